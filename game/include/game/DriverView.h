@@ -1,0 +1,42 @@
+#pragma once
+// What the script driver reports of the game scene. Filled by BXGame::driverView().
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loom/Geometry.h"
+
+// Each scene class names its engine scene with one of these, so the driver can tell
+// which screen runs; modal layers carry one of the layer names.
+namespace scene_names {
+inline constexpr std::string_view load = "load", title = "title", game = "game", hint = "hint", end = "end";
+}
+namespace layer_names {
+inline constexpr std::string_view howTo = "howto", settings = "set", confirm = "confirm", closeUp = "closeup";
+inline constexpr std::array<std::string_view, 4> all{howTo, settings, confirm, closeUp};
+}
+
+struct DriverHotspot {
+    int tag = 0;
+    int kind = 0;          // 2000 or 2001
+    loom::Rect rect;       // design units of the picture, origin at its lower-left corner
+};
+
+struct DriverLabel {
+    int tag = 0;
+    std::string text;
+};
+
+struct DriverView {
+    std::string picture;   // "newRoom"
+    std::string message;   // the message bar
+    bool leftVisible = false, backVisible = false, rightVisible = false;
+    std::vector<std::string> inventory;
+    int selected = 8, showing = 8;
+    std::optional<std::string> closeup;      // picture shown in the item close-up
+    std::vector<DriverHotspot> hotspots;     // laying order: the last lies on top
+    std::vector<DriverLabel> labels;
+    std::vector<std::string> parts;          // named children of the picture
+};
