@@ -1,0 +1,35 @@
+#pragma once
+// The SDL2 back end: a window that shows the director's scenes, plays their sounds and
+// turns mouse input into touches; and off-screen drawing for screenshots.
+#include <functional>
+#include <string>
+
+namespace loom::sdl {
+
+struct WindowOptions {
+    std::string title = "Escape Game Tessel Grove";
+    int width = 640, height = 1136;  // initial window size in pixels
+    bool showHotspots = false;       // outline mode forced on from the command line
+    bool audio = true;
+};
+
+// Installs the real text measurer, the particle file reader and the audio back end.
+// Call before the first scene is built. Returns false (with a message on stderr) when
+// SDL cannot start; the engine keeps its headless defaults then.
+bool installBackends(bool withAudio);
+
+// Runs the frame loop in a window until it is closed. `application` gets the
+// background/foreground hooks when the window is minimised/restored.
+// Returns the process exit status.
+int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground);
+
+// Draws the current frame of the running scene off-screen with the software renderer
+// at the frame size and writes it as PNG. Needs no display. False with a message on failure.
+bool saveScreenshot(const std::string& pngPath);
+
+// Hotspot outlines: a predicate that tells which nodes are hotspots and their caption.
+using HotspotProbe = std::function<bool(const void* node, std::string& caption)>;
+void setHotspotProbe(HotspotProbe probe);
+void setShowHotspots(bool show);
+
+}  // namespace loom::sdl
