@@ -27,9 +27,8 @@ int runWindow(const WindowOptions& options, std::function<void()> onBackground, 
 // at the frame size and writes it as PNG. Needs no display. False with a message on failure.
 bool saveScreenshot(const std::string& pngPath);
 
-// Hotspot outlines: a predicate that tells which nodes are hotspots and their caption.
-using HotspotProbe = std::function<bool(const void* node, std::string& caption)>;
-void setHotspotProbe(HotspotProbe probe);
+// Hotspot outlines: every control button (the tap areas) drawn as a rectangle with its tag.
 void setShowHotspots(bool show);
+bool showHotspots();
 
 }  // namespace loom::sdl
