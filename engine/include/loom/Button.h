@@ -61,14 +61,19 @@ public:
     void setTouchDownHandler(Handler handler) { touchDown_ = std::move(handler); }
     void setPreferredSize(Size size);
     Size preferredSize() const { return contentSize(); }
+    // The background is stretched along with the button.
+    void setContentSize(Size size) override;
     const Ref<NineSliceSprite>& background() const { return background_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
 
 protected:
-    ControlButton() { setAnchor({0.5f, 0.5f}); }
+    ControlButton();
 
 private:
     Handler touchDown_;
     Ref<NineSliceSprite> background_;
+    bool enabled_ = true;
 };
 
 // A menu item made of a normal and a selected picture; its call-back runs on release
@@ -82,7 +87,8 @@ public:
     const std::string& selectedPictureName() const { return selected_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     bool selected() const { return isSelected_; }
-    void setSelected(bool selected) { isSelected_ = selected; }
+    // Shows the selected picture while selected.
+    void setSelected(bool selected);
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
     void activate();
@@ -108,6 +114,7 @@ protected:
     Menu();
 
 private:
+    Ref<MenuItemImage> itemAt(Vec2 location) const;
     bool enabled_ = true;
     WeakRef<Node> tracking_;
 };

@@ -43,11 +43,16 @@ struct Transition {
 class Director {
 public:
     static Director& instance();
-    // Back to a clean engine: no scene, no view, empty caches, clock at 0 (tests).
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+    // Back to a clean engine: no scene, no view, empty caches, no search paths, no sound
+    // history, default settings store and device, clock at 0 (tests). Installed back ends
+    // (renderer, audio, text measurer, particle reader) stay.
     void reset();
 
     // Output surface and resolution.
-    void setView(View view) { view_ = std::move(view); }
+    void setView(View view) { view_ = std::move(view); hasView_ = true; }
     bool hasView() const { return hasView_; }
     void createView(std::string name, Size frameSize);
     View& view() { return view_; }
@@ -116,7 +121,12 @@ private:
     double frameInterval_ = 1.0 / 60;
     double time_ = 0;
     std::uint64_t frames_ = 0;
-    Ref<Scene> running_, next_;
+    void swapTo(Ref<Scene> scene);
+    void applyPendingScene();
+    void advanceTransition(double dt);
+    void stepActions(double dt);
+    void runUpdates(double dt);
+    Ref<Scene> running_;
     std::optional<Transition> transition_;
     std::function<void(Director&)> renderer_;
     TextureCache textures_;

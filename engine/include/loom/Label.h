@@ -28,7 +28,7 @@ public:
     float fontSize() const { return fontSize_; }
     void setFontSize(float size);
     TextAlign alignment() const { return align_; }
-    void setAlignment(TextAlign align) { align_ = align; }
+    void setAlignment(TextAlign align) { align_ = align; changed(); }
     // 0 = no limit; otherwise lines wrap at this width.
     float fixedWidth() const { return fixedWidth_; }
     void setFixedWidth(float width);
@@ -59,10 +59,14 @@ private:
     std::uint64_t revision_ = 0;
     mutable Size measured_{};
     mutable std::uint64_t measuredRevision_ = ~0ull;
+    mutable std::uint64_t measuredGeneration_ = ~0ull;
 };
 
 // Measures a label's text block. The default rule: a code point below U+0800 is
 // 0.5 × font size wide, wider scripts 1.0 ×; a line is 1.2 × font size high (or the line height).
+// "\n" starts a new line; with a fixed width, a code point that would overflow the line starts
+// the next one (greedy, at least one per line) and the block is the fixed width wide. An empty
+// text has no lines.
 using TextMeasurer = std::function<Size(const Label&)>;
 void setTextMeasurer(TextMeasurer measurer);  // empty restores the default
 Size defaultTextMeasure(const Label& label);

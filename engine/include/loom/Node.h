@@ -112,8 +112,11 @@ protected:
     Node() = default;
 
 private:
+    friend class Director;  // cleans up the scenes it releases
     void insertChild(Ref<Node> child);
     void detach(const Ref<Node>& child);
+    // Stops the actions and the update of this node and its whole subtree.
+    void cleanup();
 
     std::string name_;
     int tag_ = noTag;

@@ -30,9 +30,14 @@ public:
     // Corner insets in picture pixels; default a third of each side.
     struct Insets { float left, right, top, bottom; };
     Insets insets() const;
+    void setInsets(Insets insets) { insets_ = insets; hasInsets_ = true; }
 
 protected:
     NineSliceSprite() = default;
+
+private:
+    Insets insets_{};
+    bool hasInsets_ = false;
 };
 
 }  // namespace loom

@@ -1,0 +1,127 @@
+#include "loom/Label.h"
+
+#include <algorithm>
+
+namespace loom {
+
+namespace {
+
+TextMeasurer installedMeasurer;
+// Bumped when the measurer changes, so that cached sizes are measured again.
+std::uint64_t measurerGeneration = 0;
+
+// Decodes one UTF-8 code point at text[index], advancing index; malformed bytes count as one each.
+char32_t nextCodePoint(const std::string& text, std::size_t& index) {
+    const auto lead = static_cast<unsigned char>(text[index]);
+    int length = 1;
+    char32_t codePoint = lead;
+    if (lead >= 0xF0 && lead <= 0xF7) { length = 4; codePoint = lead & 0x07; }
+    else if (lead >= 0xE0) { length = 3; codePoint = lead & 0x0F; }
+    else if (lead >= 0xC0) { length = 2; codePoint = lead & 0x1F; }
+    if (length == 1 || index + length > text.size()) {
+        ++index;
+        return lead;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto continuation = static_cast<unsigned char>(text[index + i]);
+        if ((continuation & 0xC0) != 0x80) {
+            ++index;
+            return lead;
+        }
+        codePoint = (codePoint << 6) | (continuation & 0x3F);
+    }
+    index += length;
+    return codePoint;
+}
+
+}  // namespace
+
+Ref<Label> Label::createWithSystemFont(std::string text, std::string fontName, float fontSize) {
+    Ref<Label> label = makeNode<Label>();
+    label->text_ = std::move(text);
+    label->font_ = std::move(fontName);
+    label->fontKind_ = FontKind::system;
+    label->fontSize_ = fontSize;
+    return label;
+}
+
+Ref<Label> Label::createWithFontFile(std::string text, std::string fontFile, float fontSize) {
+    Ref<Label> label = createWithSystemFont(std::move(text), std::move(fontFile), fontSize);
+    label->fontKind_ = FontKind::file;
+    return label;
+}
+
+void Label::changed() { ++revision_; }
+
+void Label::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed();
+}
+
+void Label::setFontSize(float size) {
+    fontSize_ = size;
+    changed();
+}
+
+void Label::setFixedWidth(float width) {
+    fixedWidth_ = std::max(0.0f, width);
+    changed();
+}
+
+void Label::setLineHeight(float height) {
+    lineHeight_ = std::max(0.0f, height);
+    changed();
+}
+
+void Label::enableShadow(Color4 color, Vec2 offset) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    changed();
+}
+
+Size Label::contentSize() const {
+    if (measuredRevision_ != revision_ || measuredGeneration_ != measurerGeneration) {
+        measured_ = installedMeasurer ? installedMeasurer(*this) : defaultTextMeasure(*this);
+        measuredRevision_ = revision_;
+        measuredGeneration_ = measurerGeneration;
+    }
+    return measured_;
+}
+
+void setTextMeasurer(TextMeasurer measurer) {
+    installedMeasurer = std::move(measurer);
+    ++measurerGeneration;
+}
+
+Size defaultTextMeasure(const Label& label) {
+    const std::string& text = label.text();
+    if (text.empty()) return {label.fixedWidth(), 0};
+    const float size = label.fontSize();
+    const float wrapWidth = label.fixedWidth();
+    int lines = 1;
+    float lineWidth = 0, widest = 0;
+    for (std::size_t index = 0; index < text.size();) {
+        const char32_t codePoint = nextCodePoint(text, index);
+        if (codePoint == U'\n') {
+            widest = std::max(widest, lineWidth);
+            lineWidth = 0;
+            ++lines;
+            continue;
+        }
+        const float width = codePoint < 0x800 ? 0.5f * size : 1.0f * size;
+        // Greedy: a glyph that does not fit starts the next line (a line holds at least one).
+        if (wrapWidth > 0 && lineWidth > 0 && lineWidth + width > wrapWidth) {
+            widest = std::max(widest, lineWidth);
+            lineWidth = 0;
+            ++lines;
+        }
+        lineWidth += width;
+    }
+    widest = std::max(widest, lineWidth);
+    const float lineHeight = label.lineHeight() > 0 ? label.lineHeight() : 1.2f * size;
+    return {wrapWidth > 0 ? wrapWidth : widest, lines * lineHeight};
+}
+
+}  // namespace loom

@@ -1,0 +1,41 @@
+#include "loom/Texture.h"
+
+#include "loom/Director.h"
+#include "loom/Files.h"
+#include "loom/Log.h"
+
+namespace loom {
+
+namespace {
+constexpr Size defaultPlaceholderSize{64, 64};
+}
+
+std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
+    if (const auto cached = cache_.find(name); cached != cache_.end()) return cached->second;
+
+    const std::string path = director().files().fullPathFor(name);
+    std::shared_ptr<Texture> texture;
+    if (!path.empty()) {
+        if (const std::optional<Size> pixelSize = readPictureSize(path))
+            texture = std::make_shared<Texture>(name, path, *pixelSize, false);
+    }
+    if (!texture) {
+        const Size size = placeholderSize_ ? placeholderSize_(name) : defaultPlaceholderSize;
+        texture = std::make_shared<Texture>(name, "", size, true);
+        if (missing_.emplace(name, true).second)
+            logWarning(path.empty() ? "missing picture " + name : "unreadable picture " + path);
+    }
+    cache_.emplace(name, texture);
+    return texture;
+}
+
+void TextureCache::purgeUnused() {
+    std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void TextureCache::clear() {
+    cache_.clear();
+    missing_.clear();
+}
+
+}  // namespace loom
