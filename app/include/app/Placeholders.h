@@ -1,0 +1,75 @@
+#pragma once
+// Sizes of the pictures that are missing from the asset folders, so that layouts made for
+// the real pictures still hold when the texture cache has to make a placeholder.
+#include <array>
+#include <string_view>
+
+#include "loom/Geometry.h"
+
+enum class NameMatch {
+    exact,        // the whole name
+    prefix,       // names beginning with the pattern
+    suffix,       // names ending with the pattern
+    numberedPng,  // pattern + one or more digits + ".png"
+};
+
+struct PlaceholderRule {
+    NameMatch match;
+    std::string_view pattern;
+    loom::Size size;
+};
+
+// The first matching row wins.
+inline constexpr std::array placeholderRules{
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "titleFull.jpg", .size = {750, 1334}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "roomEnd.jpg", .size = {750, 1334}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "ad01jp.jpg", .size = {640, 100}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "ad01en.jpg", .size = {640, 100}},
+    PlaceholderRule{.match = NameMatch::suffix, .pattern = ".jpg", .size = {750, 750}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnLeft.png", .size = {120, 90}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnRight.png", .size = {120, 90}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnDown.png", .size = {120, 90}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnGear.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnClose.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnHouse.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "sns1.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::numberedPng, .pattern = "icon", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "lamp02.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "howTo02.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "review02.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "reset02.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "s_home.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "s_play_sq.png", .size = {80, 80}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_frame0.png", .size = {90, 90}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_frame1.png", .size = {90, 90}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_frame2.png", .size = {90, 90}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "UI_slice01.png", .size = {60, 60}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "UI_slice02.png", .size = {60, 60}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "UI_slice03.png", .size = {60, 60}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "UI_slice04.png", .size = {60, 60}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "UpBack.png", .size = {60, 60}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnTr30.png", .size = {60, 60}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "tapHand01x1.png", .size = {120, 120}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "tapHand01x2.png", .size = {120, 120}},
+    PlaceholderRule{.match = NameMatch::prefix, .pattern = "p_", .size = {480, 480}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "blink.png", .size = {300, 300}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "cloud2.png", .size = {900, 300}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "d11fire_sq01.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "d11fire_sq02.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "d11fire_sq03.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "d11fire_sq04.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "11d_01.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "11d_02.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "11d_03.png", .size = {240, 240}},
+    PlaceholderRule{.match = NameMatch::exact, .pattern = "11d_04.png", .size = {240, 240}},
+    // Room overlays, "blank.png" and every other picture.
+    PlaceholderRule{.match = NameMatch::suffix, .pattern = ".png", .size = {750, 750}},
+};
+
+// Used when no row matches (a name that is neither ".jpg" nor ".png").
+inline constexpr loom::Size fallbackPlaceholderSize{64, 64};
+
+bool nameMatches(const PlaceholderRule& rule, std::string_view name);
+loom::Size placeholderSizeFor(std::string_view name);
+// Makes the texture cache size its placeholders by placeholderSizeFor.
+void installPlaceholderSizes();

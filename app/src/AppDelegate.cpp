@@ -1,0 +1,61 @@
+#include "app/AppDelegate.h"
+
+#include <string>
+
+#include "StandInScene.h"
+#include "app/Placeholders.h"
+#include "state/Globals.h"
+
+#if __has_include("app/BXLoad.h")
+#include "app/BXLoad.h"
+#define TG_HAVE_LOAD_SCENE 1
+#endif
+
+std::optional<DesignResolution> designResolutionFor(loom::Platform platform, loom::Size frameSize) {
+    for (const DesignResolutionRule& rule : designResolutionRules) {
+        if (rule.platform == platform && frameSize.height >= rule.minFrameHeight && frameSize.height < rule.belowFrameHeight)
+            return DesignResolution{rule.design, rule.policy};
+    }
+    return std::nullopt;
+}
+
+void measureScreen() {
+    winSize = loom::director().visibleSize();
+    headerAdheight = winSize.height > 960 ? 100 : 0;
+}
+
+loom::Application::ContextAttributes AppDelegate::contextAttributes() const {
+    return {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8};
+}
+
+bool AppDelegate::didFinishLaunching() {
+    loom::Director& director = loom::director();
+    // Before any scene asks for a picture that may be missing.
+    installPlaceholderSizes();
+
+    if (!director.hasView()) director.createView(std::string(glViewName), options_.frameSize);
+    director.setShowStats(false);
+    director.setFrameInterval(1.0 / 60);
+
+    const loom::Platform platform = director.device().platform;
+    if (const auto resolution = designResolutionFor(platform, director.view().frameSize))
+        director.setDesignResolution(resolution->design, resolution->policy);
+
+    for (const std::string_view path : assetSearchPaths) director.files().addSearchPath(std::string(path));
+
+    loom::Ref<loom::Scene> first;
+    if (options_.firstScene == FirstScene::game) first = createGameSceneMeasured();
+    if (!first) {
+#ifdef TG_HAVE_LOAD_SCENE
+        first = BXLoad::createScene();
+#else
+        first = createStandInScene();
+#endif
+    }
+    director.runWithScene(first);
+    return true;
+}
+
+void AppDelegate::didEnterBackground() { loom::director().stopAnimation(); }
+
+void AppDelegate::willEnterForeground() { loom::director().startAnimation(); }

@@ -1,0 +1,59 @@
+#include "StandInScene.h"
+
+#include "app/AppDelegate.h"
+#include "loom/Button.h"
+#include "loom/Director.h"
+#include "loom/Label.h"
+#include "state/Globals.h"
+
+#if __has_include("game/BXGame.h") && defined(TG_HAVE_GAME)
+#include "game/BXGame.h"
+#define TG_GAME_SCENE 1
+#endif
+
+bool gameSceneAvailable() {
+#ifdef TG_GAME_SCENE
+    return true;
+#else
+    return false;
+#endif
+}
+
+loom::Ref<loom::Scene> createGameSceneMeasured() {
+#ifdef TG_GAME_SCENE
+    // The loading scene measures the screen before anything reads the metrics.
+    measureScreen();
+    return BXGame::createScene();
+#else
+    return nullptr;
+#endif
+}
+
+loom::Ref<loom::Scene> createStandInScene() {
+    measureScreen();
+    auto scene = loom::Scene::create();
+    scene->setName("standin");
+    auto layer = loom::Layer::create();
+    scene->addChild(layer);
+
+    auto title = loom::Label::createWithSystemFont("Escape Game Tessel Grove", "Arial-BoldMT", 40);
+    title->setPosition(winSize.width / 2, winSize.height * 0.6f);
+    layer->addChild(title);
+
+    if (gameSceneAvailable()) {
+        auto start = loom::ImageButton::create("UI_slice01.png");
+        start->setNineSlice(true);
+        start->setContentSize({240, 80});
+        start->setAnchor({0.5f, 0.5f});
+        start->setTitle("START");
+        start->setTitleFontSize(36);
+        start->setPosition(winSize.width / 2, winSize.height * 0.35f);
+        start->setHandler([](loom::Node&, loom::TouchPhase phase) {
+            if (phase != loom::TouchPhase::began) return;
+            loom::director().sound().play("fClick_01.mp3");
+            if (auto game = createGameSceneMeasured()) loom::director().replaceSceneWithFade(game, 1.0);
+        });
+        layer->addChild(start);
+    }
+    return scene;
+}

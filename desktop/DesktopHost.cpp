@@ -1,0 +1,121 @@
+#include "DesktopHost.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <thread>
+
+#include "loom/Log.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::string_view logTag = "host";
+
+nlohmann::ordered_json text(const char* value) { return value ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr); }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool isWebAddress(std::string_view url) {
+    std::string_view rest;
+    if (startsWithNoCase(url, "http://")) rest = url.substr(7);
+    else if (startsWithNoCase(url, "https://")) rest = url.substr(8);
+    else return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+    const std::size_t hostEnd = rest.find_first_of("/?#");
+    const std::string_view authority = rest.substr(0, hostEnd);
+    // The host part, without user information and port.
+    std::string_view host = authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
+    host = host.substr(0, host.starts_with('[') ? host.find(']') + 1 : host.find(':'));
+    return !host.empty();
+}
+
+bool startProgram(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return false;
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    // Standard output belongs to the script driver.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    // Reaped in the background: a browser helper may take its time, the game must not wait.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+nlohmann::ordered_json DesktopHost::takeCalls() {
+    nlohmann::ordered_json taken = std::move(calls_);
+    calls_ = nlohmann::ordered_json::array();
+    return taken;
+}
+
+void DesktopHost::showInterstitial() { record(nlohmann::ordered_json::array({"showInterstitial"})); }
+
+void DesktopHost::sendTweet(const char* shareText, const char* image, const char* titleImage) {
+    record(nlohmann::ordered_json::array({"sendTweet", text(shareText), text(image), text(titleImage)}));
+    const std::string message = shareText ? shareText : "";
+    if (clipboard_ && clipboard_(message))
+        loom::log(loom::LogPriority::info, logTag, "the share text is on the clipboard: " + message);
+    else
+        loom::log(loom::LogPriority::info, logTag, "sharing is not available here; the share text: " + message);
+}
+
+void DesktopHost::openUrl(const char* url) {
+    record(nlohmann::ordered_json::array({"openUrl", text(url)}));
+    openInBrowser(url);
+}
+
+void DesktopHost::showWeb(const char* url, const char* title) {
+    record(nlohmann::ordered_json::array({"showWeb", text(url), text(title)}));
+    openInBrowser(url);
+}
+
+void DesktopHost::openInBrowser(const char* url) {
+    const std::string address = url ? url : "";
+    if (!isWebAddress(address)) {
+        loom::log(loom::LogPriority::warning, logTag, "refused to open \"" + address + "\": not an http or https address");
+        return;
+    }
+    if (!opensBrowser_) return;
+    if (!launcher_ || !launcher_({"xdg-open", address}))
+        loom::log(loom::LogPriority::warning, logTag, "could not start xdg-open for " + address);
+}
+
+void DesktopHost::unityAdsInitialize(const char* gameId, bool flag) { record(nlohmann::ordered_json::array({"UnityAdsInitialize", text(gameId), flag})); }
+
+bool DesktopHost::unityAdsIsReady(const char* placementId) {
+    record(nlohmann::ordered_json::array({"UnityAdsIsReady", text(placementId)}));
+    return adsReady_;
+}
+
+void DesktopHost::unityAdsShow(const char* placementId) {
+    record(nlohmann::ordered_json::array({"UnityAdsShow", text(placementId)}));
+    loom::log(loom::LogPriority::info, logTag, "a rewarded video would play here");
+}
+
+void DesktopHost::createAdViewTop(const char* apiKey, const char* spotId, bool flag) {
+    record(nlohmann::ordered_json::array({"createAdViewTop", text(apiKey), text(spotId), flag}));
+}

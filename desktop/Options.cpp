@@ -1,0 +1,107 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <ostream>
+
+#include "state/SqliteStore.h"
+
+loom::Language languageFromEnvironment(const EnvironmentLookup& lookup) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = lookup ? lookup(name) : nullptr;
+        if (value && *value) return std::string_view(value).starts_with("ja") ? loom::Language::japanese : loom::Language::english;
+    }
+    return loom::Language::english;
+}
+
+namespace {
+
+// Beyond any real screen; keeps a typo from asking for a gigantic off-screen frame.
+constexpr int maxFrameSide = 16384;
+
+std::optional<int> parseSide(std::string_view text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value <= 0 || value > maxFrameSide) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<loom::Size> parseFrameSize(std::string_view text) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return std::nullopt;
+    const auto width = parseSide(text.substr(0, cross));
+    const auto height = parseSide(text.substr(cross + 1));
+    if (!width || !height) return std::nullopt;
+    return loom::Size{static_cast<float>(*width), static_cast<float>(*height)};
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                             const EnvironmentLookup& lookup) {
+    DesktopOptions options;
+    options.language = languageFromEnvironment(lookup);
+
+    std::string script, store, language, platform, frame, scene;
+    std::vector<std::string> assets;
+
+    CLI::App app{"Escape Game Tessel Grove: a room-escape game.", "tessel-grove"};
+    app.add_flag("--headless", options.headless,
+                 "No window and no sound device; a virtual clock that moves only when the script says so");
+    app.add_option("--script", script, "Driver commands to play, one per line (- for standard input)");
+    app.add_option("--store", store, "The saved-game file (default: " + defaultStorePath().string() + ")");
+    app.add_option("--lang", language, "Language of every text (default from LC_ALL, LC_MESSAGES, LANG)")
+        ->check(CLI::IsMember({"ja", "en"}));
+    app.add_option("--platform", platform, "Launch as that device does (design resolution table)")
+        ->check(CLI::IsMember({"android", "iphone", "ipad"}));
+    app.add_option("--frame", frame, "Frame size in pixels, WxH (default 640x1136)");
+    app.add_option("--assets", assets, "An asset folder searched before the default ones (repeatable)")->expected(1);
+    app.add_option("--scene", scene, "Start straight in that scene")->check(CLI::IsMember({"game"}));
+    app.add_flag("--ads-ready", options.adsReady, "A rewarded video is always ready");
+    app.add_flag("--show-hotspots", options.showHotspots, "Outline every tap area in the window");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return {.options = std::nullopt, .exitStatus = 0};
+    } catch (const CLI::ParseError& error) {
+        err << "error: " << error.what() << "\nRun with --help for more information.\n";
+        return {.options = std::nullopt, .exitStatus = 2};
+    }
+
+    if (!frame.empty()) {
+        const auto size = parseFrameSize(frame);
+        if (!size) {
+            err << "error: --frame: \"" << frame << "\" is not WxH with whole numbers from 1 to " << maxFrameSide
+                << " (e.g. 640x1136)\n";
+            return {.options = std::nullopt, .exitStatus = 2};
+        }
+        options.frameSize = *size;
+    }
+    for (const std::string& folder : assets) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            err << "error: --assets: \"" << folder << "\" is not a folder\n";
+            return {.options = std::nullopt, .exitStatus = 2};
+        }
+        options.assets.emplace_back(folder);
+    }
+    if (!script.empty()) options.script = script;
+    if (app.count("--script") && script.empty()) {
+        err << "error: --script needs a file name (or - for standard input)\n";
+        return {.options = std::nullopt, .exitStatus = 2};
+    }
+    if (!store.empty()) options.store = store;
+    if (app.count("--store") && store.empty()) {
+        err << "error: --store needs a file name\n";
+        return {.options = std::nullopt, .exitStatus = 2};
+    }
+    if (!language.empty()) options.language = language == "ja" ? loom::Language::japanese : loom::Language::english;
+    if (platform == "android") options.platform = loom::Platform::android;
+    if (platform == "iphone") options.platform = loom::Platform::iphone;
+    if (platform == "ipad") options.platform = loom::Platform::ipad;
+    if (scene == "game") options.firstScene = FirstScene::game;
+    return {.options = std::move(options), .exitStatus = 0};
+}
