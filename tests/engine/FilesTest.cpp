@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "loom/Files.h"
+#include "loom/Log.h"
+#include "loom/Sprite.h"
+
+namespace {
+
+// Bytes of a PNG up to the end of its IHDR chunk (the rest is not needed for the size).
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    return bytes;
+}
+
+// A JPEG start: SOI, an APP0 segment and a comment to skip, then a start-of-frame.
+std::string jpegHeader(unsigned char frameMarker, std::uint16_t width, std::uint16_t height) {
+    std::string bytes("\xFF\xD8", 2);
+    bytes += std::string("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    bytes += std::string("\xFF\xFE\x00\x05hi\x00", 7);
+    bytes += std::string("\xFF\xFF", 2);  // a fill byte before the marker
+    bytes += static_cast<char>(frameMarker);
+    bytes += std::string("\x00\x11\x08", 3);
+    bytes += static_cast<char>(height >> 8);
+    bytes += static_cast<char>(height & 0xFF);
+    bytes += static_cast<char>(width >> 8);
+    bytes += static_cast<char>(width & 0xFF);
+    bytes += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return bytes;
+}
+
+struct PictureCase {
+    const char* label;
+    std::string bytes;
+    std::optional<loom::Size> expected;
+};
+
+class PictureSize : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureSize, ComesFromTheHeader) {
+    TempFolder folder;
+    const std::string path = folder.write("picture", GetParam().bytes);
+    EXPECT_EQ(loom::readPictureSize(path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, PictureSize,
+    ::testing::Values(PictureCase{"png", pngHeader(750, 640), loom::Size{750, 640}},
+                      PictureCase{"pngLarge", pngHeader(70000, 3), loom::Size{70000, 3}},
+                      PictureCase{"jpegBaseline", jpegHeader(0xC0, 750, 750), loom::Size{750, 750}},
+                      PictureCase{"jpegExtended", jpegHeader(0xC1, 12, 34), loom::Size{12, 34}},
+                      PictureCase{"jpegProgressive", jpegHeader(0xC2, 640, 1136), loom::Size{640, 1136}},
+                      PictureCase{"pngZeroWidth", pngHeader(0, 5), std::nullopt},
+                      PictureCase{"pngCut", pngHeader(10, 10).substr(0, 20), std::nullopt},
+                      PictureCase{"jpegCut", jpegHeader(0xC0, 10, 10).substr(0, 30), std::nullopt},
+                      PictureCase{"jpegScanBeforeFrame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+                      PictureCase{"text", "not a picture", std::nullopt}, PictureCase{"empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(PictureSizeFile, MissingFileIsUnreadable) { EXPECT_EQ(loom::readPictureSize("/nonexistent/x.png"), std::nullopt); }
+
+TEST(FileSearch, TriesEverySearchPathUnderEachRootBeforeTheRootItself) {
+    TempFolder first, second;
+    loom::FileSearch search;
+    search.addRoot(first.path().string());
+    search.addRoot(second.path().string());
+    search.addSearchPath("room/main");
+    search.addSearchPath("UI");
+
+    first.write("a.png", "x");
+    const std::string inUi = first.write("UI/a.png", "x");
+    EXPECT_EQ(search.fullPathFor("a.png"), inUi);
+
+    const std::string inMain = first.write("room/main/a.png", "x");
+    EXPECT_EQ(search.fullPathFor("a.png"), inMain);
+
+    // The first root wins even when the second has it under an earlier path.
+    second.write("room/main/b.png", "x");
+    const std::string firstRootOnly = first.write("b.png", "x");
+    EXPECT_EQ(search.fullPathFor("b.png"), firstRootOnly);
+
+    const std::string secondOnly = second.write("UI/c.png", "x");
+    EXPECT_EQ(search.fullPathFor("c.png"), secondOnly);
+
+    EXPECT_EQ(search.fullPathFor("none.png"), "");
+    EXPECT_EQ(search.fullPathFor(""), "");
+    first.write("UI/folder.png/inside", "x");  // a folder by that name is not a file
+    EXPECT_EQ(search.fullPathFor("folder.png"), "");
+    const std::string rootOnly = second.write("d.png", "x");
+    EXPECT_EQ(search.fullPathFor("d.png"), rootOnly);
+}
+
+class TextureCacheTest : public EngineTest {
+protected:
+    static void captureLog(loom::LogPriority priority, std::string_view, std::string_view message, void* context) {
+        if (priority == loom::LogPriority::warning) static_cast<std::vector<std::string>*>(context)->emplace_back(message);
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        loom::setLogSink(captureLog, &warnings);
+    }
+    void TearDown() override {
+        loom::setLogSink(nullptr, nullptr);
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> warnings;
+};
+
+TEST_F(TextureCacheTest, MissingPictureIsAPlaceholderLoggedOnce) {
+    auto& textures = loom::director().textures();
+    const auto first = textures.get("gone.png");
+    EXPECT_TRUE(first->placeholder());
+    EXPECT_EQ(first->pixelSize(), (loom::Size{64, 64}));
+    EXPECT_EQ(first->path(), "");
+    textures.purgeUnused();
+    EXPECT_EQ(textures.get("gone.png")->pixelSize(), (loom::Size{64, 64}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("gone.png"), std::string::npos);
+    EXPECT_TRUE(textures.missingNames().count("gone.png"));
+}
+
+TEST_F(TextureCacheTest, PlaceholderSizeRuleDecidesAndRealPicturesKeepTheirSize) {
+    TempFolder assets;
+    assets.write("UI/real.png", pngHeader(30, 40));
+    assets.write("UI/photo.jpg", jpegHeader(0xC0, 750, 750));
+    assets.write("UI/broken.png", "garbage");
+    loom::director().files().addRoot(assets.path().string());
+    loom::director().files().addSearchPath("UI");
+    loom::director().textures().setPlaceholderSize([](const std::string& name) {
+        return name.ends_with(".jpg") ? loom::Size{750, 750} : loom::Size{10, 20};
+    });
+
+    const auto sprite = loom::Sprite::create("real.png");
+    EXPECT_EQ(sprite->contentSize(), (loom::Size{30, 40}));
+    EXPECT_FALSE(sprite->texture()->placeholder());
+    EXPECT_EQ(loom::Sprite::create("photo.jpg")->contentSize(), (loom::Size{750, 750}));
+    EXPECT_EQ(loom::Sprite::create("absent.jpg")->contentSize(), (loom::Size{750, 750}));
+    EXPECT_EQ(loom::Sprite::create("absent.png")->contentSize(), (loom::Size{10, 20}));
+    const auto broken = loom::Sprite::create("broken.png");
+    EXPECT_TRUE(broken->texture()->placeholder());
+    EXPECT_EQ(broken->contentSize(), (loom::Size{10, 20}));
+
+    sprite->setTexture("absent.jpg");
+    EXPECT_EQ(sprite->pictureName(), "absent.jpg");
+    EXPECT_EQ(sprite->contentSize(), (loom::Size{750, 750}));
+}
+
+TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNobodyHolds) {
+    auto& textures = loom::director().textures();
+    const auto kept = loom::Sprite::create("kept.png");
+    scene->addChild(kept);
+    {
+        const auto dropped = loom::Sprite::create("dropped.png");
+    }
+    const auto heldTexture = textures.get("held.png");
+    EXPECT_EQ(textures.size(), 3u);
+    loom::director().purgeCachedData();
+    EXPECT_EQ(textures.size(), 2u);
+    EXPECT_EQ(textures.get("kept.png"), kept->texture());
+    EXPECT_EQ(textures.get("held.png"), heldTexture);
+}
+
+}  // namespace
