@@ -3,13 +3,6 @@
 #include "game/BXGame.h"
 #include "state/Keys.h"
 
-// Stand-in: every id behaves as an unknown one, which only unlocks input.
-void BXGame::playEvent(int id) {
-    raisedEvents.push_back(id);
-    setIt(keys::noTouch, 1);
-    setIt(keys::noTouch, 0);
-}
-
 // Stand-in: the gate runs, and no tag has a lock meaning yet.
 void BXGame::btnPassTouched(loom::Node& /*sender*/) {
     if (!tapAllowed()) return;

@@ -1,0 +1,211 @@
+// The event script: locks input, plays an event's timeline on the game layer and unlocks at
+// its end; five events only start an endless animation in the view that raised them.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EventTimelines.h"
+#include "game/BXGame.h"
+#include "game/DriverView.h"
+#include "game/SceneLinks.h"
+#include "loom/Action.h"
+#include "loom/Director.h"
+#include "loom/Sprite.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace {
+
+using namespace events;
+
+constexpr double endingFadeSeconds = 2.0;
+
+// A content position on the current picture, in the picture's own pixels.
+loom::Vec2 onPicture(float x, float y) { return {x * scaleRev, y * scaleRev}; }
+
+// Records what the event promises before any of its steps runs, so that the app being closed
+// mid-event leaves the item and the outcome in the store, not lost with the consumed item.
+void saveOutcome(BXGame& game, const Timeline& timeline) {
+    if (timeline.handsOver) {
+        BXData& data = BXData::shared();
+        const std::string picture = pictureOfItemKey(timeline.handsOver);
+        const std::vector<std::string> carried = data.getPartsArray();
+        const bool alreadyCarried = std::ranges::find(carried, picture) != carried.end();
+        if (!alreadyCarried && static_cast<int>(carried.size()) < inventorySlotCount) {
+            // The entry first: a flag without the item would be the one state that loses it.
+            data.addPartsToPartsArray(picture);
+            game.setIt(timeline.handsOver, 1);
+        }
+    }
+    if (timeline.outcomeFlag) game.setIt(timeline.outcomeFlag, 1);
+}
+
+// The visible half of a hand-over: what the pick-up shows for a new item (its description,
+// the sound, its close-up and highlighted slot). The entry itself was saved when the event
+// was raised, so it is not added again.
+void showHandedOver(BXGame& game, const std::string& key, int event) {
+    const std::string picture = pictureOfItemKey(key);
+    const std::vector<std::string> carried = BXData::shared().getPartsArray();
+    const auto found = std::ranges::find(carried, picture);
+    if (found == carried.end()) {
+        // Not saved at the raise (no room then): the ordinary pick-up decides.
+        game.getPartsRoutine(key, event, pickupOpensCloseUp);
+        return;
+    }
+    game.MakeItemText(key);
+    game.setStr(keys::showingParts, picture);
+    game.setStr(keys::selectedParts, "");
+    game.selectedPartsIndex = noSlot;
+    game.PlaySE("decision4");
+    game.showingPartsIndex = static_cast<int>(found - carried.begin());
+    game.setIt(keys::isModalPartsShow, 1);
+    game.showModalPartsView();
+    game.updatePartsFrame(game.showingPartsIndex);
+    game.updatePartsIcons();
+}
+
+// A sprite laid into the current picture at a content position; nullptr without a picture.
+loom::Ref<loom::Sprite> addToPicture(BXGame& game, const std::string& file, float x, float y) {
+    const loom::Ref<loom::Node> picture = game.currentPicture();
+    if (!picture) return nullptr;
+    loom::Ref<loom::Sprite> sprite = loom::Sprite::create(file);
+    sprite->setPosition(onPicture(x, y));
+    picture->addChild(sprite);
+    return sprite;
+}
+
+loom::Ref<loom::Scene> endingScene() {
+    if (const auto& factory = sceneLinks().ending) {
+        if (loom::Ref<loom::Scene> scene = factory()) return scene;
+    }
+    // Until the ending screen is linked in, an empty scene under its name.
+    loom::Ref<loom::Scene> standIn = loom::Scene::create();
+    standIn->setName(std::string(scene_names::end));
+    return standIn;
+}
+
+void runSpecial(BXGame& game, Special which) {
+    switch (which) {
+    case Special::knifeSlide:
+        if (const auto knife = addToPicture(game, "p_knife2.png", 290, 10)) {
+            knife->setScale(0.8f);
+            knife->runAction(loom::sequence(loom::delay(0.2), loom::moveTo(0.3, onPicture(290, 82)), loom::delay(0.2),
+                                            loom::moveTo(0.3, onPicture(630, 82)), loom::removeSelf()));
+        }
+        break;
+    case Special::memoToFire:
+        if (const auto memo = addToPicture(game, "p_memo2.png", 320, 50)) {
+            memo->setScale(0.5f);
+            memo->runAction(loom::sequence(loom::spawn(loom::moveTo(0.5, onPicture(320, 200)), loom::scaleTo(0.5, 0.2f)),
+                                           loom::delay(0.5), loom::removeSelf()));
+        }
+        break;
+    case Special::washDishes:
+        if (game.Yes(keys::k13dish1Set)) game.setIt(keys::k13dish1Wash, 1);
+        if (game.Yes(keys::k13dish2Set)) game.setIt(keys::k13dish2Wash, 1);
+        break;
+    case Special::leaveForEnding:
+        loom::director().replaceSceneWithFade(endingScene(), endingFadeSeconds, loom::colors::white);
+        break;
+    }
+}
+
+void runStep(BXGame& game, int event, const Step& step) {
+    switch (step.op) {
+    case Op::basePicture: game.updateBaseView(step.name); break;
+    case Op::fadeInPicture: game.makeFadeinBaseView(step.name, step.seconds); break;
+    case Op::overlay: game.makeParts(step.name, ""); break;
+    case Op::sound: game.PlaySE(step.name); break;
+    case Op::soundLoop: game.PlaySELoop(step.name); break;
+    case Op::message: game.makeText(step.name, step.english); break;
+    case Op::flag: game.setIt(step.name, step.value); break;
+    case Op::detailView: game.makeDetailView(step.value); break;
+    case Op::mainView: game.makeMainView(); break;
+    case Op::enterRoom:
+        game.roomIndex = step.value;
+        game.dirIndex = step.direction;
+        game.makeMainView();
+        break;
+    case Op::flame: game.makeFire(step.x, step.y, step.scale); break;
+    case Op::smoke: game.makeSmoke(step.name, step.x, step.y, step.scale, step.seconds); break;
+    case Op::deleteBlink: game.deleteBlink(); break;
+    case Op::musicVolume: loom::director().sound().setMusicVolume(step.volume); break;
+    case Op::handOver: showHandedOver(game, step.name, event); break;
+    case Op::unlock: game.setIt(keys::noTouch, 0); break;
+    case Op::special: runSpecial(game, step.special); break;
+    }
+}
+
+void startFireLoop(BXGame& game, const FireLoop& fire) {
+    const auto sprite = addToPicture(game, fire.frames[0], fire.x, fire.y);
+    if (!sprite) return;
+    sprite->runAction(loom::repeatForever(
+        loom::animateFrames(std::vector<std::string>(fire.frames.begin(), fire.frames.end()), fire.secondsPerFrame)));
+}
+
+void startBlinkMarker(BXGame& game, const BlinkMarker& marker) {
+    // One marker at a time: a view built again while its marker is up replaces it.
+    game.deleteBlink();
+    const loom::Ref<loom::Sprite> holder = loom::Sprite::create(blinkMarkerName);
+    holder->setName(blinkMarkerName);
+    holder->setAnchor({0, 0});
+    holder->setPosition(pictureOrigin);
+    holder->setScale(scaleRate);
+    game.addChild(holder, z_order::blinkMarker);
+
+    const loom::Ref<loom::Sprite> blink = loom::Sprite::create("blink.png");
+    blink->setPosition(onPicture(marker.x, marker.y));
+    blink->setScale(marker.startScale);
+    holder->addChild(blink);
+    blink->runAction(loom::repeatForever(loom::sequence(loom::scaleTo(0.25, 0.1f), loom::scaleTo(0.25, 0.0f), loom::delay(1.0))));
+}
+
+void startCloudDrift(BXGame& game) {
+    const CloudDrift& drift = cloudDrift();
+    if (const auto cloud = addToPicture(game, drift.sprite, drift.fromX, drift.y)) {
+        cloud->runAction(loom::repeatForever(
+            loom::sequence(loom::place(onPicture(drift.fromX, drift.y)), loom::moveTo(drift.seconds, onPicture(drift.toX, drift.y)))));
+    }
+    game.makeParts(drift.frame, "");
+}
+
+// Starts the endless animation of an event that has one; false for every other id.
+bool startEndlessAnimation(BXGame& game, int event) {
+    if (const auto fire = std::ranges::find(fireLoops(), event, &FireLoop::event); fire != fireLoops().end()) {
+        startFireLoop(game, *fire);
+        return true;
+    }
+    if (const auto marker = std::ranges::find(blinkMarkers(), event, &BlinkMarker::event); marker != blinkMarkers().end()) {
+        startBlinkMarker(game, *marker);
+        return true;
+    }
+    if (event == windowClouds) {
+        startCloudDrift(game);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void BXGame::playEvent(int id) {
+    raisedEvents.push_back(id);
+    setIt(keys::noTouch, 1);
+    if (startEndlessAnimation(*this, id)) {
+        setIt(keys::noTouch, 0);
+        return;
+    }
+    const Timeline* timeline = timelineOf(id);
+    if (!timeline) {
+        setIt(keys::noTouch, 0);
+        return;
+    }
+    saveOutcome(*this, *timeline);
+    // Every step is scheduled now, each on its own; same-instant steps keep this order. They
+    // run on this layer and so end with it; steps that outlive their view find the new one.
+    for (const TimedStep& timed : timeline->steps) {
+        const Step* step = &timed.step;
+        runAction(loom::sequence(loom::delay(timed.at), loom::callback([this, id, step] { runStep(*this, id, *step); })));
+    }
+}
