@@ -13,7 +13,9 @@ struct WindowOptions {
     bool audio = true;
 };
 
-// Installs the real text measurer, the particle file reader and the audio back end.
+// Starts text drawing and picture decoding and installs the particle file reader and (with
+// audio) the SDL_mixer sound back end; without a sound device the game stays silent. Layout
+// keeps the engine's own text measurer, so that runs with and without a window agree.
 // Call before the first scene is built. Returns false (with a message on stderr) when
 // SDL cannot start; the engine keeps its headless defaults then.
 bool installBackends(bool withAudio);
@@ -28,6 +30,8 @@ int runWindow(const WindowOptions& options, std::function<void()> onBackground, 
 bool saveScreenshot(const std::string& pngPath);
 
 // Hotspot outlines: every control button (the tap areas) drawn as a rectangle with its tag.
+// Until set, they are shown while any picture is missing (placeholder art) and hidden when
+// all the art is there; setShowHotspots forces them on or off (key H toggles).
 void setShowHotspots(bool show);
 bool showHotspots();
 

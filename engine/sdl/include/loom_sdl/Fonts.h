@@ -1,0 +1,30 @@
+#pragma once
+// Which installed face draws a label: the named TTF file through the search paths when it
+// exists, otherwise the closest face fontconfig knows; always one that has the text's glyphs.
+#include <string>
+#include <string_view>
+
+#include "loom/Label.h"
+
+namespace loom::sdl {
+
+struct FontFace {
+    std::string path;  // "" when nothing at all could be found
+    int index = 0;     // face within a collection file
+    std::string family, style;
+    int weight = 0;    // fontconfig weight (80 regular, 200 bold, 40 extra light ...)
+    bool italic = false;
+    bool operator==(const FontFace&) const = default;
+};
+
+// The face for a label's font and text. Results are cached per font name; only a text with
+// code points the first choice lacks is matched again.
+FontFace resolveFont(FontKind kind, const std::string& fontName, std::string_view text);
+
+// True when the face has a glyph for every printable code point of the text.
+bool faceCovers(const FontFace& face, std::string_view text);
+
+// UTF-8 to code points; a malformed byte counts as one code point of its own.
+std::u32string decodeUtf8(std::string_view text);
+
+}  // namespace loom::sdl

@@ -1,0 +1,47 @@
+#pragma once
+// Decoded pixels that can be drawn on any SDL renderer: the surface stays, and each renderer
+// that draws them gets its own texture, made on first use.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+namespace loom::sdl {
+
+// A renderer and a token that lives exactly as long as it does, so that textures made for it
+// are not destroyed twice (SDL frees them with the renderer).
+struct RenderTarget {
+    SDL_Renderer* renderer = nullptr;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+};
+
+class Pixels {
+public:
+    // Takes ownership of the surface, which must be ARGB8888.
+    Pixels(SDL_Surface* surface, bool opaque);
+    ~Pixels();
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+    bool opaque() const { return opaque_; }
+    SDL_Surface* surface() const { return surface_; }
+    // The texture of these pixels on that renderer; nullptr when it cannot be made.
+    SDL_Texture* textureFor(const RenderTarget& target);
+
+private:
+    struct PerRenderer {
+        SDL_Renderer* renderer;
+        std::weak_ptr<int> alive;
+        SDL_Texture* texture;
+    };
+    SDL_Surface* surface_;
+    bool opaque_;
+    std::vector<PerRenderer> textures_;
+};
+
+// A fresh ARGB8888 surface filled with the colour (0xAARRGGBB).
+SDL_Surface* makeSurface(int width, int height, Uint32 argb = 0);
+
+}  // namespace loom::sdl

@@ -1,0 +1,308 @@
+#include "loom_sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "Audio.h"
+#include "Draw.h"
+#include "ParticleFile.h"
+#include "Text.h"
+#include "loom/Director.h"
+#include "loom/Log.h"
+#include "loom_sdl/Render.h"
+
+namespace loom::sdl {
+
+namespace {
+
+std::optional<bool> forcedHotspots;
+
+// Longest step of the game clock: after a stall the game does not jump ahead.
+constexpr double maxFrameStep = 0.1;
+constexpr float windowShareOfScreen = 0.9f;
+
+void report(const std::string& message) { log(LogPriority::error, "window", message); }
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    return home ? home : ".";
+}
+
+// XDG_PICTURES_DIR from the environment, else from the user-dirs file, else ~/Pictures.
+std::filesystem::path picturesFolder() {
+    if (const char* folder = std::getenv("XDG_PICTURES_DIR"); folder && *folder) return folder;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path dirsFile = std::filesystem::path(config && *config ? config : homeFolder() + "/.config") / "user-dirs.dirs";
+    std::ifstream dirs(dirsFile);
+    constexpr std::string_view prefix = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (!line.starts_with(prefix) || line.size() <= prefix.size() || line.back() != '"') continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.starts_with("$HOME")) value = homeFolder() + value.substr(5);
+        if (!value.empty()) return value;
+    }
+    return std::filesystem::path(homeFolder()) / "Pictures";
+}
+
+std::filesystem::path newScreenshotPath() {
+    const std::filesystem::path folder = picturesFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path path = folder / (std::string("tessel-grove-") + stamp + ".png");
+    for (int copy = 2; std::filesystem::exists(path); ++copy)
+        path = folder / (std::string("tessel-grove-") + stamp + "-" + std::to_string(copy) + ".png");
+    return path;
+}
+
+// The window starts at the asked size, shrunk (aspect kept) to fit the screen.
+SDL_Point initialWindowSize(const WindowOptions& options) {
+    SDL_Point size{std::max(1, options.width), std::max(1, options.height)};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
+    const float fit = std::min({1.0f, windowShareOfScreen * static_cast<float>(usable.w) / static_cast<float>(size.x),
+                                windowShareOfScreen * static_cast<float>(usable.h) / static_cast<float>(size.y)});
+    return {std::max(1, static_cast<int>(static_cast<float>(size.x) * fit)), std::max(1, static_cast<int>(static_cast<float>(size.y) * fit))};
+}
+
+class WindowLoop {
+public:
+    WindowLoop(SDL_Window* window, SDL_Renderer* renderer) : window_(window) { target_.renderer = renderer; }
+
+    ~WindowLoop() {
+        director().setRenderer(nullptr);
+        target_.alive.reset();
+        SDL_DestroyRenderer(target_.renderer);
+        SDL_DestroyWindow(window_);
+    }
+
+    int run(const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+        updateFrameSize();
+        director().setRenderer([this](Director&) { present(); });
+        auto last = std::chrono::steady_clock::now();
+        bool vsync = false;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(target_.renderer, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+        while (!quit_) {
+            SDL_Event event;
+            // While minimised nothing is drawn: wait for the window to come back.
+            if (minimised_ && SDL_WaitEvent(&event)) handle(event, onBackground, onForeground);
+            while (SDL_PollEvent(&event)) handle(event, onBackground, onForeground);
+            if (quit_) break;
+            if (minimised_) {
+                last = std::chrono::steady_clock::now();
+                continue;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            const double elapsed = std::chrono::duration<double>(now - last).count();
+            const double interval = director().frameInterval();
+            if (!vsync && elapsed < interval) {
+                SDL_Delay(static_cast<Uint32>(std::max(1.0, (interval - elapsed) * 1000)));
+                continue;
+            }
+            last = now;
+            if (director().animating()) {
+                director().drawFrame(std::min(elapsed, maxFrameStep));
+            } else {
+                present();
+            }
+        }
+        return 0;
+    }
+
+private:
+    void updateFrameSize() {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(target_.renderer, &width, &height);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+        frameWidth_ = std::max(1, width);
+        frameHeight_ = std::max(1, height);
+        // Mouse positions come in window points, which high-density screens double.
+        pointToPixelX_ = windowWidth > 0 ? static_cast<float>(frameWidth_) / static_cast<float>(windowWidth) : 1;
+        pointToPixelY_ = windowHeight > 0 ? static_cast<float>(frameHeight_) / static_cast<float>(windowHeight) : 1;
+        director().view().frameSize = {static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
+    }
+
+    void present() {
+        frameDrawer().draw(target_, frameWidth_, frameHeight_);
+        SDL_RenderPresent(target_.renderer);
+    }
+
+    Vec2 designPoint(int x, int y) const {
+        return director().frameToDesign({static_cast<float>(x) * pointToPixelX_, static_cast<float>(y) * pointToPixelY_});
+    }
+
+    void handle(const SDL_Event& event, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateFrameSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        if (!minimised_) {
+                            minimised_ = true;
+                            if (onBackground) onBackground();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        if (minimised_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+                            minimised_ = false;
+                            if (onForeground) onForeground();
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
+                    pressed_ = true;
+                    director().touchBegan(designPoint(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (pressed_) director().touchMoved(designPoint(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && pressed_) {
+                    pressed_ = false;
+                    director().touchEnded(designPoint(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) key(event.key.keysym);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void key(const SDL_Keysym& keysym) {
+        if (keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+        switch (keysym.sym) {
+            case SDLK_F11: {
+                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            }
+            case SDLK_F12: {
+                const std::filesystem::path path = newScreenshotPath();
+                if (saveScreenshot(path.string())) log(LogPriority::info, "window", "screenshot saved to " + path.string());
+                break;
+            }
+            case SDLK_h:
+                setShowHotspots(!showHotspots());
+                break;
+            default:
+                break;
+        }
+    }
+
+    SDL_Window* window_;
+    RenderTarget target_;
+    int frameWidth_ = 1, frameHeight_ = 1;
+    float pointToPixelX_ = 1, pointToPixelY_ = 1;
+    bool quit_ = false, minimised_ = false, pressed_ = false;
+};
+
+}  // namespace
+
+bool hotspotsShown() { return showHotspots(); }
+
+void setShowHotspots(bool show) { forcedHotspots = show; }
+
+bool showHotspots() {
+    // Until chosen, the outlines help while pictures are missing and stay out of real art.
+    if (forcedHotspots) return *forcedHotspots;
+    return !director().textures().missingNames().empty();
+}
+
+bool installBackends(bool withAudio) {
+    if (!ensureTtf()) return false;
+    const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(wanted) & wanted) != wanted) logWarning(std::string("some pictures cannot be decoded: ") + IMG_GetError());
+    setParticleFileReader(readParticleFile);
+    if (withAudio) {
+        if (std::unique_ptr<AudioBackend> audio = openMixerAudio()) director().sound().setBackend(std::move(audio));
+    }
+    return true;
+}
+
+int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground) {
+    if (options.showHotspots) setShowHotspots(true);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        report(std::string("cannot open a window: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const SDL_Point size = initialWindowSize(options);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        report(std::string("cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        report(std::string("cannot draw in the window: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 1;
+    }
+    int status = 0;
+    {
+        WindowLoop loop(window, renderer);
+        status = loop.run(onBackground, onForeground);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return status;
+}
+
+bool saveScreenshot(const std::string& pngPath) {
+    static OffscreenFrame frame;
+    if (!frame.render()) {
+        report("screenshot: " + frame.error());
+        return false;
+    }
+    // Written beside and renamed, so that nobody reads half a file.
+    const std::string partial = pngPath + ".part";
+    if (!frame.savePng(partial)) {
+        report("screenshot: " + frame.error());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, pngPath, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        report("screenshot: cannot write " + pngPath);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace loom::sdl
