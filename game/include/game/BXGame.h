@@ -165,6 +165,14 @@ public:
     // The picture inside the open close-up; driverView reports its picture while it is
     // part of the scene.
     loom::Ref<loom::Sprite> modalPartsSprite;
+    // The picture the open close-up shows; nothing while none is open.
+    std::optional<std::string> closeUpPicture() const;
+
+private:
+    // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
+    int closeUpsClosed_ = 0;
+
+public:
     // ==== end of inventory, close-up and detail views ==================================
 
     // ==== events and locks =============================================================

@@ -1,0 +1,72 @@
+#include <algorithm>
+#include <array>
+
+#include "Items.h"
+#include "state/Keys.h"
+
+namespace items {
+namespace {
+
+using namespace keys;
+
+struct DescribedKeys {
+    std::array<const char*, 4> keys;
+    Description text;
+};
+
+constexpr DescribedKeys descriptions[] = {
+    {.keys = {itemBattery}, .text = {.jp = "電池だ。", .en = "It's a battery."}},
+    {.keys = {itemCocoaCan}, .text = {.jp = "ココアの缶だ。", .en = "It's a  cocoa can."}},
+    {.keys = {itemKeyBed, itemKeyBox, itemKeyStairs}, .text = {.jp = "カギだ。", .en = "It's the key."}},
+    {.keys = {itemLithiumBattery}, .text = {.jp = "リチウム電池だ。", .en = "It's a lithium battery."}},
+    {.keys = {itemMemo1}, .text = {.jp = "メモだ。", .en = "It's a note."}},
+    {.keys = {memo2}, .text = {.jp = "メモだ、何も書いていないな。", .en = "It's a note, nothing is written."}},
+    // The number is the door keypad's opening number; both must change together.
+    {.keys = {itemMemo3}, .text = {.jp = "86429と書いてある。", .en = "It is written as 86429."}},
+    {.keys = {itemDish1, itemDish2}, .text = {.jp = "汚れた皿だ。", .en = "It's a dirty dish."}},
+    {.keys = {itemParts1, itemParts2, itemParts3, itemParts4}, .text = {.jp = "どこかのパーツだ。", .en = "It's a part of something."}},
+    {.keys = {itemPot}, .text = {.jp = "ポットだ。", .en = "It's a pot."}},
+    {.keys = {itemPot2}, .text = {.jp = "水の入ったポットだ。", .en = "It's a pot with water."}},
+    {.keys = {itemPot3}, .text = {.jp = "お湯の入ったポットだ。", .en = "It's a pot with hot water."}},
+    {.keys = {itemWater}, .text = {.jp = "水差しだ。", .en = "It's a pitcher."}},
+    {.keys = {itemWater2}, .text = {.jp = "水の入った水差しだ。", .en = "It's a pitcher with water."}},
+    {.keys = {itemWrench}, .text = {.jp = "レンチだ。", .en = "It's a wrench."}},
+    {.keys = {itemKnife}, .text = {.jp = "ナイフだ。", .en = "It's a knife."}},
+};
+
+constexpr PickUp pickUps[] = {
+    {.tag = 2001, .key = itemBattery, .removesBlink = false},
+    {.tag = 2002, .key = itemCocoaCan, .removesBlink = false},
+    {.tag = 2003, .key = itemDish1, .removesBlink = false},
+    {.tag = 2004, .key = itemDish2, .removesBlink = false},
+    {.tag = 2005, .key = itemDrone, .removesBlink = false},
+    {.tag = 2006, .key = itemKeyBed, .removesBlink = false},
+    {.tag = 2007, .key = itemKeyBox, .removesBlink = false},
+    {.tag = 2008, .key = itemKeyStairs, .removesBlink = false},
+    {.tag = 2009, .key = itemKnife, .removesBlink = false},
+    {.tag = 2011, .key = itemLithiumBattery, .removesBlink = true},
+    {.tag = 2012, .key = itemMemo1, .removesBlink = false},
+    {.tag = 2015, .key = itemParts1, .removesBlink = false},
+    {.tag = 2016, .key = itemParts2, .removesBlink = false},
+    {.tag = 2017, .key = itemParts3, .removesBlink = false},
+    {.tag = 2018, .key = itemParts4, .removesBlink = false},
+    {.tag = 2019, .key = itemPot, .removesBlink = false},
+    {.tag = 2022, .key = itemWater, .removesBlink = false},
+    {.tag = 2024, .key = itemWrench, .removesBlink = false},
+};
+
+}  // namespace
+
+const Description* descriptionOf(std::string_view key) {
+    for (const DescribedKeys& entry : descriptions)
+        if (std::ranges::any_of(entry.keys, [&](const char* described) { return described && key == described; }))
+            return &entry.text;
+    return nullptr;
+}
+
+const PickUp* pickUpOf(int tag) {
+    const auto found = std::ranges::find(pickUps, tag, &PickUp::tag);
+    return found == std::end(pickUps) ? nullptr : &*found;
+}
+
+}  // namespace items

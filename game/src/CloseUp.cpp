@@ -1,0 +1,167 @@
+// The item close-up: one carried item shown large over the darkened scene, the picture
+// rules that work it (the drone's cover, the memo, the one combination), and the item
+// descriptions of the message bar.
+#include <algorithm>
+#include <string>
+
+#include "Items.h"
+#include "game/BXGame.h"
+#include "game/DriverView.h"
+#include "loom/Action.h"
+#include "loom/Director.h"
+#include "loom/Touch.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace {
+
+namespace pictures {
+constexpr const char* drone = "p_drone.png";
+constexpr const char* droneCoverAjar = "p_drone2.png";
+constexpr const char* droneCoverOpen = "p_drone3.png";
+constexpr const char* droneBatteryIn = "p_drone4.png";
+constexpr const char* droneReady = "p_drone5.png";
+constexpr const char* battery = "p_battery.png";
+constexpr const char* memoFolded = "p_memo1.png";
+constexpr const char* memoOpen = "p_memo2.png";
+}  // namespace pictures
+
+constexpr int pictureButtonTag = 6;
+constexpr int closeButtonTag = 7;
+constexpr float panelSide = 480;
+constexpr float panelBottom = 220;
+constexpr std::uint8_t shadeAlpha = 230;
+constexpr double batteryOnDelay = 1.0;
+// Long enough that the tap which closed the panel cannot reach a hotspot underneath.
+constexpr double releaseDelay = 0.2;
+
+}  // namespace
+
+void BXGame::showModalPartsView() {
+    setIt(keys::isModalPartsShow, 1);
+    // Only one close-up at a time: a new one replaces any that is still open.
+    removeChildByName(layer_names::closeUp);
+
+    const loom::Size screen = winSize;
+    loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, shadeAlpha}, screen);
+    shade->setPosition(0, 0);
+    // Claims every touch that reaches it, so nothing below the panel sees a tap; the
+    // inventory bar lies above and stays live.
+    auto claimAll = loom::TouchListener::create();
+    claimAll->swallow = true;
+    claimAll->onBegan = [](const loom::Touch&) { return true; };
+    shade->addTouchListener(std::move(claimAll));
+
+    loom::Ref<loom::ImageButton> pictureButton = loom::ImageButton::create("UpBack.png");
+    pictureButton->setNineSlice(true);
+    pictureButton->setContentSize({panelSide, panelSide});
+    pictureButton->setPressZoom(false);
+    pictureButton->setAnchor({0.5f, 0});
+    pictureButton->setPosition(screen.width * 0.5f, panelBottom);
+    pictureButton->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { modalPartsTouched(sender, phase); });
+
+    loom::Ref<loom::ImageButton> closeButton = loom::ImageButton::create("_btnClose.png");
+    closeButton->setPosition(0.95f * panelSide, -0.07f * panelSide);
+    closeButton->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { modalCloseTouched(sender, phase); });
+
+    modalPartsSprite = loom::Sprite::create(strKey(keys::showingParts));
+    modalPartsSprite->setPosition(panelSide / 2, panelSide / 2);
+
+    pictureButton->addChild(closeButton, 1, closeButtonTag);
+    pictureButton->addChild(modalPartsSprite);
+    shade->addChild(pictureButton, 1, pictureButtonTag);
+    addChild(shade, z_order::closeUp, std::string(layer_names::closeUp));
+}
+
+void BXGame::deleteModalPartsView() {
+    loom::director().purgeCachedData();
+    const loom::Ref<loom::Node> shade = childByName(layer_names::closeUp);
+    if (!shade) return;
+    shade->removeFromParent();
+    modalPartsSprite.reset();
+    showingPartsIndex = noSlot;
+    selectedPartsIndex = noSlot;
+    setStr(keys::showingParts, "");
+    setStr(keys::selectedParts, "");
+    updatePartsFrameWhite();
+
+    // A close-up opened and closed again within the pause restarts it: only the release
+    // of the latest closing counts, and none while a close-up is open.
+    const int closing = ++closeUpsClosed_;
+    runAction(loom::sequence(loom::delay(releaseDelay), loom::callback([this, closing] {
+                                 if (closing == closeUpsClosed_ && !childByName(layer_names::closeUp))
+                                     setIt(keys::isModalPartsShow, 0);
+                             })));
+}
+
+void BXGame::modalPartsTouched(loom::Node& /*sender*/, loom::TouchPhase phase) {
+    if (phase != loom::TouchPhase::began || Yes(keys::noTouch)) return;
+    const std::string shown = strKey(keys::showingParts);
+    const std::string selected = strKey(keys::selectedParts);
+
+    if (shown == pictures::droneCoverOpen && selected == pictures::battery) {
+        setIt(keys::noTouch, 1);
+        combineRoutine(pictures::droneBatteryIn);
+        PlaySE("BatteryInset");
+        runAction(loom::sequence(loom::delay(batteryOnDelay), loom::callback([this] {
+                                     updateModalView(pictures::droneReady);
+                                     PlaySE("BatteryOn");
+                                     setIt(keys::noTouch, 0);
+                                 })));
+    } else if (shown == pictures::drone) {
+        updateModalView(pictures::droneCoverAjar);
+    } else if (shown == pictures::droneCoverAjar) {
+        updateModalView(pictures::droneCoverOpen);
+        PlaySE("openSmallCover");
+    } else if (shown == pictures::droneCoverOpen) {
+        updateModalView(pictures::drone);
+    }
+
+    if (shown == pictures::memoFolded) {
+        updateModalView(pictures::memoOpen);
+        PlaySE("PaperOpen02");
+        makeText("メモだ、何も書いていないな。", "It's a note, nothing is written.");
+    }
+}
+
+void BXGame::modalCloseTouched(loom::Node& /*sender*/, loom::TouchPhase phase) {
+    if (phase != loom::TouchPhase::began || Yes(keys::noTouch)) return;
+    PlaySE("fClick_01");
+    deleteModalPartsView();
+    MakeTextCommon();
+}
+
+void BXGame::updateModalView(const std::string& picture) {
+    PlaySE("s_updateModal01");
+    BXData::shared().replacePartsAtIndex(showingPartsIndex, picture);
+    if (modalPartsSprite) modalPartsSprite->setTexture(picture);
+    setStr(keys::showingParts, picture);
+    setStr(keys::selectedParts, "");
+    selectedPartsIndex = noSlot;
+    updateFrameAndIcon(showingPartsIndex);
+}
+
+void BXGame::combineRoutine(const std::string& picture) {
+    // The higher index goes first, so that the lower one still names its item; one index
+    // given twice is one item, removed once.
+    const int higher = std::max(showingPartsIndex, selectedPartsIndex);
+    const int lower = std::min(showingPartsIndex, selectedPartsIndex);
+    BXData::shared().removePartsAtIndex(higher);
+    if (lower != higher) BXData::shared().removePartsAtIndex(lower);
+    BXData::shared().addPartsToPartsArray(picture);
+    if (modalPartsSprite) modalPartsSprite->setTexture(picture);
+    setStr(keys::showingParts, picture);
+    setStr(keys::selectedParts, "");
+    selectedPartsIndex = noSlot;
+    updateFrameAndIcon(BXData::shared().getPartsArrayCount() - 1);
+}
+
+void BXGame::MakeItemText(const std::string& key) {
+    if (const items::Description* text = items::descriptionOf(key)) makeText(text->jp, text->en);
+}
+
+std::optional<std::string> BXGame::closeUpPicture() const {
+    if (!modalPartsSprite || !childByName(layer_names::closeUp)) return std::nullopt;
+    return modalPartsSprite->pictureName();
+}

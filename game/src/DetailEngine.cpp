@@ -1,0 +1,171 @@
+// makeDetailView and btnEachTouched: the common steps of every detail view, the registry of
+// content providers, and the helpers content is written with.
+#include <algorithm>
+#include <map>
+#include <type_traits>
+#include <string>
+#include <variant>
+
+#include "DetailCatalogue.h"
+#include "Items.h"
+#include "game/BXGame.h"
+#include "loom/Action.h"
+#include "loom/Director.h"
+#include "state/Keys.h"
+
+namespace detail {
+namespace {
+
+using Entry = std::variant<const View*, const ItemAction*, const Scripted*>;
+
+struct Registry {
+    std::map<int, Entry> entries;
+    std::vector<std::string> problems;
+};
+
+int idOf(const Entry& entry) {
+    return std::visit([](const auto* content) { return content->id; }, entry);
+}
+
+void checkItem(const View& view, std::vector<std::string>& problems) {
+    if (!view.item.key) return;
+    const items::PickUp* pickUp = items::pickUpOf(view.item.tag);
+    if (!pickUp || std::string_view(pickUp->key) != view.item.key)
+        problems.push_back("view " + std::to_string(view.id) + ": item " + view.item.key + " lies under tag " +
+                           std::to_string(view.item.tag) + ", which is not its pick-up tag");
+}
+
+Registry assemble() {
+    Registry registry;
+    auto add = [&](Entry entry) {
+        const int id = idOf(entry);
+        if (!registry.entries.emplace(id, entry).second)
+            registry.problems.push_back("id " + std::to_string(id) + " has content twice");
+    };
+    for (Provider provider : providers) {
+        const Content content = provider();
+        for (const View& view : content.views) {
+            add(&view);
+            checkItem(view, registry.problems);
+        }
+        for (const ItemAction& action : content.actions) add(&action);
+        for (const Scripted& scripted : content.scripted) add(&scripted);
+    }
+    return registry;
+}
+
+// Content is compiled in, so the catalogue is put together once.
+const Registry& registry() {
+    static const Registry assembled = assemble();
+    return assembled;
+}
+
+void show(BXGame& game, const Message& message) {
+    if (message.jp || message.en) game.makeText(message.jp ? message.jp : "", message.en ? message.en : "");
+}
+
+void run(BXGame& game, const ItemAction& action) {
+    if (useItem(game, {.item = action.item, .flag = action.flag, .value = action.value, .event = action.event})) return;
+    if (action.refusal.sound) game.PlaySE(action.refusal.sound);
+    show(game, action.refusal.text);
+    if (action.refusal.view) game.makeDetailView(action.refusal.view);
+}
+
+}  // namespace
+
+void showPicture(BXGame& game, std::string_view stem, const char* flag) {
+    std::string name(stem);
+    if (flag) {
+        if (const auto at = name.find("%d"); at != std::string::npos)
+            name.replace(at, 2, std::to_string(game.itKey(flag)));
+    }
+    game.updateBaseView(name);
+}
+
+void spot(BXGame& game, float x1, float y1, float x2, float y2, int to) {
+    game.setBtn(hotspot_kind::detail, x1, y1, x2, y2, to);
+}
+
+void spot(BXGame& game, float x1, float y1, float x2, float y2, int whileClear, int onceSet, const char* flag) {
+    spot(game, x1, y1, x2, y2, game.Yes(flag) ? onceSet : whileClear);
+}
+
+void layItem(BXGame& game, const Item& item) {
+    if (!item.key || !game.No(item.key)) return;
+    game.makeParts(item.key, item.key);
+    spot(game, item.x1, item.y1, item.x2, item.y2, item.tag);
+}
+
+bool useItem(BXGame& game, const ItemUse& use) {
+    if (!use.item || game.strKey(keys::selectedParts) != pictureOfItemKey(use.item)) return false;
+    game.deleteSelectPartsRoutine();
+    if (use.flag) game.setIt(use.flag, use.value);
+    if (use.event) game.playEvent(use.event);
+    return true;
+}
+
+void later(BXGame& game, float seconds, std::function<void()> then) {
+    // The game layer runs it, so it ends with the scene and never outlives the game.
+    game.runAction(loom::sequence(loom::delay(seconds), loom::callback(std::move(then))));
+}
+
+void layView(BXGame& game, const View& view) {
+    if (view.picture) showPicture(game, view.picture, view.pictureFlag);
+    if (view.stopsSounds) loom::director().sound().stopAll();
+    if (view.sound) game.PlaySE(view.sound);
+    if (view.loop) game.PlaySELoop(view.loop);
+    show(game, view.message);
+    for (const Spot& each : view.spots) {
+        if (each.to == 0) break;
+        if (each.byFlag)
+            spot(game, each.x1, each.y1, each.x2, each.y2, each.to, each.toWhenSet, each.byFlag);
+        else
+            spot(game, each.x1, each.y1, each.x2, each.y2, each.to);
+    }
+    layItem(game, view.item);
+}
+
+std::vector<std::string> catalogueProblems() { return registry().problems; }
+
+bool hasContent(int id) { return registry().entries.contains(id); }
+
+std::vector<int> contentIds() {
+    std::vector<int> ids;
+    for (const auto& [id, entry] : registry().entries) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace detail
+
+void BXGame::makeDetailView(int id) {
+    setBottomBtn(false, true, false);
+    setIt(keys::lastTag, id);
+    makeText("", "");
+    viewKind = 2;
+
+    const auto& entries = detail::registry().entries;
+    const auto found = entries.find(id);
+    if (found == entries.end()) return;
+    std::visit(
+        [&](const auto* content) {
+            using Kind = std::remove_cvref_t<decltype(*content)>;
+            if constexpr (std::is_same_v<Kind, detail::View>)
+                detail::layView(*this, *content);
+            else if constexpr (std::is_same_v<Kind, detail::ItemAction>)
+                detail::run(*this, *content);
+            else
+                content->build(*this, id);
+        },
+        found->second);
+}
+
+void BXGame::btnEachTouched(loom::Node& sender) {
+    if (!passTouchGate()) return;
+    const int tag = sender.tag();
+    if (const items::PickUp* pickUp = items::pickUpOf(tag)) {
+        getPartsRoutine(pickUp->key, tag, pickupOpensCloseUp);
+        if (pickUp->removesBlink) deleteBlink();
+        return;
+    }
+    makeDetailView(tag);
+}
