@@ -1,0 +1,225 @@
+// Rooms, directions and main views; the bottom-bar buttons and the way back.
+#include <algorithm>
+#include <string>
+
+#include "MainViews.h"
+#include "game/BXGame.h"
+#include "game/SceneLinks.h"
+#include "loom/Action.h"
+#include "loom/Director.h"
+#include "platform/BXNative.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace {
+
+constexpr double slideSeconds = 0.25;
+constexpr double roomChangeSeconds = 0.3;
+constexpr int lastDirection = 3;
+
+bool conditionHolds(HotspotCondition when, const char* flag) {
+    switch (when) {
+        case HotspotCondition::always: return true;
+        case HotspotCondition::flagIsZero: return StoreHelpers::No(flag);
+        case HotspotCondition::flagIsNotZero: return !StoreHelpers::No(flag);
+    }
+    return false;
+}
+
+// The drone dropped the battery and it still lies in the landing.
+bool fallenBatteryLies() { return StoreHelpers::Yes(keys::k51droneFly) && StoreHelpers::No(keys::itemLithiumBattery); }
+
+}  // namespace
+
+std::string BXGame::viewNameAtRoomDir() {
+    const int code = viewCode();
+    const ViewPicture* picture = viewPictureAt(code);
+    if (!picture) return std::to_string(roomIndex) + std::to_string(dirIndex);
+    std::string name = picture->stem;
+    for (const char* flag : picture->flags)
+        if (flag) name += std::to_string(itKey(flag));
+    return name;
+}
+
+void BXGame::makeMainView() {
+    makeBottomBtn();
+    updateBaseView(viewNameAtRoomDir());
+    makeMainViewBtn();
+    setIt(keys::lastDirID, dirIndex);
+    setIt(keys::lastRroomID, roomIndex);
+}
+
+void BXGame::makeMainView(int slide) {
+    makeBottomBtn();
+
+    const bool slides = slide == 1 || slide == 2;
+    const float startX = slide == 1 ? pictureSide : slide == 2 ? -pictureSide : 0;
+    const float oldTargetX = -startX;
+
+    const std::string file = viewNameAtRoomDir() + ".jpg";
+    loom::Ref<loom::Sprite> picture = loom::Sprite::create(file);
+    picture->setAnchor({0, 0});
+    picture->setPosition(startX, pictureOrigin.y);
+    picture->setName(file);
+    picture->setScale(scaleRate);
+    addChild(picture, z_order::slidingPicture);
+
+    const std::string previous = strKey(keys::newRoom);
+    setStr(keys::pastRoom, previous);
+    setStr(keys::newRoom, file);
+
+    makeMainViewBtn();
+
+    loom::Ref<loom::Node> old;
+    if (!previous.empty()) {
+        const auto& shown = children();
+        const auto found = std::find_if(shown.begin(), shown.end(), [&](const loom::Ref<loom::Node>& child) {
+            return child != picture && child->name() == previous;
+        });
+        if (found != shown.end()) old = *found;
+    }
+
+    if (!slides) {
+        // Without a slide nothing would ever take the old picture away, and lying above
+        // the new one it would keep its hotspots; it goes at once.
+        if (old) {
+            old->removeAllChildren();
+            old->removeFromParent();
+        }
+        return;
+    }
+
+    setIt(keys::noTouch, 1);
+    loom::director().purgeCachedData();
+    picture->runAction(loom::moveTo(slideSeconds, pictureOrigin));
+    if (old) old->runAction(loom::moveTo(slideSeconds, {oldTargetX, pictureOrigin.y}));
+    runAction(loom::sequence(loom::delay(slideSeconds), loom::callback([this, weakOld = old ? old->weak() : loom::WeakRef<loom::Node>()] {
+                                 if (loom::Ref<loom::Node> gone = weakOld.lock()) {
+                                     gone->removeAllChildren();
+                                     gone->removeFromParent();
+                                 }
+                                 setIt(keys::noTouch, 0);
+                             })));
+}
+
+void BXGame::makeMainViewBtn() {
+    viewKind = 0;
+    const int code = viewCode();
+
+    if (code == view_code::entranceFramesWall) clearPictureFrameEntry();
+    if (code == view_code::livingDrawers) clearDrawerREntry();
+
+    for (const MainViewHotspot& hotspot : mainViewHotspots()) {
+        if (hotspot.code != code || !conditionHolds(hotspot.when, hotspot.flag)) continue;
+        setBtn(hotspot_kind::detail, hotspot.x1, hotspot.y1, hotspot.x2, hotspot.y2, hotspot.tag);
+    }
+
+    if (code == view_code::livingStove && Yes(keys::k11StoveOn)) playEvent(event_id::stoveFireMainView);
+    if (code == view_code::batteryLanding && fallenBatteryLies()) {
+        playEvent(event_id::fallenBatteryMarker);
+        makeParts(keys::itemLithiumBattery, keys::itemLithiumBattery);
+        setBtn(hotspot_kind::detail, 400, 0, 640, 200, lithiumBatteryPickupTag);
+    }
+}
+
+void BXGame::moveRoom(int room, int dir) {
+    roomIndex = room;
+    dirIndex = dir;
+    PlaySE("bootsMoveRoom1");
+    runAction(loom::sequence(loom::delay(roomChangeSeconds), loom::callback([this] {
+                                 makeMainView();
+                                 PlaySE("bootsMoveRoom2");
+                                 setIt(keys::noTouch, 0);
+                             })));
+}
+
+void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
+    if (phase != loom::TouchPhase::began) return;
+    if (!passTouchGate()) return;
+
+    switch (sender.tag()) {
+        case bannerTag: {
+            const std::string link = sceneLinks().bannerLink ? sceneLinks().bannerLink() : std::string();
+            BXNative::openUrl(link.c_str());
+            break;
+        }
+        case rightTag:
+            PlaySE("bootsWalk_03");
+            dirIndex = dirIndex + 1 > lastDirection ? 0 : dirIndex + 1;
+            makeMainView(1);
+            break;
+        case leftTag:
+            PlaySE("bootsWalk_03");
+            dirIndex = dirIndex - 1 < 0 ? lastDirection : dirIndex - 1;
+            makeMainView(2);
+            break;
+        case backTag: {
+            PlaySE("bootsWalk_04");
+            MakeTextCommon();
+            if (viewKind != 0) {
+                const BackRule rule = backRuleFor(itKey(keys::lastTag));
+                switch (rule.step) {
+                    case BackStep::parentView: makeDetailView(rule.parent); break;
+                    case BackStep::mainViewSilenced:
+                        loom::director().sound().stopAll();
+                        makeMainView();
+                        break;
+                    case BackStep::mainViewClearingMarker:
+                        if (No(keys::k51droneFly)) deleteBlink();
+                        makeMainView();
+                        break;
+                    case BackStep::mainView: makeMainView(); break;
+                }
+                break;
+            }
+            const MainViewExit* exit = mainViewExitAt(viewCode());
+            if (!exit) break;
+            if (exit->event != 0) {
+                playEvent(exit->event);
+                break;
+            }
+            if (exit->clearFallenBatteryMarker && fallenBatteryLies()) deleteBlink();
+            moveRoom(exit->room, exit->dir);
+            break;
+        }
+        case gearTag:
+            PlaySE("fClick_01");
+            if (const auto& makeSettings = sceneLinks().settings)
+                if (loom::Ref<loom::Node> settings = makeSettings()) addChild(settings, z_order::modalLayer);
+            break;
+        default: break;
+    }
+}
+
+DriverView BXGame::driverView() const {
+    DriverView view;
+    view.picture = strKey(keys::newRoom);
+    if (messageLabel) view.message = messageLabel->text();
+    view.leftVisible = leftButton && leftButton->visible();
+    view.backVisible = backButton && backButton->visible();
+    view.rightVisible = rightButton && rightButton->visible();
+    view.inventory = BXData::shared().getPartsArray();
+    view.selected = selectedPartsIndex;
+    view.showing = showingPartsIndex;
+    view.closeup = closeUpPicture();
+
+    const loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return view;
+    for (const loom::Ref<loom::Node>& child : picture->children()) {
+        const auto kind = std::find_if(hotspotKinds_.begin(), hotspotKinds_.end(),
+                                       [&](const auto& entry) { return entry.first.lock() == child; });
+        if (kind != hotspotKinds_.end()) {
+            const loom::Vec2 origin = child->position();
+            const loom::Size size = child->contentSize();
+            view.hotspots.push_back({.tag = child->tag(),
+                                     .kind = kind->second,
+                                     .rect = {.origin = {origin.x / scaleRev, origin.y / scaleRev},
+                                              .size = {size.width / scaleRev, size.height / scaleRev}}});
+        } else if (const auto* label = dynamic_cast<const loom::Label*>(child.get())) {
+            view.labels.push_back({.tag = label->tag(), .text = label->text()});
+        }
+        if (!child->name().empty()) view.parts.push_back(child->name());
+    }
+    return view;
+}

@@ -1,0 +1,220 @@
+// What every view is drawn with: the room picture and what is laid into it.
+#include <algorithm>
+#include <cstdio>
+
+#include "game/BXGame.h"
+#include "loom/Action.h"
+#include "loom/Director.h"
+#include "loom/Particles.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace {
+
+constexpr const char* hotspotPicture = "_btnTr30.png";
+constexpr const char* labelFont = "HelveticaNeueUltraLight.ttf";
+constexpr double flashSeconds = 0.1;
+
+std::string numbered(const std::string& name, const char* format, int i) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, name.c_str(), i);
+    return buffer;
+}
+
+// A full-size overlay: lined up with the picture's own pixel frame.
+loom::Ref<loom::Sprite> makeOverlay(const std::string& file) {
+    loom::Ref<loom::Sprite> overlay = loom::Sprite::create(file);
+    overlay->setAnchor({0, 0});
+    overlay->setPosition(0, 0);
+    return overlay;
+}
+
+// Removes a picture with everything laid into it.
+void dropPicture(const loom::Ref<loom::Node>& picture) {
+    picture->removeAllChildren();
+    picture->removeFromParent();
+}
+
+}  // namespace
+
+loom::Ref<loom::Node> BXGame::currentPicture() const {
+    const std::string name = strKey(keys::newRoom);
+    if (name.empty()) return nullptr;
+    return childByName(name);
+}
+
+void BXGame::updateBaseView(const std::string& name) {
+    loom::director().purgeCachedData();
+
+    const std::string file = name + ".jpg";
+    loom::Ref<loom::Sprite> picture = loom::Sprite::create(file);
+    picture->setAnchor({0, 0});
+    picture->setPosition(pictureOrigin);
+    picture->setName(file);
+    picture->setScale(scaleRate);
+    addChild(picture, z_order::basePicture);
+
+    const std::string previous = strKey(keys::newRoom);
+    setStr(keys::pastRoom, previous);
+    setStr(keys::newRoom, file);
+
+    // By name, but never the picture just laid: with equal names the old one goes.
+    if (!previous.empty()) {
+        const auto& shown = children();
+        const auto old = std::find_if(shown.begin(), shown.end(), [&](const loom::Ref<loom::Node>& child) {
+            return child != picture && child->name() == previous;
+        });
+        if (old != shown.end()) dropPicture(loom::Ref<loom::Node>(*old));
+    }
+    std::erase_if(hotspotKinds_, [](const auto& entry) { return entry.first.expired(); });
+}
+
+void BXGame::makeFadeinBaseView(const std::string& name, float seconds) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::Sprite> layer = makeOverlay(name + ".jpg");
+    layer->setOpacity(0);
+    picture->addChild(layer);
+    layer->runAction(loom::fadeIn(seconds));
+}
+
+void BXGame::makeParts(const std::string& image, const std::string& name) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::Sprite> overlay = makeOverlay(image + ".png");
+    overlay->setName(name);
+    picture->addChild(overlay);
+}
+
+void BXGame::makePartsJpg(const std::string& image, const std::string& name) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::Sprite> overlay = makeOverlay(image + ".jpg");
+    overlay->setName(name);
+    picture->addChild(overlay);
+}
+
+void BXGame::updatePartsView(const std::string& image, const std::string& name) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    // An empty name would match any unnamed child (hotspots, labels).
+    if (!picture || name.empty()) return;
+    auto overlay = std::dynamic_pointer_cast<loom::Sprite>(picture->childByName(name));
+    if (!overlay) return;
+    overlay->setTexture(loom::director().textures().get(image + ".png"));
+}
+
+void BXGame::setBtn(int kind, float x1, float y1, float x2, float y2, int tag) {
+    const float s = scaleRev;
+    addHotspot(kind, {x1 * s, y1 * s}, {x2 * s - x1 * s, y2 * s - y1 * s}, tag);
+}
+
+void BXGame::setBtn2(int kind, float x, float y, float w, float h, int tag) {
+    const float s = scaleRev;
+    addHotspot(kind, {x * s, y * s}, {w * s, h * s}, tag);
+}
+
+void BXGame::addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::ControlButton> hotspot = loom::ControlButton::create(loom::NineSliceSprite::create(hotspotPicture));
+    hotspot->setAnchor({0, 0});
+    hotspot->setPosition(position);
+    hotspot->setPreferredSize(size);
+    if (kind == hotspot_kind::detail)
+        hotspot->setTouchDownHandler([this](loom::Node& sender) { btnEachTouched(sender); });
+    else if (kind == hotspot_kind::lock)
+        hotspot->setTouchDownHandler([this](loom::Node& sender) { btnPassTouched(sender); });
+    picture->addChild(hotspot, z_order::hotspot, tag);
+    hotspotKinds_.emplace_back(hotspot, kind);
+}
+
+void BXGame::flashPressed(const std::string& pictureFile, const std::string& nodeName) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::Sprite> pressed = makeOverlay(pictureFile);
+    pressed->setName(nodeName);
+    picture->addChild(pressed);
+    // The picture is held weakly: once it has been replaced there is nothing to remove.
+    runAction(loom::sequence(loom::delay(flashSeconds),
+                             loom::callback([weakPicture = picture->weak(), nodeName] {
+                                 loom::Ref<loom::Node> flashed = weakPicture.lock();
+                                 if (!flashed) return;
+                                 if (loom::Ref<loom::Node> shown = flashed->childByName(nodeName)) shown->removeFromParent();
+                             })));
+}
+
+void BXGame::PlayPushBtn(const std::string& name) {
+    PlaySE("ElectronicBeep");
+    flashPressed(name + ".png", name);
+}
+
+void BXGame::PlayPushBtn(const std::string& name, int i) {
+    flashPressed(numbered(name, "%s%d", i) + ".png", numbered(name, "%sDw%d", i));
+}
+
+void BXGame::PlayPushBtnJpg(const std::string& name, int i) {
+    flashPressed(numbered(name, "%s%d", i) + ".jpg", numbered(name, "%sDw%d", i));
+}
+
+void BXGame::makeLabel(const std::string& text, float x, float y, int tag, float size, loom::Color3 colour) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    const int fontSize = static_cast<int>(size * scaleRev);
+    loom::Ref<loom::Label> label = loom::Label::createWithFontFile(text, labelFont, static_cast<float>(fontSize));
+    label->setAlignment(loom::TextAlign::left);
+    label->setPosition(x * scaleRev, y * scaleRev);
+    label->setColor(colour);
+    picture->addChild(label, z_order::label, tag);
+}
+
+void BXGame::updateLabel(const std::string& text, int tag) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    // Hotspots may carry the same tag; only a label takes the text.
+    for (const loom::Ref<loom::Node>& child : picture->children()) {
+        if (child->tag() != tag) continue;
+        if (auto* label = dynamic_cast<loom::Label*>(child.get())) {
+            label->setText(text);
+            return;
+        }
+    }
+}
+
+void BXGame::makeFire(float x, float y, float scale) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::ParticleSystem> fire = loom::ParticleSystem::createFire(300);
+    fire->setPosition(x * scaleRev, y * scaleRev);
+    fire->setScale(scale);
+    picture->addChild(fire);
+}
+
+void BXGame::makeSmoke(const std::string& plist, float x, float y, float scale, float duration) {
+    loom::Ref<loom::Node> picture = currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::ParticleSystem> smoke = loom::ParticleSystem::createFromFile(plist);
+    smoke->setPosition(x * scaleRev, y * scaleRev);
+    smoke->setScale(scale);
+    smoke->setDuration(duration);
+    picture->addChild(smoke);
+}
+
+void BXGame::deleteBlink() {
+    if (loom::Ref<loom::Node> marker = childByName(blinkMarkerName)) dropPicture(marker);
+}
+
+void BXGame::PlaySE(const std::string& name) { loom::director().sound().play(name + ".mp3", false, 1.0f, 0.0f, 1.0f); }
+
+void BXGame::PlaySELoop(const std::string& name) {
+    loom::SoundPlayer& sound = loom::director().sound();
+    sound.stopAll();
+    sound.play(name + ".mp3", true, 1.0f, 0.0f, 1.0f);
+}
+
+void BXGame::PlayEventRoutine(int id) {
+    runAction(loom::sequence(loom::delay(0.1), loom::callback([this] { PlaySE("button25"); })));
+    runAction(loom::sequence(loom::delay(1.0), loom::callback([this, id] {
+                                 makeDetailView(id);
+                                 setIt(keys::noTouch, 0);
+                             })));
+}
