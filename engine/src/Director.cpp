@@ -318,6 +318,11 @@ void Director::unscheduleUpdate(const Node* node) {
 
 void Director::addAction(const Ref<Node>& target, ActionRef action) {
     if (!target || !action) return;
+    // One action object keeps one run's state: run a copy when it is already running.
+    const bool alreadyRunning = std::any_of(impl_->actions.begin(), impl_->actions.end(), [&](const Impl::ActionEntry& entry) {
+        return entry.active && entry.action == action && !entry.target.expired();
+    });
+    if (alreadyRunning) action = action->clone();
     action->start(*target);
     impl_->actions.push_back({target, target.get(), std::move(action), true});
 }

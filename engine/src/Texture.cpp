@@ -22,7 +22,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     if (!texture) {
         const Size size = placeholderSize_ ? placeholderSize_(name) : defaultPlaceholderSize;
         texture = std::make_shared<Texture>(name, "", size, true);
-        if (missing_.emplace(name, true).second)
+        // No name means nothing was asked for: nothing to report.
+        if (!name.empty() && missing_.emplace(name, true).second)
             logWarning(path.empty() ? "missing picture " + name : "unreadable picture " + path);
     }
     cache_.emplace(name, texture);

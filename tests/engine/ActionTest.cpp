@@ -213,3 +213,22 @@ TEST_F(ActionTest, AnimateFramesShowsEachPictureInTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionTest, OneActionRunOnTwoNodesMovesBoth) {
+    auto first = addNode(), second = addNode();
+    second->setPosition(100, 0);
+    const loom::ActionRef move = loom::moveTo(0.5, {50, 50});
+    first->runAction(move);
+    runFrames(15);
+    second->runAction(move);
+    runFrames(15);
+    EXPECT_EQ(first->position(), (loom::Vec2{50, 50}));
+    EXPECT_NEAR(second->position().x, 75, 1e-3);  // half-way on its own clock
+    EXPECT_NEAR(second->position().y, 25, 1e-3);
+    runFrames(15);
+    EXPECT_EQ(second->position(), (loom::Vec2{50, 50}));
+}
+
+}  // namespace
