@@ -1,0 +1,168 @@
+#pragma once
+// The game scene built headless on a fresh store and played the way a player does: taps at
+// design points through the engine's touch entry points, each followed by one frame.
+//
+//   class MyTest : public GameHarness {};
+//   TEST_F(MyTest, Something) {
+//       seed(keys::k01lightOn, 1);           // before entering: the saved state
+//       enterGame();                          // builds the scene, runs one frame
+//       tapHotspot(2042);                     // the centre of the hotspot with that tag
+//       wait(1.0);                            // frames of 1/60 s until 1 s has passed
+//       EXPECT_EQ(view().picture, "d00table.jpg");
+//   }
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Placeholders.h"
+#include "game/BXGame.h"
+#include "game/DriverView.h"
+#include "game/SceneLinks.h"
+#include "loom/Director.h"
+#include "loom/Settings.h"
+#include "screens/BXHowTo.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+#include "state/SqliteStore.h"
+
+class GameHarness : public ::testing::Test {
+protected:
+    static constexpr double frame = 1.0 / 60;
+    static constexpr float pictureBottom = 190;
+
+    void SetUp() override {
+        loom::director().reset();
+        loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
+        useScreenHeight(1136);
+        installPlaceholderSizes();
+        sceneLinks() = {};
+        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+    }
+
+    void TearDown() override {
+        scene_.reset();
+        loom::director().reset();
+        sceneLinks() = {};
+        if (!tempFolder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(tempFolder_, ignored);
+        }
+    }
+
+    // ---- before entering ---------------------------------------------------------------
+    // A 640-unit-wide screen of this visible height, measured as the loading scene does.
+    void useScreenHeight(float height) {
+        loom::director().createView("test", {640, height});
+        loom::director().setDesignResolution({640, height}, loom::ResolutionPolicy::showAll);
+        winSize = loom::director().visibleSize();
+        headerAdheight = winSize.height > 960 ? 100 : 0;
+    }
+    void useLanguage(loom::Language language) { loom::director().device().language = language; }
+    // A real store file in a fresh temporary folder instead of the memory store.
+    void useSqliteStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tg-game-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        tempFolder_ = pattern;
+        loom::director().setSettings(openSettingsStore(tempFolder_ / "settings.sqlite3"));
+    }
+    // A saved game that has seen the how-to already.
+    void skipHowTo() { seed(keys::continuePlay, 1); }
+    static void seed(const char* key, int value) { BXData::shared().setIt(key, value); }
+    static void seed(const char* key, std::string_view value) { BXData::shared().setStr(key, value); }
+    static void seedInventory(const std::vector<std::string>& pictures) { BXData::shared().savePartsArray(pictures); }
+
+    // ---- entering ----------------------------------------------------------------------
+    // Builds a new game scene, makes it the running one and runs one frame.
+    BXGame& enterGame() {
+        scene_ = BXGame::createScene();
+        if (loom::director().runningScene()) loom::director().replaceScene(scene_);
+        else loom::director().runWithScene(scene_);
+        runFrames(1);
+        return game();
+    }
+    // The game layer of the scene entered last.
+    BXGame& game() {
+        auto layer = scene_ ? std::dynamic_pointer_cast<BXGame>(scene_->childByName("base")) : nullptr;
+        if (!layer) throw std::runtime_error("no game layer: call enterGame() first");
+        return *layer;
+    }
+    const loom::Ref<loom::Scene>& scene() const { return scene_; }
+
+    // ---- playing -----------------------------------------------------------------------
+    // A tap at a design point of the screen (origin lower left), then one frame.
+    static void tap(loom::Vec2 point) {
+        loom::director().touchBegan(point);
+        loom::director().touchEnded(point);
+        runFrames(1);
+    }
+    // A tap at a point of the room picture (0…640 from its lower-left corner).
+    static void tapPicture(float x, float y) { tap({x, y + pictureBottom}); }
+    // A tap at the centre of the topmost hotspot with that tag in the current picture.
+    void tapHotspot(int tag) {
+        const DriverView shown = view();
+        for (auto hotspot = shown.hotspots.rbegin(); hotspot != shown.hotspots.rend(); ++hotspot) {
+            if (hotspot->tag != tag) continue;
+            tapPicture(hotspot->rect.origin.x + hotspot->rect.size.width / 2,
+                       hotspot->rect.origin.y + hotspot->rect.size.height / 2);
+            return;
+        }
+        ADD_FAILURE() << "no hotspot " << tag << " in " << shown.picture;
+    }
+    // A tap at the centre of a node on the screen.
+    static void tapNode(const loom::Node& node) {
+        const loom::Rect bounds = node.worldBounds();
+        tap({bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2});
+    }
+    // The bottom-bar buttons by their tags (left, right, back, gear, banner).
+    void tapButton(BottomButtonTag tag) {
+        loom::Ref<loom::Node> button = game().childByTag(tag);
+        if (!button) {
+            ADD_FAILURE() << "no button " << tag;
+            return;
+        }
+        tapNode(*button);
+    }
+    // Inventory slot i (0…5).
+    void tapSlot(int slot) {
+        if (!game().partsSlots[static_cast<std::size_t>(slot)]) {
+            ADD_FAILURE() << "no slot " << slot;
+            return;
+        }
+        tapNode(*game().partsSlots[static_cast<std::size_t>(slot)]);
+    }
+    static void runFrames(int count) {
+        for (int i = 0; i < count; ++i) loom::director().drawFrame(frame);
+    }
+    // Frames of 1/60 s until at least `seconds` have passed.
+    static void wait(double seconds) { runFrames(static_cast<int>(std::ceil(seconds / frame - 1e-6))); }
+
+    // ---- looking -----------------------------------------------------------------------
+    DriverView view() { return game().driverView(); }
+    static int intKey(const char* key) { return BXData::shared().itKey(key); }
+    static std::string stringKey(const char* key) { return BXData::shared().strKey(key); }
+    // Sounds played since the last call: "play NAME", "loop NAME", "stopall".
+    static std::vector<std::string> takeSounds() { return loom::director().sound().takeHistory(); }
+    static bool played(const std::vector<std::string>& sounds, const std::string& entry) {
+        return std::find(sounds.begin(), sounds.end(), entry) != sounds.end();
+    }
+    // A child of the game layer by node name ("howto", "set", "blank.png", ...).
+    loom::Ref<loom::Node> layerChild(std::string_view name) { return game().childByName(name); }
+    std::vector<int> hotspotTags() {
+        std::vector<int> tags;
+        for (const DriverHotspot& hotspot : view().hotspots) tags.push_back(hotspot.tag);
+        return tags;
+    }
+
+private:
+    loom::Ref<loom::Scene> scene_;
+    std::filesystem::path tempFolder_;
+};

@@ -1,0 +1,193 @@
+// The game scene's set-up, play time, touch gate, message bar and banner.
+#include <map>
+
+#include "GameHarness.h"
+#include "platform/BXNative.h"
+
+namespace {
+
+class GameShell : public GameHarness {};
+
+constexpr const char* welcomeEn = "Let's examine various places.";
+
+TEST_F(GameShell, FirstEntryShowsTheHowToOnceAndItSwallowsTaps) {
+    BXGame& entered = enterGame();
+
+    loom::Ref<loom::Node> howTo = layerChild("howto");
+    ASSERT_TRUE(howTo);
+    EXPECT_EQ(howTo->zOrder(), z_order::modalLayer);
+    EXPECT_EQ(intKey(keys::continuePlay), 1);
+    EXPECT_EQ(entered.roomIndex, 0);
+    EXPECT_EQ(entered.dirIndex, 0);
+    EXPECT_EQ(view().picture, "00_00.jpg");
+    EXPECT_EQ(view().message, welcomeEn);
+
+    // The tap lands on the how-to, not on the table hotspot underneath.
+    tapHotspot(2042);
+    EXPECT_FALSE(layerChild("howto"));
+    EXPECT_EQ(intKey(keys::touchCnt), 0);
+    EXPECT_EQ(intKey(keys::lastTag), 0);
+
+    enterGame();
+    EXPECT_FALSE(layerChild("howto"));
+}
+
+TEST_F(GameShell, EntryClearsWhatAnInterruptedSessionLeftBehind) {
+    skipHowTo();
+    seed(keys::noTouch, 1);
+    seed(keys::isModalPartsShow, 1);
+    seed(keys::showingParts, "p_knife.png");
+    seed(keys::selectedParts, "p_knife.png");
+    seed(keys::newRoom, "d00table.jpg");
+    seed(keys::pastRoom, "00_00.jpg");
+    seed(keys::lastRroomID, 1);
+    seed(keys::lastDirID, 2);
+
+    BXGame& entered = enterGame();
+    EXPECT_EQ(intKey(keys::noTouch), 0);
+    EXPECT_EQ(intKey(keys::isModalPartsShow), 0);
+    EXPECT_EQ(stringKey(keys::showingParts), "");
+    EXPECT_EQ(stringKey(keys::selectedParts), "");
+    EXPECT_EQ(stringKey(keys::pastRoom), "");
+    EXPECT_EQ(view().picture, "12.jpg");
+    EXPECT_EQ(entered.selectedPartsIndex, noSlot);
+    EXPECT_EQ(entered.showingPartsIndex, noSlot);
+
+    // Taps work at once.
+    tapButton(leftTag);
+    EXPECT_EQ(intKey(keys::touchCnt), 1);
+    EXPECT_EQ(entered.dirIndex, 1);
+}
+
+TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
+    for (const char* gate : {keys::noTouch, keys::isModalPartsShow}) {
+        SCOPED_TRACE(gate);
+        skipHowTo();
+        seed(keys::touchCnt, 7);
+        BXGame& entered = enterGame();
+        seed(gate, 1);
+
+        tapButton(leftTag);
+        tapHotspot(2042);
+        wait(0.5);
+        EXPECT_EQ(intKey(keys::touchCnt), 7);
+        EXPECT_EQ(entered.dirIndex, 0);
+        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(view().picture, "00_00.jpg");
+        EXPECT_EQ(intKey(keys::lastTag), 0);
+    }
+}
+
+TEST_F(GameShell, TheBackButtonRotatesTheIdleMessageByTheCountedTap) {
+    struct Case {
+        int countBefore;
+        loom::Language language;
+        const char* message;
+    };
+    const Case cases[] = {
+        {.countBefore = 2, .language = loom::Language::english, .message = "It seems to can see a tip from the button above"},
+        {.countBefore = 3, .language = loom::Language::english, .message = "Let's search carefully"},
+        {.countBefore = 4, .language = loom::Language::english, .message = ""},
+        {.countBefore = 2, .language = loom::Language::japanese, .message = "上のボタンからヒントが見られるみたいだ"},
+        {.countBefore = 3, .language = loom::Language::japanese, .message = "隅々まで探してみよう。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.countBefore);
+        useLanguage(c.language);
+        skipHowTo();
+        seed(keys::touchCnt, c.countBefore);
+        seed(keys::lastRroomID, 1);
+        seed(keys::lastDirID, 0);
+        enterGame();
+
+        tapButton(backTag);
+        EXPECT_EQ(intKey(keys::touchCnt), c.countBefore + 1);
+        EXPECT_EQ(view().message, c.message);
+    }
+}
+
+TEST_F(GameShell, WelcomeMessageFollowsTheDeviceLanguage) {
+    useLanguage(loom::Language::japanese);
+    skipHowTo();
+    enterGame();
+    EXPECT_EQ(view().message, "色んなところを調べてみよう。");
+}
+
+TEST_F(GameShell, PlayTimeCountsEveryFrameFromTheSavedSeconds) {
+    skipHowTo();
+    seed(keys::totalSecond, 100);
+    enterGame();
+    wait(2.5);
+    EXPECT_EQ(intKey(keys::totalSecond), 102);
+    EXPECT_NEAR(playSecond, 102.5f, 0.05f);
+}
+
+class RecordingHost : public BXHost {
+public:
+    std::vector<std::string> opened;
+    void showInterstitial() override {}
+    void sendTweet(const char*, const char*, const char*) override {}
+    void openUrl(const char* url) override { opened.emplace_back(url); }
+    void showWeb(const char*, const char*) override {}
+    void unityAdsInitialize(const char*, bool) override {}
+    bool unityAdsIsReady(const char*) override { return false; }
+    void unityAdsShow(const char*) override {}
+    void createAdViewTop(const char*, const char*, bool) override {}
+};
+
+// Positions of everything on the game layer but the banner, by tag and name.
+std::map<std::pair<int, std::string>, loom::Vec2> furniture(const BXGame& game) {
+    std::map<std::pair<int, std::string>, loom::Vec2> placed;
+    for (const auto& child : game.children())
+        if (child->tag() != bannerTag) placed[{child->tag(), child->name()}] = child->position();
+    return placed;
+}
+
+TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
+    useScreenHeight(960);
+    skipHowTo();
+    const auto shortScreen = furniture(enterGame());
+    EXPECT_FALSE(game().childByTag(bannerTag));
+
+    auto host = std::make_shared<RecordingHost>();
+    BXNative::setHost(host);
+    sceneLinks().bannerLink = [] { return std::string("https://example.com/other-game"); };
+    useScreenHeight(1136);
+    const auto tallScreen = furniture(enterGame());
+    loom::Ref<loom::Node> banner = game().childByTag(bannerTag);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->zOrder(), z_order::banner);
+    EXPECT_EQ(banner->position(), (loom::Vec2{320, 996}));
+    EXPECT_EQ(shortScreen, tallScreen);
+
+    tapNode(*banner);
+    EXPECT_EQ(host->opened, std::vector<std::string>{"https://example.com/other-game"});
+    EXPECT_EQ(intKey(keys::touchCnt), 1);
+    BXNative::setHost(nullptr);
+}
+
+TEST_F(GameShell, GearLaysTheSettingsLayerOverEverything) {
+    skipHowTo();
+    sceneLinks().settings = [] {
+        loom::Ref<loom::Node> layer = loom::Layer::create();
+        layer->setName("set");
+        return layer;
+    };
+    enterGame();
+    takeSounds();
+    tapButton(gearTag);
+    loom::Ref<loom::Node> settings = layerChild("set");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->zOrder(), z_order::modalLayer);
+    EXPECT_TRUE(played(takeSounds(), "play fClick_01.mp3"));
+}
+
+TEST_F(GameShell, SceneAndLayerCarryTheirNames) {
+    skipHowTo();
+    enterGame();
+    EXPECT_EQ(scene()->name(), "game");
+    EXPECT_EQ(game().name(), "base");
+    EXPECT_EQ(game().zOrder(), 0);
+}
+
+}  // namespace
