@@ -1,6 +1,7 @@
 #include "loom/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "loom/Director.h"
 #include "loom/Log.h"
@@ -117,6 +118,7 @@ void Node::detach(const Ref<Node>& child) {
 
 void Node::cleanup() {
     director().removeActionsOf(this);
+    pendingActions_.clear();
     unscheduleUpdate();
     const std::vector<Ref<Node>> subtree = children_;
     for (const Ref<Node>& child : subtree) child->cleanup();
@@ -156,16 +158,22 @@ bool Node::visibleOnScreen() const {
 }
 
 void Node::runAction(Ref<Action> action) {
-    if (action) director().addAction(shared_from_this(), std::move(action));
+    if (!action) return;
+    // Not yet owned (inside a constructor): handed over when the node enters.
+    if (const Ref<Node> owned = weak_from_this().lock()) director().addAction(owned, std::move(action));
+    else pendingActions_.push_back(std::move(action));
 }
 
-void Node::stopAllActions() { director().removeActionsOf(this); }
+void Node::stopAllActions() {
+    pendingActions_.clear();
+    director().removeActionsOf(this);
+}
 
-std::size_t Node::runningActionCount() const { return director().actionCountOf(this); }
+std::size_t Node::runningActionCount() const { return director().actionCountOf(this) + pendingActions_.size(); }
 
 void Node::scheduleUpdate() {
     updateScheduled_ = true;
-    director().scheduleUpdate(shared_from_this());
+    if (const Ref<Node> owned = weak_from_this().lock()) director().scheduleUpdate(owned);
 }
 
 void Node::unscheduleUpdate() {
@@ -180,6 +188,8 @@ void Node::addTouchListener(Ref<TouchListener> listener) {
 
 void Node::onEnter() {
     running_ = true;
+    if (updateScheduled_) director().scheduleUpdate(shared_from_this());
+    for (Ref<Action>& action : std::exchange(pendingActions_, {})) director().addAction(shared_from_this(), std::move(action));
     const std::vector<Ref<Node>> entering = children_;
     for (const Ref<Node>& child : entering)
         if (child->parent_ == this && !child->running_) child->onEnter();

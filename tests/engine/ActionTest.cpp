@@ -186,6 +186,15 @@ TEST_F(ActionTest, TimedCallbackFindsNothingOnceItsNodeIsRemoved) {
     EXPECT_EQ(missed, 1);
 }
 
+TEST_F(ActionTest, CallbackThatRemovesAnotherNodeStopsItsStepsDueInTheSameFrame) {
+    auto remover = addNode(), removed = addNode();
+    int removedCalls = 0;
+    remover->runAction(loom::sequence(loom::delay(0.1), loom::callback([&] { removed->removeFromParent(); })));
+    removed->runAction(loom::sequence(loom::delay(0.1), loom::callback([&] { ++removedCalls; })));
+    runFrames(10);
+    EXPECT_EQ(removedCalls, 0);
+}
+
 TEST_F(ActionTest, StopAllActionsStopsOnlyThatNode) {
     auto stopped = addNode(), going = addNode();
     stopped->runAction(loom::moveTo(1, {10, 0}));

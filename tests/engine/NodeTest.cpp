@@ -170,3 +170,31 @@ TEST_F(NodeTest, ChildOutlivingItsParentHasNoParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game classes may start their timeline and update while being built.
+class SelfStarting : public loom::Node {
+public:
+    static loom::Ref<SelfStarting> create() { return loom::makeNode<SelfStarting>(); }
+    void update(float) override { ++updates; }
+    int updates = 0, calls = 0;
+
+protected:
+    SelfStarting() {
+        scheduleUpdate();
+        runAction(loom::callback([this] { ++calls; }));
+    }
+};
+
+TEST_F(NodeTest, ActionsAndUpdatesAskedForInAConstructorStartOnEntry) {
+    auto node = SelfStarting::create();
+    EXPECT_EQ(node->runningActionCount(), 1u);
+    runFrames(1);
+    scene->addChild(node);
+    runFrames(2);
+    EXPECT_EQ(node->calls, 1);
+    EXPECT_EQ(node->updates, 2);
+}
+
+}  // namespace

@@ -114,6 +114,24 @@ TEST_F(TouchTest, AHandlerMayRemoveItsOwnButtonAndTheNodeBelow) {
     EXPECT_TRUE(scene->children().empty());
 }
 
+TEST_F(TouchTest, NodesRemovedDuringADispatchAreNotOfferedTheTouch) {
+    auto below = listening("below", 0, 0);
+    auto hiddenLater = listening("hiddenLater", 0, 0);
+    auto top = listening("top", 0, 0, true, false);  // claims without swallowing
+    scene->addChild(below);
+    scene->addChild(hiddenLater);
+    scene->addChild(top);
+    top->touchListeners()[0]->onBegan = [&, weakBelow = below->weak()](const loom::Touch&) {
+        log.push_back("top began");
+        if (auto node = weakBelow.lock()) node->removeFromParent();
+        hiddenLater->setVisible(false);
+        return true;
+    };
+    below.reset();  // the scene held the last reference: removal destroys it mid-dispatch
+    tap({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"top began", "top ended"}));
+}
+
 struct ButtonCase {
     const char* label;
     loom::Vec2 release;

@@ -134,6 +134,7 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     std::vector<Ref<TouchListener>> listeners_;
+    std::vector<Ref<Action>> pendingActions_;
 };
 
 // A scene is the root of a tree that the director runs; it covers the visible area.
