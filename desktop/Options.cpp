@@ -56,7 +56,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--platform", platform, "Launch as that device does (design resolution table)")
         ->check(CLI::IsMember({"android", "iphone", "ipad"}));
     app.add_option("--frame", frame, "Frame size in pixels, WxH (default 640x1136)");
-    app.add_option("--assets", assets, "An asset folder searched before the default ones (repeatable)")->expected(1);
+    app.add_option("--assets", assets, "An asset folder searched before the default ones (repeatable)")
+        ->expected(1)
+        ->take_all()
+        ->allow_extra_args(false);
     app.add_option("--scene", scene, "Start straight in that scene")->check(CLI::IsMember({"game"}));
     app.add_flag("--ads-ready", options.adsReady, "A rewarded video is always ready");
     app.add_flag("--show-hotspots", options.showHotspots, "Outline every tap area in the window");

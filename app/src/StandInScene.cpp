@@ -43,11 +43,12 @@ loom::Ref<loom::Scene> createStandInScene() {
     if (gameSceneAvailable()) {
         auto start = loom::ImageButton::create("UI_slice01.png");
         start->setNineSlice(true);
-        start->setContentSize({240, 80});
-        start->setAnchor({0.5f, 0.5f});
+        // Where the title screen has its START, so scripts work with either first screen.
+        start->setContentSize({640, 80});
+        start->setAnchor({0.5f, 0});
         start->setTitle("START");
-        start->setTitleFontSize(36);
-        start->setPosition(winSize.width / 2, winSize.height * 0.35f);
+        start->setTitleFontSize(50);
+        start->setPosition(winSize.width / 2, 100);
         start->setHandler([](loom::Node&, loom::TouchPhase phase) {
             if (phase != loom::TouchPhase::began) return;
             loom::director().sound().play("fClick_01.mp3");

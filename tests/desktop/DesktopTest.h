@@ -1,0 +1,65 @@
+#pragma once
+// A fresh folder per test, and in-process runs of the whole program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Program.h"
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tg-desktop-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return (path_ / name).string();
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct ProgramRun {
+    int status = 0;
+    std::string out, err;
+};
+
+// Runs tessel-grove with these arguments, the script on standard input, and a fixed
+// environment (no display, English).
+inline ProgramRun runTesselGrove(std::initializer_list<std::string> arguments, const std::string& input = "",
+                                 std::map<std::string, std::string> environment = {{"LANG", "C.UTF-8"}}) {
+    std::vector<std::string> words{"tessel-grove"};
+    words.insert(words.end(), arguments);
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    ProgramRun run;
+    run.status = runProgram(static_cast<int>(argv.size()), argv.data(), in, out, err, [&](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    });
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
