@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         env = tgtest::testEnv();
         ASSERT_NE(env, nullptr);
-        BXNative::setHost(std::make_shared<platform::JniHost>(tgtest::testVm()));
+        platform::installJniHost(tgtest::testVm());
         tgtest::setStaticBoolean("UnityAdsJNI", "ready", false);
         tgtest::drainCalls();
         outputBefore = tgtest::jvmOutput();

@@ -179,7 +179,31 @@ JNIEnv* threadEnv(JavaVM* vm) {
     return attached;
 }
 
+namespace {
+
+// The class loader of AppActivity as this thread sees it; from JNI_OnLoad that is the
+// app's own loader, which later calls from native threads need.
+LocalRef<jobject> hostClassLoader(JNIEnv* env) {
+    LocalRef<jclass> activity(env, env->FindClass(config::appActivityClass));
+    if (clearException(env) || !activity) return {};
+    LocalRef<jclass> classClass(env, env->GetObjectClass(activity.get()));
+    const jmethodID getLoader = env->GetMethodID(classClass.get(), "getClassLoader", "()Ljava/lang/ClassLoader;");
+    if (clearException(env) || !getLoader) return {};
+    LocalRef<jobject> loader(env, env->CallObjectMethodA(activity.get(), getLoader, nullptr));
+    if (clearException(env)) return {};
+    return loader;
+}
+
+}  // namespace
+
 void installJniHost(JavaVM* vm, jobject classLoader) {
+    LocalRef<jobject> found;
+    if (!classLoader) {
+        if (JNIEnv* env = threadEnv(vm)) {
+            found = hostClassLoader(env);
+            classLoader = found.get();
+        }
+    }
     BXNative::setHost(std::make_shared<JniHost>(vm, classLoader));
 }
 

@@ -43,7 +43,9 @@ private:
 // (it is detached again when the thread ends). nullptr when the VM refuses.
 JNIEnv* threadEnv(JavaVM* vm);
 
-// Makes a JniHost on vm the host of every BXNative call.
+// Makes a JniHost on vm the host of every BXNative call. Without a class loader, the
+// one that loaded AppActivity as seen from the calling thread is taken, so call this
+// from JNI_OnLoad or another Java thread of the app.
 void installJniHost(JavaVM* vm, jobject classLoader = nullptr);
 
 }  // namespace platform
