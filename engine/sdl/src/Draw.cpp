@@ -221,6 +221,15 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
     if (world.scaleX < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (world.scaleY < 0) flip |= SDL_FLIP_VERTICAL;
     SDL_RenderCopyExF(renderer_, drawn, nullptr, &where, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (texture->placeholder()) {
+        // The item's name: "p_knife.png" shows "knife".
+        const std::string name = withoutExtension(texture->name().substr(2));
+        const int pixelSize = std::clamp(static_cast<int>(where.h * 0.16f), 8, 28);
+        if (Pixels* text = cachedText(name, annotationFont, pixelSize, where.w * 0.85f, TextAlign::center)) {
+            const SDL_FRect box{where.x + where.w * 0.075f, where.y + where.h * 0.1f, where.w * 0.85f, where.h * 0.8f};
+            drawTextIn(*text, box, TextAlign::center, colors::white, alpha);
+        }
+    }
 }
 
 void FrameDrawer::drawNineSlice(Texture* texture, NineSliceSprite::Insets insets, const Transform& world, Size size, Color3 color,

@@ -1,0 +1,103 @@
+#pragma once
+// Shared set-up of the back end's tests: a clean engine with a frame and a design size,
+// a temporary asset folder, pictures written into it, and frames drawn off-screen.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <filesystem>
+#include <string>
+
+#include "loom/Director.h"
+#include "loom_sdl/Render.h"
+
+namespace tg_test {
+
+namespace fs = std::filesystem;
+
+inline fs::path freshFolder(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("tg-sdl-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// A PNG of one colour, with an optional border of another.
+inline void writePicture(const fs::path& path, int width, int height, Uint32 argb, int border = 0, Uint32 borderArgb = 0) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, border > 0 ? borderArgb : argb);
+    if (border > 0) {
+        const SDL_Rect inside{border, border, width - 2 * border, height - 2 * border};
+        SDL_FillRect(surface, &inside, argb);
+    }
+    IMG_SavePNG(surface, path.string().c_str());
+    SDL_FreeSurface(surface);
+}
+
+class OffscreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets_ = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        useFrame({640, 1136});
+    }
+    void TearDown() override {
+        loom::director().reset();
+        loom::director().files().clear();
+        fs::remove_all(assets_);
+    }
+
+    // A clean engine whose frame is that size, showing the 640 × 1136 design area.
+    void useFrame(loom::Size frame) {
+        loom::Director& director = loom::director();
+        director.reset();
+        director.files().clear();
+        director.files().addRoot(assets_.string());
+        director.createView("test", frame);
+        director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
+        director.textures().setPlaceholderSize([](const std::string&) { return loom::Size{750, 750}; });
+    }
+
+    loom::Ref<loom::Scene> showScene() {
+        auto scene = loom::Scene::create();
+        loom::director().runWithScene(scene);
+        loom::director().drawFrame(0);
+        return scene;
+    }
+
+    loom::sdl::Image render() {
+        EXPECT_TRUE(frame_.render()) << frame_.error();
+        return frame_.image();
+    }
+
+    // Design point to the frame pixel it lands on (for a 640 × 1136 frame they are the same
+    // but for the flipped y).
+    static SDL_Point pixelOf(loom::Vec2 design) {
+        const loom::Size frame = loom::director().view().frameSize;
+        const float scale = std::min(frame.width / 640, frame.height / 1136);
+        const float left = (frame.width - 640 * scale) / 2, top = (frame.height - 1136 * scale) / 2;
+        return {static_cast<int>(left + design.x * scale), static_cast<int>(top + (1136 - design.y) * scale)};
+    }
+
+    fs::path assets_;
+    loom::sdl::OffscreenFrame frame_;
+};
+
+inline bool near(loom::Color4 actual, loom::Color4 expected, int tolerance = 3) {
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance;
+}
+
+inline loom::Color4 opaque(loom::Color3 color) { return {color.r, color.g, color.b, 255}; }
+
+}  // namespace tg_test
+
+namespace loom {
+inline std::ostream& operator<<(std::ostream& out, const Color4& color) {
+    return out << "rgb(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
+}
+}  // namespace loom
