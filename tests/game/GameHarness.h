@@ -41,7 +41,7 @@ protected:
 
     void SetUp() override {
         loom::director().reset();
-        loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
+        freshStore();
         useScreenHeight(1136);
         installPlaceholderSizes();
         sceneLinks() = {};
@@ -59,6 +59,8 @@ protected:
     }
 
     // ---- before entering ---------------------------------------------------------------
+    // An empty memory store (each SetUp starts with one; table rows may want their own).
+    static void freshStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
     // A 640-unit-wide screen of this visible height, measured as the loading scene does.
     void useScreenHeight(float height) {
         loom::director().createView("test", {640, height});

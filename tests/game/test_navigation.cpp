@@ -1,0 +1,328 @@
+// Rooms and directions: main-view pictures and hotspots, turning, moving, the back button.
+#include <utility>
+
+#include "GameHarness.h"
+
+namespace {
+
+class Navigation : public GameHarness {
+protected:
+    // Enters the game looking at room/dir with the flags given, how-to already seen.
+    BXGame& enterAt(int room, int dir, std::initializer_list<std::pair<const char*, int>> flags = {}) {
+        skipHowTo();
+        seed(keys::lastRroomID, room);
+        seed(keys::lastDirID, dir);
+        for (const auto& [key, value] : flags) seed(key, value);
+        return enterGame();
+    }
+    // The state a detail view leaves: turn buttons hidden, back shown, its id saved.
+    void pretendDetailView(int id) {
+        game().setBottomBtn(false, true, false);
+        game().viewKind = 2;
+        seed(keys::lastTag, id);
+    }
+    int picturesOnLayer() {
+        int count = 0;
+        for (const auto& child : game().children())
+            if (child->name().ends_with(".jpg")) ++count;
+        return count;
+    }
+};
+
+TEST_F(Navigation, EveryMainViewShowsItsPictureButtonsAndHotspots) {
+    struct Case {
+        int room, dir;
+        std::vector<std::pair<const char*, int>> flags;
+        const char* picture;
+        bool left, back, right;
+        std::vector<int> tags;
+    };
+    const Case cases[] = {
+        {0, 0, {}, "00_00.jpg", true, false, false, {2042, 2028, 2029}},
+        {0, 0, {{keys::k01lightOn, 1}}, "00_10.jpg", true, false, false, {2042, 2028, 2029}},
+        {0, 0, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, "00_11.jpg", true, false, false, {2042, 2054}},
+        {0, 3, {{keys::k01lightOn, 1}}, "03_10.jpg", false, false, true, {2058, 2054, 2042, 2028}},
+        {0, 3, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, "03_11.jpg", false, false, true, {2058, 2054, 2042}},
+        {1, 0, {}, "10.jpg", true, true, true, {2078, 2064, 2072}},
+        {1, 1, {}, "11.jpg", true, false, true, {2080, 2079}},
+        {1, 2, {}, "12.jpg", true, false, true, {2087}},
+        {1, 3, {}, "13.jpg", true, false, true, {2088, 2097, 2123}},
+        {2, 2, {}, "22_0.jpg", false, true, false, {2142, 2143}},
+        {2, 2, {{keys::k31ChainUnlock, 1}}, "22_1.jpg", false, true, false, {2142, 2143}},
+        {3, 1, {}, "31_00.jpg", false, true, true, {2144}},
+        {3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31Flowered, 1}}, "31_11.jpg", false, true, true, {2148, 2168, 2168, 2168, 2168}},
+        {3, 2, {}, "32.jpg", true, true, false, {2169, 2171}},
+        {4, 0, {}, "40.jpg", false, true, false, {2188, 2189}},
+        {5, 0, {}, "50.jpg", true, true, false, {2190}},
+        {5, 3, {{keys::k51btnSet, 1}}, "53_1.jpg", false, false, true, {2191, 2193}},
+        {6, 0, {}, "60.jpg", true, true, false, {}},
+        {6, 3, {}, "63.jpg", false, false, true, {2205, 2215, 2273}},
+        {0, 1, {}, "01.jpg", true, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        freshStore();
+        skipHowTo();
+        seed(keys::lastRroomID, c.room);
+        seed(keys::lastDirID, c.dir);
+        for (const auto& [key, value] : c.flags) seed(key, value);
+        BXGame& entered = enterGame();
+
+        const DriverView shown = view();
+        EXPECT_EQ(shown.picture, c.picture);
+        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(shown.leftVisible, c.left);
+        EXPECT_EQ(shown.backVisible, c.back);
+        EXPECT_EQ(shown.rightVisible, c.right);
+        EXPECT_EQ(hotspotTags(), c.tags);
+        for (const DriverHotspot& hotspot : shown.hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::detail);
+    }
+}
+
+TEST_F(Navigation, HotspotRectanglesAreThoseOfTheTable) {
+    enterAt(3, 1, {{keys::k31ChainUnlock, 1}});
+    const std::vector<loom::Rect> expected{
+        {{200, 0}, {440, 500}}, {{0, 0}, {200, 250}}, {{0, 250}, {300, 390}}, {{300, 300}, {100, 340}}, {{400, 430}, {60, 210}},
+    };
+    std::vector<loom::Rect> laid;
+    for (const DriverHotspot& hotspot : view().hotspots) laid.push_back(hotspot.rect);
+    EXPECT_EQ(laid, expected);
+}
+
+TEST_F(Navigation, TurningSlidesAndWrapsAround) {
+    struct Case {
+        int room, dir;
+        BottomButtonTag button;
+        int expectedDir;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {0, 3, rightTag, 0, "00_00.jpg"},
+        {0, 0, leftTag, 3, "03_00.jpg"},
+        {1, 3, rightTag, 0, "10.jpg"},
+        {1, 0, leftTag, 3, "13.jpg"},
+        {1, 1, rightTag, 2, "12.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        freshStore();
+        BXGame& entered = enterAt(c.room, c.dir);
+        const std::string before = view().picture;
+
+        tapButton(c.button);
+        EXPECT_EQ(entered.dirIndex, c.expectedDir);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(stringKey(keys::pastRoom), before);
+        EXPECT_EQ(intKey(keys::noTouch), 1);
+        EXPECT_EQ(picturesOnLayer(), 2);
+        // Coming in from the right after turning right, from the left after turning left.
+        const float x = layerChild(c.picture)->position().x;
+        EXPECT_NE(x, 0);
+        EXPECT_EQ(x > 0, c.button == rightTag);
+
+        // A second turn during the slide is dropped.
+        tapButton(c.button);
+        EXPECT_EQ(entered.dirIndex, c.expectedDir);
+
+        wait(0.25);
+        EXPECT_EQ(intKey(keys::noTouch), 0);
+        EXPECT_EQ(picturesOnLayer(), 1);
+        EXPECT_EQ(layerChild(c.picture)->position(), pictureOrigin);
+        EXPECT_FALSE(layerChild(before));
+        EXPECT_EQ(intKey(keys::lastDirID), c.dir);
+    }
+}
+
+TEST_F(Navigation, ResumesWhereAMainViewWasLastBuiltWithoutASlide) {
+    enterAt(1, 0);
+    tapButton(rightTag);
+    wait(0.25);
+    tapButton(rightTag);
+    wait(0.25);
+    EXPECT_EQ(view().picture, "12.jpg");
+
+    BXGame& again = enterGame();
+    EXPECT_EQ(again.dirIndex, 0);
+    EXPECT_EQ(view().picture, "10.jpg");
+
+    // Back from a detail view builds the main view without a slide, which saves the position.
+    tapButton(rightTag);
+    wait(0.25);
+    tapHotspot(2080);
+    EXPECT_EQ(again.viewKind, 2);
+    tapButton(backTag);
+    EXPECT_EQ(again.viewKind, 0);
+    EXPECT_EQ(intKey(keys::lastDirID), 1);
+    EXPECT_EQ(enterGame().dirIndex, 1);
+    EXPECT_EQ(view().picture, "11.jpg");
+}
+
+TEST_F(Navigation, BackFromEachDetailViewLeadsByTheParentMap) {
+    struct Case {
+        std::vector<int> ids;
+        int parent;
+    };
+    const Case parents[] = {
+        {{2025, 2026, 2027, 2041}, 2042},
+        {{2081, 2082, 2085}, 2079},
+        {{2089, 2090, 2096}, 2088},
+        {{2098, 2104, 2106, 2107, 2108, 2111, 2112, 2113, 2115, 2117, 2119}, 2097},
+        {{2141}, 2140},
+        {{2149, 2150, 2165}, 2148},
+        {{2151, 2159}, 2150},
+        {{2172, 2183}, 2171},
+        {{2194, 2200, 2201}, 2193},
+        {{2208, 2214}, 2207},
+        {{2216, 2243, 2244, 2245, 2272}, 2215},
+        {{2217, 2227, 2228, 2229, 2232, 2242}, 2216},
+        {{2231}, 2229},
+        {{2246, 2260, 2261, 2262, 2271}, 2245},
+    };
+    for (const Case& c : parents) {
+        for (const int id : c.ids) {
+            SCOPED_TRACE(id);
+            freshStore();
+            BXGame& entered = enterAt(1, 2);
+            pretendDetailView(id);
+            tapButton(backTag);
+            EXPECT_EQ(intKey(keys::lastTag), c.parent);
+            EXPECT_EQ(entered.viewKind, 2);
+        }
+    }
+    // Ids the map does not list lead to the main view; so do the stove and drone views.
+    for (const int id : {2042, 2079, 2080, 2140, 2191, 2192, 2275, 9999}) {
+        SCOPED_TRACE(id);
+        freshStore();
+        BXGame& entered = enterAt(1, 2);
+        pretendDetailView(id);
+        tapButton(backTag);
+        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(view().picture, "12.jpg");
+        EXPECT_TRUE(view().rightVisible);
+    }
+}
+
+TEST_F(Navigation, BackWalksUpAChainOfDetailViewsToTheMainView) {
+    BXGame& entered = enterAt(3, 1, {{keys::k31ChainUnlock, 1}});
+    entered.makeDetailView(2151);
+    tapButton(backTag);
+    EXPECT_EQ(intKey(keys::lastTag), 2150);
+    tapButton(backTag);
+    EXPECT_EQ(intKey(keys::lastTag), 2148);
+    tapButton(backTag);
+    EXPECT_EQ(entered.viewKind, 0);
+    EXPECT_EQ(view().picture, "31_10.jpg");
+}
+
+TEST_F(Navigation, BackFromTheStoveViewsStopsTheFireLoop) {
+    BXGame& entered = enterAt(1, 1);
+    for (const int id : {2079, 2080}) {
+        SCOPED_TRACE(id);
+        entered.PlaySELoop("fire1");
+        pretendDetailView(id);
+        takeSounds();
+        tapButton(backTag);
+        EXPECT_TRUE(played(takeSounds(), "stopall"));
+        EXPECT_EQ(entered.viewKind, 0);
+    }
+}
+
+TEST_F(Navigation, BackFromTheDroneSpotRemovesTheMarkerOnlyBeforeTheFlight) {
+    for (const int flown : {0, 1}) {
+        SCOPED_TRACE(flown);
+        freshStore();
+        enterAt(5, 3, {{keys::k51droneFly, flown}});
+        game().addChild(loom::Sprite::create(blinkMarkerName), z_order::blinkMarker, std::string(blinkMarkerName));
+        pretendDetailView(2191);
+        tapButton(backTag);
+        EXPECT_EQ(static_cast<bool>(layerChild(blinkMarkerName)), flown == 1);
+        EXPECT_EQ(view().picture, "53_0.jpg");
+    }
+}
+
+TEST_F(Navigation, BackInAMainViewMovesToTheRoomBelowAfterAPause) {
+    struct Case {
+        int room, dir;
+        int toRoom, toDir;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, "00_00.jpg"}, {2, 2, 1, 2, "12.jpg"}, {3, 1, 2, 2, "22_0.jpg"},
+        {3, 2, 2, 2, "22_0.jpg"},  {5, 0, 4, 0, "40.jpg"}, {6, 0, 5, 0, "50.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        freshStore();
+        BXGame& entered = enterAt(c.room, c.dir);
+        const std::string before = view().picture;
+        takeSounds();
+
+        tapButton(backTag);
+        EXPECT_EQ(entered.roomIndex, c.toRoom);
+        EXPECT_EQ(entered.dirIndex, c.toDir);
+        EXPECT_EQ(view().picture, before);
+        const auto atTap = takeSounds();
+        EXPECT_TRUE(played(atTap, "play bootsWalk_04.mp3"));
+        EXPECT_TRUE(played(atTap, "play bootsMoveRoom1.mp3"));
+
+        wait(0.3);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_TRUE(played(takeSounds(), "play bootsMoveRoom2.mp3"));
+        EXPECT_EQ(intKey(keys::lastRroomID), c.toRoom);
+        EXPECT_EQ(intKey(keys::lastDirID), c.toDir);
+        EXPECT_TRUE(entered.raisedEvents.empty());
+    }
+}
+
+TEST_F(Navigation, BackInTheAtticRaisesTheClimbDownInsteadOfMoving) {
+    BXGame& entered = enterAt(4, 0);
+    takeSounds();
+    tapButton(backTag);
+    EXPECT_EQ(entered.raisedEvents, std::vector<int>{3026});
+    EXPECT_FALSE(played(takeSounds(), "play bootsMoveRoom1.mp3"));
+}
+
+TEST_F(Navigation, TheFallenBatteryLiesInTheLandingUntilPickedUp) {
+    BXGame& entered = enterAt(2, 2, {{keys::k51droneFly, 1}});
+    EXPECT_EQ(entered.raisedEvents, std::vector<int>{3013});
+    EXPECT_EQ(hotspotTags(), (std::vector<int>{2142, 2143, 2011}));
+    EXPECT_EQ(view().parts, std::vector<std::string>{"_lithiumBattery"});
+
+    // Leaving takes the marker with it.
+    if (!layerChild(blinkMarkerName))
+        entered.addChild(loom::Sprite::create(blinkMarkerName), z_order::blinkMarker, std::string(blinkMarkerName));
+    tapButton(backTag);
+    EXPECT_FALSE(layerChild(blinkMarkerName));
+
+    freshStore();
+    BXGame& later = enterAt(2, 2, {{keys::k51droneFly, 1}, {keys::itemLithiumBattery, 1}});
+    EXPECT_TRUE(later.raisedEvents.empty());
+    EXPECT_EQ(hotspotTags(), (std::vector<int>{2142, 2143}));
+    EXPECT_TRUE(view().parts.empty());
+}
+
+TEST_F(Navigation, TheStoveBurnsInItsMainViewOnceLit) {
+    EXPECT_TRUE(enterAt(1, 1).raisedEvents.empty());
+    freshStore();
+    EXPECT_EQ(enterAt(1, 1, {{keys::k11StoveOn, 1}}).raisedEvents, std::vector<int>{3007});
+}
+
+TEST_F(Navigation, ShowingTheFramesOrTheDrawersClearsTheirLockEntry) {
+    BXGame& entered = enterAt(0, 0);
+    entered.d01pictureInput = 1234;
+    entered.d01pictureCount = 4;
+    tapButton(leftTag);
+    EXPECT_EQ(entered.d01pictureInput, 0);
+    EXPECT_EQ(entered.d01pictureCount, 0);
+
+    wait(0.25);
+    freshStore();
+    BXGame& living = enterAt(1, 1);
+    living.d10drawerRInput = 121;
+    living.d10drawerRCount = 3;
+    tapButton(leftTag);
+    EXPECT_EQ(living.d10drawerRInput, 0);
+    EXPECT_EQ(living.d10drawerRCount, 0);
+}
+
+}  // namespace
