@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace loom {
@@ -31,18 +32,31 @@ std::optional<Size> positiveSize(std::uint32_t width, std::uint32_t height) {
     return Size{static_cast<float>(width), static_cast<float>(height)};
 }
 
-// Signature, then the IHDR chunk, which must come first: length, type, width, height.
+// Signature, then the IHDR chunk: length, type, width, height. Pictures crushed for iOS put a
+// CgBI chunk in front of it, which is skipped.
 std::optional<Size> readPngSize(std::istream& in) {
-    std::array<unsigned char, 24> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
-    static constexpr std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (std::size_t i = 0; i < signature.size(); ++i)
-        if (header[i] != signature[i]) return std::nullopt;
-    if (header[12] != 'I' || header[13] != 'H' || header[14] != 'D' || header[15] != 'R') return std::nullopt;
-    const std::uint32_t width = bigEndian32(&header[16]), height = bigEndian32(&header[20]);
-    // PNG limits both to 2^31 - 1.
-    if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return std::nullopt;
-    return positiveSize(width, height);
+    std::array<unsigned char, 8> signature{};
+    if (!in.read(reinterpret_cast<char*>(signature.data()), signature.size())) return std::nullopt;
+    static constexpr std::array<unsigned char, 8> pngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (signature != pngSignature) return std::nullopt;
+    for (int chunk = 0; chunk < 2; ++chunk) {
+        std::array<unsigned char, 8> chunkHeader{};
+        if (!in.read(reinterpret_cast<char*>(chunkHeader.data()), chunkHeader.size())) return std::nullopt;
+        const std::uint32_t length = bigEndian32(chunkHeader.data());
+        const std::string_view type(reinterpret_cast<const char*>(&chunkHeader[4]), 4);
+        if (type == "CgBI" && chunk == 0) {
+            if (!in.seekg(static_cast<std::streamoff>(length) + 4, std::ios::cur)) return std::nullopt;  // data and CRC
+            continue;
+        }
+        if (type != "IHDR" || length < 8) return std::nullopt;
+        std::array<unsigned char, 8> dimensions{};
+        if (!in.read(reinterpret_cast<char*>(dimensions.data()), dimensions.size())) return std::nullopt;
+        const std::uint32_t width = bigEndian32(&dimensions[0]), height = bigEndian32(&dimensions[4]);
+        // PNG limits both to 2^31 - 1.
+        if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return std::nullopt;
+        return positiveSize(width, height);
+    }
+    return std::nullopt;
 }
 
 bool isStartOfFrame(unsigned char marker) {

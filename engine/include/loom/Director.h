@@ -89,7 +89,9 @@ public:
     // Called after each frame's logic to draw (installed by a window back end).
     void setRenderer(std::function<void(Director&)> renderer) { renderer_ = std::move(renderer); }
 
-    // Touches, in design units of the screen. Ignored during a transition.
+    // Touches, in design units of the screen. Ignored during a transition (and while one is
+    // asked for but not yet begun). A touch id that begins again before it ended is first
+    // cancelled for its old claimers.
     void touchBegan(Vec2 location, int id = 0);
     void touchMoved(Vec2 location, int id = 0);
     void touchEnded(Vec2 location, int id = 0);
