@@ -273,7 +273,8 @@ void Director::stepActions(double dt) {
     impl.walkingActions = true;
     // Only the actions present now: those started during this frame begin next frame.
     const std::size_t count = impl.actions.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // The size is checked again each time: a step may reset the whole director.
+    for (std::size_t i = 0; i < count && i < impl.actions.size(); ++i) {
         if (!impl.actions[i].active) continue;
         const Ref<Node> target = impl.actions[i].target.lock();
         if (!target) {
@@ -284,7 +285,7 @@ void Director::stepActions(double dt) {
         // Both held while stepping: the step may remove the node and stop its actions.
         const ActionRef action = impl.actions[i].action;
         action->step(*target, dt);
-        if (action->done()) impl.actions[i].active = false;
+        if (action->done() && i < impl.actions.size() && impl.actions[i].action == action) impl.actions[i].active = false;
     }
     impl.walkingActions = false;
     impl.compactActions();
@@ -294,7 +295,7 @@ void Director::runUpdates(double dt) {
     Impl& impl = *impl_;
     impl.walkingUpdates = true;
     const std::size_t count = impl.updates.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && i < impl.updates.size(); ++i) {
         if (!impl.updates[i].active) continue;
         const Ref<Node> node = impl.updates[i].node.lock();
         if (node && node->running()) node->update(static_cast<float>(dt));

@@ -170,6 +170,16 @@ TEST_F(DirectorTest, ResetKeepsNothingAlive) {
     EXPECT_FALSE(loom::director().hasView());
 }
 
+TEST_F(DirectorTest, ResetFromInsideAFrameIsSafe) {
+    int later = 0;
+    first->runAction(loom::callback([] { loom::director().reset(); }));
+    first->runAction(loom::callback([&] { ++later; }));
+    first.reset();
+    runFrames(2);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(loom::director().runningScene(), nullptr);
+}
+
 struct ResolutionCase {
     const char* label;
     loom::Size frame;
