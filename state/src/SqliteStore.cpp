@@ -20,7 +20,13 @@ constexpr const char* appFolder = "tessel-grove";
 constexpr const char* storeFileName = "settings.sqlite3";
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr std::array<const char*, 3> companionSuffixes{"-wal", "-shm", "-journal"};
-constexpr int busyTimeoutMs = 2000;
+// Long enough for a game that is just quitting to let go of the file.
+constexpr int busyTimeoutMs = 1000;
+// Small pages: each commit appends one page to the log, and the game commits every frame.
+constexpr const char* pageSize = "PRAGMA page_size=1024";
+// Folding the log back into the file syncs both; every 4000 small pages (a log of about
+// 4 MB, a minute of play) keeps that stall rare. A power cut loses at most that much.
+constexpr const char* checkpointPages = "PRAGMA wal_autocheckpoint=4000";
 
 constexpr const char* createTable =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
@@ -143,30 +149,39 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
         if (rc != SQLITE_OK) fail(db_, rc, "open", false);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, busyTimeoutMs);
+        // Until the file is known sound, closing must not fold the log into it, nor delete it.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // SQLite quietly opens a file it may not write read-only; saving would then fail.
         if (sqlite3_db_readonly(db_, "main") == 1) throw StoreOpenError("the file is read-only", false);
+        // One game at a time: the copy in memory is only right while nobody else writes.
+        // It also spares every commit its file locking and keeps the log index in memory.
+        exec(db_, "PRAGMA locking_mode=EXCLUSIVE", "lock the file");
 
-        // The first statement reads the header: a file that is no database fails here.
+        // Nothing is written before the file is known sound: a damaged or foreign file is
+        // to be moved aside exactly as it was found. The first read fails on a non-database.
+        const auto check = queryColumn(db_, "PRAGMA integrity_check", "check the file");
+        if (check.size() != 1 || check[0] != "ok")
+            throw StoreOpenError("integrity check: " + (check.empty() ? std::string("no answer") : check[0]), true);
+        const bool hasTable =
+            !queryColumn(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", "read the schema")
+                 .empty();
+        if (hasTable) prepareStatements();
+
+        exec(db_, pageSize, "set the page size");  // takes effect on a new file only
         const auto mode = queryColumn(db_, "PRAGMA journal_mode=WAL", "set the journal mode");
         const bool wal = mode.size() == 1 && mode[0] == "wal";
         // In the write-ahead log a commit needs no sync to stay consistent; in the old
         // rollback journal only a full sync keeps the file whole through a power cut.
         exec(db_, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", "set the sync mode");
-
-        const auto check = queryColumn(db_, "PRAGMA integrity_check", "check the file");
-        if (check.size() != 1 || check[0] != "ok")
-            throw StoreOpenError("integrity check: " + (check.empty() ? std::string("no answer") : check[0]), true);
-
-        exec(db_, createTable, "create the table");
-        // Failing to compile these on a sound file means a table of another layout.
-        if (rc = sqlite3_prepare_v3(db_, upsertRow, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr); rc != SQLITE_OK)
-            fail(db_, rc, "unexpected table layout", (rc & 0xff) == SQLITE_ERROR);
-        if (rc = sqlite3_prepare_v3(db_, deleteRow, -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr); rc != SQLITE_OK)
-            fail(db_, rc, "unexpected table layout", (rc & 0xff) == SQLITE_ERROR);
+        exec(db_, checkpointPages, "set the checkpoint interval");
+        if (!hasTable) {
+            exec(db_, createTable, "create the table");
+            prepareStatements();
+        }
 
         sqlite3_stmt* select = nullptr;
         if (rc = sqlite3_prepare_v2(db_, selectRows, -1, &select, nullptr); rc != SQLITE_OK)
-            fail(db_, rc, "unexpected table layout", (rc & 0xff) == SQLITE_ERROR);
+            fail(db_, rc, "read the values", false);
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             // The type must be taken before any conversion of the value.
             const int type = sqlite3_column_type(select, 1);
@@ -188,6 +203,10 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
         }
         sqlite3_finalize(select);
         if (rc != SQLITE_DONE) fail(db_, rc, "read the values", false);
+        // Take the write lock now, so that a second game is turned away at its start
+        // rather than at its first save.
+        exec(db_, "BEGIN IMMEDIATE; COMMIT", "lock the file");
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     } catch (...) {
         close();
         throw;
@@ -195,6 +214,14 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() { close(); }
+
+void SqliteSettingsStore::prepareStatements() {
+    // On a sound file these fail only when the table has another layout than ours.
+    for (auto [sql, statement] : {std::pair{upsertRow, &upsert_}, std::pair{deleteRow, &remove_}}) {
+        if (int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr); rc != SQLITE_OK)
+            fail(db_, rc, "unexpected table layout", (rc & 0xff) == SQLITE_ERROR);
+    }
+}
 
 void SqliteSettingsStore::close() noexcept {
     sqlite3_finalize(upsert_);

@@ -54,6 +54,7 @@ public:
     std::size_t pendingWrites() const { return pending_.size(); }
 
 private:
+    void prepareStatements();
     void close() noexcept;
     void write(const std::string& key);
     bool store(const std::string& key, const loom::StoredValue* value);

@@ -1,0 +1,440 @@
+// The SQLite settings store: persistence, durability when killed, damaged files, types.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "TempFolder.h"
+#include "state/SqliteStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A raw connection for looking at (or meddling with) the file behind the store's back.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string text = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(sql + ": " + text);
+        }
+    }
+    std::string scalar(const std::string& sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        std::string result;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            result = text ? text : "";
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::vector<std::pair<std::string, loom::StoredValue>> contentsOf(loom::SettingsStore& store) {
+    std::vector<std::pair<std::string, loom::StoredValue>> all;
+    store.forEach([&](const std::string& key, const loom::StoredValue& value) { all.emplace_back(key, value); });
+    return all;
+}
+
+std::vector<fs::path> movedAsideFiles(const fs::path& folder, const std::string& name) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with(name + ".corrupt-") && !file.ends_with("-wal") && !file.ends_with("-shm"))
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+// Runs body in a child process and returns its exit status (-1 when it did not exit).
+template <typename Body>
+int inChildProcess(Body body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path path = folder / "settings.sqlite3";
+};
+
+TEST_F(SqliteStoreTest, ValuesSurviveCloseAndReopenWithTheirTypes) {
+    {
+        SqliteSettingsStore store(path);
+        store.setInt("touchCnt", 42);
+        store.setInt("negative", -7);
+        store.setString("newRoom", "r00.jpg");
+        store.setString("digits", "12");
+        store.setString("japanese", "テープを切った。");
+        store.setString("empty", "");
+        store.setInt("gone", 1);
+        store.erase("gone");
+    }
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{
+        {"digits", std::string("12")}, {"empty", std::string()},          {"japanese", std::string("テープを切った。")},
+        {"negative", -7},              {"newRoom", std::string("r00.jpg")}, {"touchCnt", 42},
+    };
+    EXPECT_EQ(contentsOf(store), expected);
+    EXPECT_EQ(store.getInt("gone"), 0);
+}
+
+TEST_F(SqliteStoreTest, WrittenByAnotherProcessIsReadHere) {
+    const int status = inChildProcess([&] {
+        SqliteSettingsStore store(path);
+        store.setInt("LastRroomID", 5);
+        store.setString("selectedParts", "p_knife.png");
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    SqliteSettingsStore store(path);
+    EXPECT_EQ(store.getInt("LastRroomID"), 5);
+    EXPECT_EQ(store.getString("selectedParts"), "p_knife.png");
+}
+
+TEST_F(SqliteStoreTest, KilledWhileWritingKeepsEveryAcknowledgedWrite) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::optional<int> lastAcknowledged;
+    for (int round = 0; round < 3; ++round) {
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(channel[0]);
+            try {
+                SqliteSettingsStore store(path);
+                for (int i = store.getInt("counter") + 1;; ++i) {
+                    store.setString("k" + std::to_string(i), "value " + std::to_string(i));
+                    store.setInt("counter", i);
+                    if (write(channel[1], &i, sizeof i) != sizeof i) _exit(3);
+                }
+            } catch (...) {
+                _exit(2);
+            }
+        }
+        close(channel[1]);
+        const auto patience = std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 40000)(random));
+        std::optional<std::chrono::steady_clock::time_point> killAt;
+        bool killed = false;
+        for (;;) {
+            pollfd ready{channel[0], POLLIN, 0};
+            poll(&ready, 1, killed ? -1 : 1);
+            if (ready.revents & (POLLIN | POLLHUP)) {
+                int acknowledged = 0;
+                const ssize_t got = read(channel[0], &acknowledged, sizeof acknowledged);
+                if (got == 0) break;  // the child is gone
+                if (got == sizeof acknowledged) {
+                    lastAcknowledged = acknowledged;
+                    if (!killAt) killAt = std::chrono::steady_clock::now() + patience;
+                }
+            }
+            if (!killed && killAt && std::chrono::steady_clock::now() >= *killAt) {
+                kill(child, SIGKILL);
+                killed = true;
+            }
+        }
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        ASSERT_TRUE(lastAcknowledged.has_value());
+
+        EXPECT_EQ(RawDb(path).scalar("PRAGMA integrity_check"), "ok");
+        SqliteSettingsStore store(path);
+        const int counter = store.getInt("counter");
+        EXPECT_GE(counter, *lastAcknowledged);
+        EXPECT_LE(counter, *lastAcknowledged + 1);
+        for (int i = 1; i <= *lastAcknowledged; ++i)
+            ASSERT_EQ(store.getString("k" + std::to_string(i)), "value " + std::to_string(i)) << "write " << i;
+    }
+    EXPECT_TRUE(movedAsideFiles(folder.path(), "settings.sqlite3").empty());
+}
+
+TEST_F(SqliteStoreTest, UnchangedValuesDoNotTouchTheFile) {
+    SqliteSettingsStore store(path);
+    store.setInt("totalSecond", 10);
+    store.setString("newRoom", "r00.jpg");
+    const fs::path log = path.native() + "-wal";
+    const auto before = fs::file_size(log);
+    store.setInt("totalSecond", 10);
+    store.setString("newRoom", "r00.jpg");
+    store.erase("neverWritten");
+    store.flush();
+    EXPECT_EQ(fs::file_size(log), before);
+    // The same number as text is a change of type, and is written.
+    store.setString("totalSecond", "10");
+    EXPECT_GT(fs::file_size(log), before);
+}
+
+TEST_F(SqliteStoreTest, MismatchedTypesReadAsZeroOrEmpty) {
+    {
+        SqliteSettingsStore store(path);
+        store.setString("digits", "12");
+        store.setString("words", "abc");
+        store.setInt("number", 5);
+    }
+    {
+        RawDb raw(path);
+        raw.exec("INSERT INTO settings VALUES('real', 1.5), ('blob', x'0102'), ('null', NULL), "
+                 "('huge', 9000000000)");
+    }
+    struct Case {
+        const char* key;
+        int asInt;
+        const char* asString;
+    };
+    constexpr Case cases[]{
+        {"digits", 12, "12"}, {"words", 0, "abc"}, {"number", 5, ""}, {"real", 0, ""},
+        {"blob", 0, ""},      {"null", 0, ""},     {"huge", 0, ""},   {"absent", 0, ""},
+    };
+    {
+        SqliteSettingsStore store(path);
+        for (const auto& c : cases) {
+            EXPECT_EQ(store.getInt(c.key), c.asInt) << c.key;
+            EXPECT_EQ(store.getString(c.key), c.asString) << c.key;
+        }
+        // Rows of another type are listed nowhere but can still be overwritten and erased.
+        EXPECT_EQ(contentsOf(store).size(), 3u);
+        store.setInt("real", 3);
+        store.erase("blob");
+        store.setInt("huge", 0);
+    }
+    RawDb raw(path);
+    EXPECT_EQ(raw.scalar("SELECT typeof(value) || value FROM settings WHERE key = 'real'"), "integer3");
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM settings WHERE key = 'blob'"), "0");
+    EXPECT_EQ(raw.scalar("SELECT value FROM settings WHERE key = 'huge'"), "0");
+}
+
+TEST_F(SqliteStoreTest, ForEachVisitsKeysInOrderAndMayWrite) {
+    SqliteSettingsStore store(path);
+    for (const char* key : {"b", "a", "c", "B", "_knife", "00tapeCut"}) store.setInt(key, 1);
+    std::vector<std::string> visited;
+    store.forEach([&](const std::string& key, const loom::StoredValue&) {
+        visited.push_back(key);
+        store.erase(key);
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"00tapeCut", "B", "_knife", "a", "b", "c"}));
+    EXPECT_TRUE(contentsOf(store).empty());
+}
+
+TEST_F(SqliteStoreTest, FailedWriteIsKeptAndRetriedByFlush) {
+    // In a child, whose file size limit can make the log full without touching this process.
+    const int status = inChildProcess([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        SqliteSettingsStore store(path);
+        store.setInt("touchCnt", 1);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{static_cast<rlim_t>(fs::file_size(path.native() + "-wal")), limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        store.setInt("touchCnt", 2);
+        if (store.pendingWrites() != 1) return 10;
+        if (store.getInt("touchCnt") != 2) return 11;
+        store.flush();
+        if (store.pendingWrites() != 1) return 12;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        // The same value again still reaches the file, because it never did.
+        store.setInt("touchCnt", 2);
+        if (store.pendingWrites() != 0) return 13;
+        store.setString("newRoom", "r10.jpg");
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    SqliteSettingsStore store(path);
+    EXPECT_EQ(store.getInt("touchCnt"), 2);
+    EXPECT_EQ(store.getString("newRoom"), "r10.jpg");
+}
+
+TEST_F(SqliteStoreTest, SecondGameOnTheSameFileRunsInMemory) {
+    SqliteSettingsStore first(path);
+    first.setInt("touchCnt", 5);
+    std::ostringstream warnings;
+    auto second = openSettingsStore(path, warnings);
+    EXPECT_NE(dynamic_cast<loom::MemorySettingsStore*>(second.get()), nullptr);
+    EXPECT_NE(warnings.str().find(path.string()), std::string::npos) << warnings.str();
+    second->setInt("touchCnt", 99);
+    first.setInt("touchCnt", 6);
+    EXPECT_TRUE(movedAsideFiles(folder.path(), "settings.sqlite3").empty());
+}
+
+TEST_F(SqliteStoreTest, OpenCreatesTheFolder) {
+    const fs::path nested = folder / "a" / "b" / "settings.sqlite3";
+    std::ostringstream warnings;
+    auto store = openSettingsStore(nested, warnings);
+    ASSERT_NE(dynamic_cast<SqliteSettingsStore*>(store.get()), nullptr) << warnings.str();
+    store->setInt("touchCnt", 1);
+    store.reset();
+    EXPECT_TRUE(fs::exists(nested));
+    EXPECT_EQ(warnings.str(), "");
+}
+
+// How a store file gets damaged: each writes over a sound store of many pages.
+struct Damage {
+    const char* name;
+    void (*apply)(const fs::path& path);
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+void fillStore(const fs::path& path) {
+    SqliteSettingsStore store(path);
+    for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+}
+
+constexpr Damage damages[]{
+    {"garbage", [](const fs::path& path) { writeBytes(path, std::string(5000, '\x5a') + "not a database"); }},
+    {"truncated",
+     [](const fs::path& path) {
+         fillStore(path);
+         fs::resize_file(path, fs::file_size(path) / 2);
+     }},
+    {"damagedPage",
+     [](const fs::path& path) {
+         fillStore(path);
+         std::string bytes = readBytes(path);
+         const std::size_t page = std::stoul(RawDb(path).scalar("PRAGMA page_size"));
+         ASSERT_GT(bytes.size(), 4 * page);
+         std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(2 * page), page, '\xff');
+         writeBytes(path, bytes);
+     }},
+    {"foreignTable",
+     [](const fs::path& path) { RawDb(path).exec("CREATE TABLE settings(name, data); INSERT INTO settings VALUES(1, 2)"); }},
+};
+
+class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
+    GetParam().apply(path);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string original = readBytes(path);
+    const std::string staleLog = "a log that belongs to the damaged file";
+    writeBytes(path.native() + "-wal", staleLog);
+
+    std::ostringstream warnings;
+    auto store = openSettingsStore(path, warnings);
+    ASSERT_NE(dynamic_cast<SqliteSettingsStore*>(store.get()), nullptr) << warnings.str();
+    EXPECT_TRUE(contentsOf(*store).empty());
+
+    const auto moved = movedAsideFiles(folder.path(), "settings.sqlite3");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(readBytes(moved[0]), original);
+    EXPECT_EQ(readBytes(moved[0].native() + "-wal"), staleLog);
+    EXPECT_NE(warnings.str().find(path.string()), std::string::npos) << warnings.str();
+    EXPECT_NE(warnings.str().find(moved[0].string()), std::string::npos) << warnings.str();
+
+    store->setInt("touchCnt", 9);
+    store.reset();
+    EXPECT_EQ(SqliteSettingsStore(path).getInt("touchCnt"), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(damages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
+    for (const char* garbage : {"first garbage file....................", "second garbage file..................."}) {
+        writeBytes(path, std::string(garbage) + std::string(4096, '#'));
+        std::ostringstream warnings;
+        openSettingsStore(path, warnings).reset();
+        fs::remove(path);
+        fs::remove(path.native() + "-wal");
+        fs::remove(path.native() + "-shm");
+    }
+    const auto moved = movedAsideFiles(folder.path(), "settings.sqlite3");
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NE(readBytes(moved[0]), readBytes(moved[1]));
+}
+
+TEST_F(SqliteStoreTest, UnreachableStoreFallsBackToMemoryAndTouchesNothing) {
+    struct Case {
+        const char* name;
+        fs::path target;
+        void (*prepare)(const fs::path& target);
+    };
+    const Case cases[]{
+        // A folder that cannot be made: its parent is a plain file.
+        {"folderIsAFile", folder / "plain" / "settings.sqlite3",
+         [](const fs::path& target) { writeBytes(target.parent_path(), "just a file"); }},
+        // A folder where the file should be: nothing to open, and nothing to move aside.
+        {"pathIsAFolder", folder / "dir.sqlite3", [](const fs::path& target) { fs::create_directory(target); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(c.target);
+        std::ostringstream warnings;
+        auto store = openSettingsStore(c.target, warnings);
+        ASSERT_NE(dynamic_cast<loom::MemorySettingsStore*>(store.get()), nullptr);
+        EXPECT_NE(warnings.str().find(c.target.parent_path().string()), std::string::npos) << warnings.str();
+        EXPECT_NE(warnings.str().find("memory"), std::string::npos) << warnings.str();
+        store->setInt("touchCnt", 2);
+        EXPECT_EQ(store->getInt("touchCnt"), 2);
+    }
+    EXPECT_EQ(readBytes(folder / "plain"), "just a file");
+    EXPECT_TRUE(fs::is_directory(folder / "dir.sqlite3"));
+    EXPECT_TRUE(movedAsideFiles(folder.path(), "dir.sqlite3").empty());
+}
+
+TEST(DefaultStorePath, FollowsTheDataHomeOrTheHomeFolder) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto dataHome = saved("XDG_DATA_HOME"), home = saved("HOME");
+    struct Case {
+        const char* dataHome;  // nullptr: unset
+        const char* expected;
+    };
+    constexpr Case cases[]{
+        {"/data", "/data/tessel-grove/settings.sqlite3"},
+        {nullptr, "/home/player/.local/share/tessel-grove/settings.sqlite3"},
+        {"", "/home/player/.local/share/tessel-grove/settings.sqlite3"},
+        {"relative/data", "/home/player/.local/share/tessel-grove/settings.sqlite3"},
+    };
+    setenv("HOME", "/home/player", 1);
+    for (const auto& c : cases) {
+        if (c.dataHome)
+            setenv("XDG_DATA_HOME", c.dataHome, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(defaultStorePath(), fs::path(c.expected)) << (c.dataHome ? c.dataHome : "(unset)");
+    }
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    restore("XDG_DATA_HOME", dataHome);
+    restore("HOME", home);
+}
+
+}  // namespace
