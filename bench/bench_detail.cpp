@@ -1,0 +1,64 @@
+// Cost of building a detail view: the common steps, the picture swap, hotspots, overlays and
+// item checks, on a headless game scene with placeholder pictures. A view must build well
+// inside one frame (under 1 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/Placeholders.h"
+#include "game/BXGame.h"
+#include "loom/Director.h"
+#include "loom/Settings.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace {
+
+constexpr int firstDetailId = 2025;
+constexpr int lastDetailId = 2275;
+
+// A game scene entered on a fresh memory store, as a returning player (no how-to layer).
+loom::Ref<BXGame> enterGame() {
+    auto& director = loom::director();
+    director.reset();
+    director.setSettings(std::make_unique<loom::MemorySettingsStore>());
+    director.createView("bench", {640, 1136});
+    director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
+    winSize = director.visibleSize();
+    headerAdheight = 100;
+    installPlaceholderSizes();
+    BXData::shared().setIt(keys::continuePlay, 1);
+    loom::Ref<loom::Scene> scene = BXGame::createScene();
+    director.runWithScene(scene);
+    director.drawFrame(1.0 / 60);
+    return std::dynamic_pointer_cast<BXGame>(scene->childByName("base"));
+}
+
+// The table view: a picture and three hotspots, the most common shape of view.
+void buildTableView(benchmark::State& state) {
+    const loom::Ref<BXGame> game = enterGame();
+    for (auto _ : state) game->makeDetailView(2042);
+    loom::director().reset();
+}
+BENCHMARK(buildTableView)->Unit(benchmark::kMicrosecond);
+
+// Every id in turn, with or without content, from the saved state of a new game; events
+// and timed steps that some ids start are left pending, as between two frames.
+void buildEveryDetailId(benchmark::State& state) {
+    const loom::Ref<BXGame> game = enterGame();
+    for (auto _ : state) {
+        for (int id = firstDetailId; id <= lastDetailId; ++id) game->makeDetailView(id);
+        state.PauseTiming();
+        loom::director().drawFrame(1.0 / 60);  // lets finished steps go
+        BXData::shared().setIt(keys::noTouch, 0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * (lastDetailId - firstDetailId + 1));
+    loom::director().reset();
+}
+BENCHMARK(buildEveryDetailId)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,185 @@
+// The item close-up: the picture rules, the drone combination, the memo, and closing.
+#include "GameHarness.h"
+#include "loom/Sprite.h"
+
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+
+template <class List, class Value> bool contains(const List& list, const Value& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+constexpr int pictureButtonTag = 6;
+constexpr int closeButtonTag = 7;
+
+class CloseUpTest : public GameHarness {
+protected:
+    void enterWith(const std::vector<std::string>& inventory) {
+        seedInventory(inventory);
+        skipHowTo();
+        enterGame();
+    }
+    // Selects the slot and taps it again: its close-up opens.
+    void openCloseUp(int slot) {
+        tapSlot(slot);
+        tapSlot(slot);
+    }
+    loom::Ref<loom::Node> pictureButton() {
+        auto shade = layerChild("closeup");
+        return shade ? shade->childByTag(pictureButtonTag) : nullptr;
+    }
+    void tapPictureButton() { tapNode(*pictureButton()); }
+    void tapCloseButton() { tapNode(*pictureButton()->childByTag(closeButtonTag)); }
+    std::string frameOf(int slot) {
+        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(100 + slot));
+        return sprite ? sprite->pictureName() : "";
+    }
+};
+
+TEST_F(CloseUpTest, TheDroneTakesTheBatteryAndPowersUpASecondLater) {
+    enterWith({"p_battery.png", "p_knife.png", "p_drone3.png", "p_pot.png"});
+    openCloseUp(2);
+    tapSlot(0);  // the battery, selected under the open close-up
+    takeSounds();
+
+    tapPictureButton();
+    EXPECT_EQ(view().inventory, (Strings{"p_knife.png", "p_pot.png", "p_drone4.png"}));
+    EXPECT_EQ(view().closeup, "p_drone4.png");
+    EXPECT_EQ(view().showing, 2);
+    EXPECT_EQ(view().selected, noSlot);
+    EXPECT_EQ(frameOf(2), "_frame2.png");
+    EXPECT_TRUE(played(takeSounds(), "play BatteryInset.mp3"));
+    EXPECT_EQ(intKey(keys::noTouch), 1);
+
+    // Nothing closes or changes the close-up meanwhile.
+    tapCloseButton();
+    tapSlot(0);
+    EXPECT_EQ(view().closeup, "p_drone4.png");
+    EXPECT_EQ(view().selected, noSlot);
+
+    wait(1.0);
+    EXPECT_EQ(view().inventory, (Strings{"p_knife.png", "p_pot.png", "p_drone5.png"}));
+    EXPECT_EQ(view().closeup, "p_drone5.png");
+    EXPECT_TRUE(played(takeSounds(), "play BatteryOn.mp3"));
+    EXPECT_EQ(intKey(keys::noTouch), 0);
+}
+
+struct PictureRule {
+    const char* shown;
+    int selectedSlot;  // the knife in slot 1, or noSlot
+    const char* becomes;
+    const char* sound;  // nullptr: no sound at all
+};
+
+class PictureRuleTest : public CloseUpTest, public ::testing::WithParamInterface<PictureRule> {};
+
+TEST_P(PictureRuleTest, ATapOnThePictureWorksTheShownItem) {
+    const PictureRule& rule = GetParam();
+    enterWith({rule.shown, "p_knife.png"});
+    openCloseUp(0);
+    if (rule.selectedSlot != noSlot) tapSlot(rule.selectedSlot);
+    takeSounds();
+
+    tapPictureButton();
+    EXPECT_EQ(view().closeup, rule.becomes);
+    EXPECT_EQ(view().inventory, (Strings{rule.becomes, "p_knife.png"}));
+    const auto sounds = takeSounds();
+    if (rule.sound) {
+        EXPECT_TRUE(played(sounds, rule.sound));
+        EXPECT_EQ(view().selected, noSlot);
+        EXPECT_EQ(stringKey(keys::selectedParts), "");
+    } else {
+        EXPECT_TRUE((sounds).empty());
+        EXPECT_EQ(view().selected, rule.selectedSlot);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drone, PictureRuleTest,
+    ::testing::Values(PictureRule{"p_drone.png", noSlot, "p_drone2.png", "play s_updateModal01.mp3"},
+                      PictureRule{"p_drone2.png", noSlot, "p_drone3.png", "play openSmallCover.mp3"},
+                      PictureRule{"p_drone3.png", noSlot, "p_drone.png", "play s_updateModal01.mp3"},
+                      PictureRule{"p_drone3.png", 1, "p_drone.png", "play s_updateModal01.mp3"},
+                      PictureRule{"p_drone4.png", noSlot, "p_drone4.png", nullptr},
+                      PictureRule{"p_drone5.png", 1, "p_drone5.png", nullptr},
+                      PictureRule{"p_water.png", 1, "p_water.png", nullptr}));
+
+TEST_F(CloseUpTest, TheMemoUnfoldsInItsSlot) {
+    enterWith({"p_knife.png", "p_memo1.png", "p_pot.png"});
+    openCloseUp(1);
+    takeSounds();
+    tapPictureButton();
+    EXPECT_EQ(view().inventory, (Strings{"p_knife.png", "p_memo2.png", "p_pot.png"}));
+    EXPECT_EQ(view().closeup, "p_memo2.png");
+    EXPECT_EQ(view().message, "It's a note, nothing is written.");
+    EXPECT_TRUE(played(takeSounds(), "play PaperOpen02.mp3"));
+
+    tapCloseButton();
+    game().makeText("", "");
+    tapSlot(1);
+    EXPECT_EQ(view().message, "It's a note, nothing is written.");
+}
+
+TEST_F(CloseUpTest, ClosingBlocksHotspotsForAFifthOfASecond) {
+    enterWith({"p_knife.png"});
+    const std::string mainView = view().picture;
+    openCloseUp(0);
+    tapHotspot(2042);
+    EXPECT_EQ(view().picture, mainView) << "hotspots stay blocked while the close-up is open";
+
+    tapCloseButton();
+    EXPECT_FALSE(view().closeup);
+    EXPECT_EQ(stringKey(keys::showingParts), "");
+    EXPECT_EQ(stringKey(keys::selectedParts), "");
+    EXPECT_EQ(view().showing, noSlot);
+    const int taps = intKey(keys::touchCnt);
+    tapHotspot(2042);
+    EXPECT_EQ(view().picture, mainView);
+    EXPECT_EQ(intKey(keys::touchCnt), taps);
+
+    wait(0.2);
+    EXPECT_EQ(intKey(keys::isModalPartsShow), 0);
+    tapHotspot(2042);
+    EXPECT_EQ(view().picture, "d00table.jpg");
+}
+
+TEST_F(CloseUpTest, SwitchingToAnotherItemKeepsTheCloseUpOpen) {
+    enterWith({"p_knife.png", "p_pot.png"});
+    openCloseUp(0);
+    openCloseUp(1);
+    EXPECT_EQ(view().closeup, "p_pot.png");
+    EXPECT_EQ(view().showing, 1);
+    wait(0.5);
+    EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
+    const auto& children = game().children();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const auto& child) { return child->name() == "closeup"; }), 1);
+    const std::string mainView = view().picture;
+    tapHotspot(2042);
+    EXPECT_EQ(view().picture, mainView);
+}
+
+TEST_F(CloseUpTest, OnlyTheLatestClosingReleasesTheHotspots) {
+    enterWith({"p_knife.png", "p_pot.png"});
+    openCloseUp(0);
+    tapCloseButton();
+    openCloseUp(1);
+    tapCloseButton();  // three frames after the first closing
+    wait(0.15);  // past the first closing's pause, not yet past this one's
+    EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
+    wait(0.05);
+    EXPECT_EQ(intKey(keys::isModalPartsShow), 0);
+}
+
+TEST_F(CloseUpTest, ClosingRestoresTheIdleMessage) {
+    seed(keys::touchCnt, 4);
+    enterWith({"p_knife.png"});
+    openCloseUp(0);
+    tapCloseButton();
+    EXPECT_EQ(view().message, "Let's search carefully");
+}
+
+}  // namespace

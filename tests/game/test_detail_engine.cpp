@@ -1,0 +1,167 @@
+// The detail view engine: its common first steps, item checks at build time, action ids,
+// delayed continuations, and the soundness of the assembled catalogue.
+#include "GameHarness.h"
+// The catalogue's own header, for its self-check; it is internal to the game library.
+#include "../../game/src/DetailCatalogue.h"
+
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+
+template <class List, class Value> bool contains(const List& list, const Value& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+class DetailEngineTest : public GameHarness {
+protected:
+    void enterRoom(int room, int dir, const std::vector<std::string>& inventory = {}) {
+        seed(keys::lastRroomID, room);
+        seed(keys::lastDirID, dir);
+        seedInventory(inventory);
+        skipHowTo();
+        enterGame();
+    }
+    void expectDetailButtons() {
+        EXPECT_FALSE(view().leftVisible);
+        EXPECT_FALSE(view().rightVisible);
+        EXPECT_TRUE(view().backVisible);
+        EXPECT_EQ(game().viewKind, 2);
+    }
+};
+
+TEST_F(DetailEngineTest, ContentIdsAreUniqueAndItemsLieUnderTheirPickUpTags) {
+    EXPECT_TRUE((detail::catalogueProblems()).empty());
+}
+
+TEST_F(DetailEngineTest, OpeningTheBoxWithTheKnifeSelectedCutsTheTapeAtOnce) {
+    enterRoom(0, 0, {"p_knife.png"});
+    tapSlot(0);
+    tapHotspot(2042);
+    EXPECT_EQ(view().picture, "d00table.jpg");
+    const int taps = intKey(keys::touchCnt);
+
+    tapHotspot(2025);
+    EXPECT_EQ(intKey(keys::lastTag), 2025);
+    EXPECT_EQ(intKey(keys::touchCnt), taps + 1);
+    EXPECT_EQ(view().picture, "d00box0.jpg");
+    EXPECT_TRUE(contains(game().raisedEvents, 3002));
+    EXPECT_TRUE((view().inventory).empty());
+    EXPECT_EQ(stringKey(keys::selectedParts), "");
+    expectDetailButtons();
+}
+
+TEST_F(DetailEngineTest, TheTapedBoxRefusesWithoutTheKnife) {
+    enterRoom(0, 0, {"p_pot.png"});
+    tapSlot(0);  // the wrong item
+    tapHotspot(2042);
+    tapHotspot(2025);
+    EXPECT_TRUE((game().raisedEvents).empty());
+    EXPECT_EQ(hotspotTags(), (Ints{2026}));
+    takeSounds();
+
+    tapHotspot(2026);
+    EXPECT_EQ(intKey(keys::lastTag), 2026);
+    EXPECT_TRUE(played(takeSounds(), "play dontOpen03.mp3"));
+    EXPECT_EQ(view().inventory, (Strings{"p_pot.png"}));
+
+    tapButton(backTag);
+    EXPECT_EQ(view().picture, "d00table.jpg");
+}
+
+TEST_F(DetailEngineTest, AnActionIdWithoutItsItemKeepsTheViewAndBecomesTheLastTag) {
+    enterRoom(1, 3);
+    game().makeDetailView(2115);
+    game().makeText("残り", "left over");
+    tapHotspot(2116);
+    EXPECT_EQ(intKey(keys::lastTag), 2116);
+    EXPECT_EQ(view().picture, "d13cup0.jpg");
+    EXPECT_EQ(hotspotTags(), (Ints{2116}));
+    EXPECT_EQ(view().message, "");
+    expectDetailButtons();
+
+    tapButton(backTag);  // 2116 has no parent view
+    EXPECT_EQ(view().picture, "13.jpg");
+}
+
+TEST_F(DetailEngineTest, AnIdWithoutContentDoesOnlyTheCommonSteps) {
+    enterRoom(0, 0);
+    tapHotspot(2042);
+    game().makeText("残り", "left over");
+    game().makeDetailView(2030);  // a lock input tag, never a view
+    EXPECT_EQ(view().picture, "d00table.jpg");
+    EXPECT_EQ(hotspotTags(), (Ints{2041, 2043, 2025}));
+    EXPECT_EQ(intKey(keys::lastTag), 2030);
+    EXPECT_EQ(view().message, "");
+    expectDetailButtons();
+}
+
+TEST_F(DetailEngineTest, TapsAreDroppedUncountedWhileAnEventRuns) {
+    enterRoom(0, 0);
+    tapHotspot(2042);
+    const int taps = intKey(keys::touchCnt);
+    seed(keys::noTouch, 1);
+    tapHotspot(2025);
+    EXPECT_EQ(view().picture, "d00table.jpg");
+    EXPECT_EQ(intKey(keys::touchCnt), taps);
+    EXPECT_EQ(intKey(keys::lastTag), 2042);
+}
+
+struct CupCase {
+    int cocoaBefore;
+    const char* selected;
+    int cocoaAfter;
+    const char* sound;    // nullptr: the cup takes nothing
+    const char* message;  // shown with the rebuilt cup
+};
+
+class CupTest : public DetailEngineTest, public ::testing::WithParamInterface<CupCase> {};
+
+TEST_P(CupTest, TheCupTakesCocoaFirstThenHotWater) {
+    const CupCase& c = GetParam();
+    seed(keys::k13cocoaSet, c.cocoaBefore);
+    enterRoom(1, 3, {c.selected});
+    tapSlot(0);
+    game().makeDetailView(2115);
+    takeSounds();
+
+    tapHotspot(2116);
+    EXPECT_EQ(intKey(keys::k13cocoaSet), c.cocoaAfter);
+    if (!c.sound) {
+        EXPECT_EQ(view().inventory, (Strings{c.selected}));
+        EXPECT_TRUE((takeSounds()).empty());
+        return;
+    }
+    EXPECT_TRUE((view().inventory).empty());
+    EXPECT_TRUE(played(takeSounds(), c.sound));
+
+    // The way back does not stop the continuation.
+    tapButton(backTag);
+    EXPECT_EQ(view().picture, "13.jpg");
+    wait(0.6);
+    EXPECT_EQ(view().picture, "d13cup" + std::to_string(c.cocoaAfter) + ".jpg");
+    EXPECT_EQ(view().message, c.message);
+    EXPECT_EQ(intKey(keys::lastTag), 2115);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cocoa, CupTest,
+    ::testing::Values(CupCase{0, "p_cocoaCan.png", 1, "play cocoaPowder.mp3", "put cocoa powder."},
+                      CupCase{1, "p_pot3.png", 2, "play hotwaterFromPod1s.mp3", "poured hot water.."},
+                      CupCase{0, "p_pot3.png", 0, nullptr, nullptr}));
+
+TEST_F(DetailEngineTest, TheMemoBurnsOnlyWhenItIsSelected) {
+    enterRoom(1, 1, {"p_memo2.png"});
+    game().makeDetailView(2084);
+    EXPECT_EQ(intKey(keys::lastTag), 2079) << "no memo selected: the living room is rebuilt";
+    EXPECT_FALSE(contains(game().raisedEvents, 3008));
+
+    tapSlot(0);
+    game().makeDetailView(2084);
+    EXPECT_EQ(intKey(keys::memo2Burn), 1);
+    EXPECT_TRUE(contains(game().raisedEvents, 3008));
+    EXPECT_FALSE(contains(view().inventory, "p_memo2.png"));
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The inventory bar: picking up, the full bar, slot taps and selection, using an item up.
+#include "GameHarness.h"
+#include "loom/Sprite.h"
+
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+
+template <class List, class Value> bool contains(const List& list, const Value& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+class InventoryTest : public GameHarness {
+protected:
+    // The picture of the frame or icon child of a slot ("" when there is none).
+    std::string slotChild(int slot, int tagBase) {
+        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(tagBase + slot));
+        return sprite ? sprite->pictureName() : "";
+    }
+    std::string frameOf(int slot) { return slotChild(slot, 100); }
+    std::string iconOf(int slot) { return slotChild(slot, 200); }
+    std::vector<std::string> frames() {
+        std::vector<std::string> all;
+        for (int slot = 0; slot < inventorySlotCount; ++slot) all.push_back(frameOf(slot));
+        return all;
+    }
+    bool partShown(const std::string& name) {
+        const auto parts = view().parts;
+        return std::find(parts.begin(), parts.end(), name) != parts.end();
+    }
+    bool hotspotShown(int tag) {
+        const auto tags = hotspotTags();
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    }
+    // The view behind the picture frame, where the knife lies.
+    void openKnifeView() {
+        skipHowTo();
+        enterGame();
+        game().makeDetailView(2063);
+        takeSounds();
+    }
+};
+
+TEST_F(InventoryTest, PickingUpTakesTheItemOutOfTheViewAndShowsItsCloseUp) {
+    seedInventory({"p_pot.png"});
+    openKnifeView();
+    ASSERT_TRUE(partShown("_knife"));
+
+    tapHotspot(2009);
+    EXPECT_EQ(view().inventory, (Strings{"p_pot.png", "p_knife.png"}));
+    EXPECT_EQ(intKey("_knife"), 1);
+    EXPECT_FALSE(partShown("_knife"));
+    EXPECT_FALSE(hotspotShown(2009));
+    EXPECT_EQ(view().closeup, "p_knife.png");
+    EXPECT_EQ(view().showing, 1);
+    EXPECT_EQ(view().message, "It's a knife.");
+    EXPECT_TRUE(played(takeSounds(), "play decision4.mp3"));
+    EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
+    EXPECT_EQ(frames(), (Strings{"_frame1.png", "_frame2.png", "_frame0.png", "_frame0.png", "_frame0.png",
+                                      "_frame0.png"}));
+    EXPECT_EQ(iconOf(1), "p_knife.png");
+
+    // Coming back after the close-up has closed: the item no longer lies there.
+    tapNode(*layerChild("closeup")->childByTag(6)->childByTag(7));
+    wait(0.25);
+    game().makeDetailView(2063);
+    EXPECT_FALSE(partShown("_knife"));
+    EXPECT_FALSE(hotspotShown(2009));
+}
+
+TEST_F(InventoryTest, AFullBarRefusesAndChangesNothing) {
+    const std::vector<std::string> six{"p_pot.png", "p_water.png", "p_wrench.png",
+                                       "p_dish1.png", "p_keyBed.png", "p_memo1.png"};
+    seedInventory(six);
+    openKnifeView();
+
+    tapHotspot(2009);
+    EXPECT_EQ(view().inventory, six);
+    EXPECT_EQ(intKey("_knife"), 0);
+    EXPECT_TRUE(partShown("_knife"));
+    EXPECT_TRUE(hotspotShown(2009));
+    EXPECT_FALSE(view().closeup);
+    EXPECT_EQ(view().message, "can not hold any more items .");
+    EXPECT_TRUE(played(takeSounds(), "play error01.mp3"));
+
+    // Taking a part back out of the panel is refused the same way.
+    game().getPartsRoutine("_parts1");
+    EXPECT_EQ(view().inventory, six);
+    EXPECT_TRUE(played(takeSounds(), "play error01.mp3"));
+}
+
+TEST_F(InventoryTest, EmptySlotsIgnoreTaps) {
+    seedInventory({"p_pot.png", "p_water.png", "p_wrench.png"});
+    skipHowTo();
+    enterGame();
+    takeSounds();
+    for (int slot : {3, 4, 5}) {
+        tapSlot(slot);
+        EXPECT_EQ(view().selected, noSlot) << slot;
+    }
+    EXPECT_EQ(stringKey(keys::selectedParts), "");
+    EXPECT_TRUE((takeSounds()).empty());
+}
+
+TEST_F(InventoryTest, TappingASlotSelectsThenOpensThenSelectsAgain) {
+    seedInventory({"p_pot.png", "p_water.png", "p_wrench.png"});
+    skipHowTo();
+    enterGame();
+
+    tapSlot(1);
+    EXPECT_EQ(view().selected, 1);
+    EXPECT_EQ(stringKey(keys::selectedParts), "p_water.png");
+    EXPECT_EQ(frameOf(1), "_frame2.png");
+    EXPECT_EQ(view().message, "It's a pitcher.");
+    EXPECT_FALSE(view().closeup);
+
+    tapSlot(1);
+    EXPECT_EQ(view().closeup, "p_water.png");
+    EXPECT_EQ(view().selected, noSlot);
+    EXPECT_EQ(view().showing, 1);
+    EXPECT_EQ(stringKey(keys::selectedParts), "");
+
+    tapSlot(1);
+    EXPECT_EQ(view().selected, 1);
+    EXPECT_EQ(stringKey(keys::selectedParts), "p_water.png");
+    EXPECT_EQ(view().closeup, "p_water.png");
+}
+
+TEST_F(InventoryTest, TheBarIsDeadWhileAnEventRuns) {
+    seedInventory({"p_pot.png"});
+    skipHowTo();
+    enterGame();
+    takeSounds();
+    seed(keys::noTouch, 1);
+    tapSlot(0);
+    EXPECT_EQ(view().selected, noSlot);
+    EXPECT_TRUE((takeSounds()).empty());
+}
+
+TEST_F(InventoryTest, UsingAnItemShiftsTheLaterOnesDown) {
+    seedInventory({"p_pot.png", "p_knife.png", "p_water.png", "p_wrench.png"});
+    skipHowTo();
+    enterGame();
+    tapSlot(1);
+    tapHotspot(2042);
+    tapHotspot(2025);  // the taped box takes the knife
+
+    EXPECT_EQ(view().inventory, (Strings{"p_pot.png", "p_water.png", "p_wrench.png"}));
+    EXPECT_EQ(iconOf(1), "p_water.png");
+    EXPECT_EQ(iconOf(2), "p_wrench.png");
+    EXPECT_EQ(iconOf(3), "");
+    EXPECT_EQ(frames(), (Strings{"_frame1.png", "_frame1.png", "_frame1.png", "_frame0.png", "_frame0.png",
+                                      "_frame0.png"}));
+    EXPECT_EQ(view().selected, noSlot);
+    EXPECT_EQ(stringKey(keys::selectedParts), "");
+}
+
+TEST_F(InventoryTest, AnOverlongSavedListDrawsOnlySixIcons) {
+    seedInventory({"p_pot.png", "p_water.png", "p_wrench.png", "p_dish1.png", "p_keyBed.png", "p_memo1.png",
+                   "p_knife.png", "p_dish2.png"});
+    skipHowTo();
+    enterGame();
+    EXPECT_EQ(iconOf(5), "p_memo1.png");
+    tapSlot(5);
+    EXPECT_EQ(stringKey(keys::selectedParts), "p_memo1.png");
+}
+
+struct DescriptionCase {
+    const char* entry;
+    loom::Language language;
+    const char* message;  // nullptr: the bar keeps what it said
+};
+
+class DescriptionTest : public InventoryTest, public ::testing::WithParamInterface<DescriptionCase> {};
+
+TEST_P(DescriptionTest, ASlotTapDescribesItsItem) {
+    const DescriptionCase& c = GetParam();
+    useLanguage(c.language);
+    seedInventory({c.entry});
+    skipHowTo();
+    enterGame();
+    game().makeText("前", "before");
+    const std::string before = view().message;
+    tapSlot(0);
+    EXPECT_EQ(view().message, c.message ? c.message : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DescriptionTest,
+    ::testing::Values(DescriptionCase{"p_lithiumBattery.png", loom::Language::english, "It's a lithium battery."},
+                      DescriptionCase{"p_memo2.png", loom::Language::english, "It's a note, nothing is written."},
+                      DescriptionCase{"p_cocoaCan.png", loom::Language::english, "It's a  cocoa can."},
+                      DescriptionCase{"p_keyBox.png", loom::Language::english, "It's the key."},
+                      DescriptionCase{"p_parts3.png", loom::Language::other, "It's a part of something."},
+                      DescriptionCase{"p_memo3.png", loom::Language::japanese, "86429と書いてある。"},
+                      DescriptionCase{"p_pot3.png", loom::Language::japanese, "お湯の入ったポットだ。"},
+                      DescriptionCase{"p_drone2.png", loom::Language::english, nullptr}));
+
+}  // namespace
