@@ -120,9 +120,10 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     BXNative::setHost(host);
 
 #ifdef TG_HAVE_SDL
+    // Forced on only when asked: otherwise the back end picks (outlines while pictures are missing).
+    if (options.showHotspots) loom::sdl::setShowHotspots(true);
     if (!options.headless) {
         loom::sdl::installBackends(true);
-        loom::sdl::setShowHotspots(options.showHotspots);
         host->setClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     }
 #endif
