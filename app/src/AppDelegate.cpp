@@ -44,7 +44,14 @@ bool AppDelegate::didFinishLaunching() {
     for (const std::string_view path : assetSearchPaths) director.files().addSearchPath(std::string(path));
 
     loom::Ref<loom::Scene> first;
-    if (options_.firstScene == FirstScene::game) first = createGameSceneMeasured();
+    if (options_.firstScene == FirstScene::game) {
+#ifdef TG_HAVE_LOAD_SCENE
+        // Built for what it prepares (texts, share keys, metrics, banner, sounds) but never
+        // run, so its hand-over to the title never fires.
+        BXLoad::createScene();
+#endif
+        first = createGameSceneMeasured();
+    }
     if (!first) {
 #ifdef TG_HAVE_LOAD_SCENE
         first = BXLoad::createScene();

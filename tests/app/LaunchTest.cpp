@@ -149,6 +149,19 @@ TEST_F(LaunchTest, BackgroundOnlyStopsTheFrameLoop) {
     EXPECT_EQ(keys(), before);
 }
 
+TEST_F(LaunchTest, StartsInTheGameSceneWhenAsked) {
+    if (!gameSceneAvailable()) GTEST_SKIP() << "no game scene in this build";
+    loom::director().device().platform = Platform::ipad;
+    AppDelegate application({.frameSize = {1536, 2048}, .firstScene = FirstScene::game});
+    ASSERT_TRUE(application.didFinishLaunching());
+    loom::director().drawFrame(1.0 / 60);
+    ASSERT_NE(loom::director().runningScene(), nullptr);
+    EXPECT_EQ(loom::director().runningScene()->name(), "game");
+    // Measured before the game scene was built, as the loading scene would have.
+    EXPECT_EQ(winSize, (Size{640, 960}));
+    EXPECT_EQ(headerAdheight, 0);
+}
+
 TEST_F(LaunchTest, AsksForTheGraphicsContext) {
     const auto attributes = AppDelegate().contextAttributes();
     EXPECT_EQ(attributes.red, 8);
