@@ -90,6 +90,10 @@ public:
     }
 
     int run(const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+        // Without a design resolution, design units are frame pixels, and every resize (or a
+        // window shrunk to fit the screen) would move the layout under the running scene. The
+        // launch frame becomes the design area instead, shown whole at any window size.
+        if (!director().view().designSize) director().setDesignResolution(director().view().frameSize, ResolutionPolicy::showAll);
         updateFrameSize();
         director().setRenderer([this](Director&) { present(); });
         auto last = std::chrono::steady_clock::now();

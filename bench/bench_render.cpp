@@ -1,0 +1,98 @@
+// Drawing cost of the SDL back end's software renderer: a frame of the game scene at
+// 640 × 1136, and the stove's line of 21 fires of 300 particles each.
+#include <benchmark/benchmark.h>
+
+#include "app/AppDelegate.h"
+#include "loom/Director.h"
+#include "loom/Particles.h"
+#include "loom/Sprite.h"
+#include "loom_sdl/Render.h"
+
+namespace {
+
+constexpr loom::Size frameSize{640, 1136};
+constexpr float scaleRate = 640.0f / 750, scaleRev = 750.0f / 640;
+constexpr int flameCount = 21, particlesPerFlame = 300;
+
+void launchGame() {
+    loom::Director& director = loom::director();
+    director.reset();
+    director.files().clear();
+    director.setSettings(std::make_unique<loom::MemorySettingsStore>());
+    AppDelegate application({.frameSize = frameSize, .firstScene = FirstScene::game});
+    application.didFinishLaunching();
+    // Let the first scene in and settle.
+    for (int frame = 0; frame < 30; ++frame) director.drawFrame(1.0 / 60);
+}
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    launchGame();
+    loom::sdl::OffscreenFrame frame;
+    for (auto _ : state) {
+        if (!frame.render()) state.SkipWithError(frame.error().c_str());
+    }
+    loom::director().reset();
+}
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The stove scene of the living room once all its flames burn: a room picture with the
+// fires laid along it, as the event lays them.
+loom::Ref<loom::Scene> stoveScene() {
+    loom::Director& director = loom::director();
+    director.reset();
+    director.files().clear();
+    director.createView("bench", frameSize);
+    director.setDesignResolution(frameSize, loom::ResolutionPolicy::showAll);
+    director.textures().setPlaceholderSize([](const std::string&) { return loom::Size{750, 750}; });
+    auto scene = loom::Scene::create();
+    auto room = loom::Sprite::create("d11living0.jpg");
+    room->setAnchor({0, 0});
+    room->setPosition(0, 190);
+    room->setScale(scaleRate);
+    scene->addChild(room);
+    for (int i = 0; i < flameCount; ++i) {
+        auto fire = loom::ParticleSystem::createFire(particlesPerFlame);
+        fire->setPosition(static_cast<float>(500 - 21 * i) * scaleRev, 200 * scaleRev);
+        fire->setScale(0.15f);
+        room->addChild(fire);
+    }
+    director.runWithScene(scene);
+    // Three seconds: every flame at its full count.
+    for (int frame = 0; frame < 180; ++frame) director.drawFrame(1.0 / 60);
+    return scene;
+}
+
+std::size_t particleCount(const loom::Node& node) {
+    std::size_t count = 0;
+    if (const auto* system = dynamic_cast<const loom::ParticleSystem*>(&node)) count += system->particles().size();
+    for (const auto& child : node.children()) count += particleCount(*child);
+    return count;
+}
+
+void BM_StoveFiresDraw(benchmark::State& state) {
+    const auto scene = stoveScene();
+    loom::sdl::OffscreenFrame frame;
+    for (auto _ : state) {
+        if (!frame.render()) state.SkipWithError(frame.error().c_str());
+    }
+    state.counters["particles"] = static_cast<double>(particleCount(*scene));
+    loom::director().reset();
+}
+BENCHMARK(BM_StoveFiresDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A whole frame of the window's loop: the particles stepped, then drawn.
+void BM_StoveFiresStepAndDraw(benchmark::State& state) {
+    const auto scene = stoveScene();
+    loom::sdl::OffscreenFrame frame;
+    for (auto _ : state) {
+        loom::director().drawFrame(1.0 / 60);
+        if (!frame.render()) state.SkipWithError(frame.error().c_str());
+    }
+    state.counters["particles"] = static_cast<double>(particleCount(*scene));
+    loom::director().reset();
+}
+BENCHMARK(BM_StoveFiresStepAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

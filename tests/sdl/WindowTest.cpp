@@ -1,0 +1,184 @@
+// The game in a real window on a virtual X display, driven by real mouse and key events
+// (xdotool through the XTEST extension), its frames taken with the window's own F12.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "ProcessSupport.h"
+#include "SdlTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tg_test::Environment;
+
+constexpr const char* windowTitle = "Escape Game Tessel Grove";
+constexpr loom::Size design{640, 1136};
+// A screen lower than the game's 1136-pixel frame: the window is shrunk to fit, so the design
+// area is scaled and letterboxed in it.
+constexpr const char* screenSize = "1024x900x24";
+
+// Where the design area lies in a frame of that size (show-all).
+struct Letterbox {
+    float scale, left, top;
+    explicit Letterbox(int width, int height)
+        : scale(std::min(static_cast<float>(width) / design.width, static_cast<float>(height) / design.height)),
+          left((static_cast<float>(width) - design.width * scale) / 2),
+          top((static_cast<float>(height) - design.height * scale) / 2) {}
+    SDL_Point pixel(loom::Vec2 point) const {
+        return {static_cast<int>(left + point.x * scale), static_cast<int>(top + (design.height - point.y) * scale)};
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef TG_GAME_PROGRAM
+        GTEST_SKIP() << "the game program is not part of this build";
+#else
+        xdotool_ = tg_test::findProgram("xdotool");
+        if (xdotool_.empty()) GTEST_SKIP() << "xdotool is not installed (./dev installs it)";
+        if (display_.start(screenSize).empty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
+        folder_ = tg_test::freshFolder("window");
+        std::filesystem::create_directories(folder_ / "pictures");
+#endif
+    }
+    void TearDown() override {
+        game_.stop();
+        if (!folder_.empty() && !HasFailure()) std::filesystem::remove_all(folder_);
+    }
+
+    Environment xEnvironment() const { return {{"DISPLAY", display_.display()}}; }
+
+    std::optional<std::string> xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), xdotool_);
+        return tg_test::runCapture(arguments, xEnvironment());
+    }
+
+    // Starts the game and finds its window; "" when it did not come up.
+    std::string startGame() {
+#ifdef TG_GAME_PROGRAM
+        Environment environment = xEnvironment();
+        environment["SDL_VIDEODRIVER"] = "x11";
+        environment["SDL_AUDIODRIVER"] = "dummy";
+        environment["XDG_PICTURES_DIR"] = (folder_ / "pictures").string();
+        environment["HOME"] = folder_.string();
+        if (!game_.start({TG_GAME_PROGRAM, "--scene", "game", "--store", (folder_ / "store.sqlite3").string()},
+                         environment, -1, (folder_ / "game.log").string()))
+            return "";
+#endif
+        const auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", windowTitle});
+        if (!found || found->empty()) return "";
+        window_ = found->substr(0, found->find('\n'));
+        xdotool({"windowfocus", "--sync", window_});
+        // A first frame or two on the screen before anything is asked of it.
+        std::this_thread::sleep_for(500ms);
+        return window_;
+    }
+
+    void press(const std::string& key) { ASSERT_TRUE(xdotool({"key", "--clearmodifiers", key})); }
+
+    // A real click at a design point (origin lower left) of the letterboxed window.
+    void clickDesign(const Letterbox& box, loom::Vec2 point) {
+        const SDL_Point at = box.pixel(point);
+        ASSERT_TRUE(xdotool({"mousemove", "--window", window_, std::to_string(at.x), std::to_string(at.y)}));
+        ASSERT_TRUE(xdotool({"click", "1"}));
+    }
+
+    // F12 in the window, and the picture it saved.
+    loom::sdl::Image screenshot() {
+        const auto before = pictures();
+        press("F12");
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& path : pictures())
+                if (std::find(before.begin(), before.end(), path) == before.end() && path.extension() == ".png")
+                    return loom::sdl::loadImage(path.string());
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    std::vector<std::filesystem::path> pictures() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "pictures")) found.push_back(entry.path());
+        return found;
+    }
+
+    // The design rectangle of the room picture, (0, 190)–(640, 830), in frame pixels.
+    static SDL_Rect roomRect(const Letterbox& box) {
+        const SDL_Point topLeft = box.pixel({0, 830}), bottomRight = box.pixel({640, 190});
+        return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    }
+
+    tg_test::VirtualDisplay display_;
+    tg_test::Child game_;
+    std::string xdotool_, window_;
+    std::filesystem::path folder_;
+};
+
+// Points 4 pixels inside each corner of the rectangle, and 4 outside its top and bottom edges.
+std::vector<SDL_Point> insideCorners(SDL_Rect r) {
+    return {{r.x + 4, r.y + 4}, {r.x + r.w - 5, r.y + 4}, {r.x + 4, r.y + r.h - 5}, {r.x + r.w - 5, r.y + r.h - 5}};
+}
+
+TEST_F(WindowTest, ClicksIntoARoomAndShowsItsPictureInTheRightPlace) {
+    ASSERT_FALSE(startGame().empty()) << "the game window did not appear; see " << (folder_ / "game.log");
+    // Outlines off (they are on while the art is missing), so the picture shows plain.
+    press("h");
+    const loom::sdl::Image first = screenshot();
+    ASSERT_FALSE(first.empty()) << "F12 saved no screenshot";
+    // The window was shrunk to fit the screen; the screenshot has its size.
+    ASSERT_LT(first.height, 900);
+    const Letterbox box(first.width, first.height);
+
+    // Not blank: more than a handful of colours.
+    std::vector<std::uint32_t> colours(first.argb.begin(), first.argb.end());
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 8);
+
+    // The room picture fills exactly its rectangle: the same colour in all four corners
+    // inside, something else just outside above and below.
+    const SDL_Rect room = roomRect(box);
+    const loom::Color4 roomColour = first.at(room.x + 4, room.y + 4);
+    EXPECT_FALSE(tg_test::near(roomColour, {0, 0, 0, 255}, 10)) << roomColour;
+    for (const SDL_Point& p : insideCorners(room)) EXPECT_PRED3(tg_test::near, first.at(p.x, p.y), roomColour, 6);
+    EXPECT_FALSE(tg_test::near(first.at(room.x + room.w / 2, room.y - 4), roomColour, 6));
+    EXPECT_FALSE(tg_test::near(first.at(room.x + room.w / 2, room.y + room.h + 4), roomColour, 6));
+
+    // A click on the table (the lower left of the first view) opens its close-up: another picture.
+    clickDesign(box, {200, 300});
+    std::this_thread::sleep_for(1500ms);
+    const loom::sdl::Image second = screenshot();
+    ASSERT_FALSE(second.empty());
+    const loom::Color4 closeUpColour = second.at(room.x + 4, room.y + 4);
+    EXPECT_FALSE(tg_test::near(closeUpColour, roomColour, 6)) << "the click did not reach the game";
+    for (const SDL_Point& p : insideCorners(room)) EXPECT_PRED3(tg_test::near, second.at(p.x, p.y), closeUpColour, 6);
+
+    // Resized wider than the design's shape: bars beside it, the picture scaled with the area.
+    ASSERT_TRUE(xdotool({"windowsize", "--sync", window_, "700", "800"}));
+    std::this_thread::sleep_for(500ms);
+    const loom::sdl::Image resized = screenshot();
+    ASSERT_EQ(resized.width, 700);
+    ASSERT_EQ(resized.height, 800);
+    const Letterbox wide(resized.width, resized.height);
+    ASSERT_GT(wide.left, 20);
+    EXPECT_PRED3(tg_test::near, resized.at(static_cast<int>(wide.left) - 3, 400), (loom::Color4{0, 0, 0, 255}), 0);
+    const SDL_Rect scaledRoom = roomRect(wide);
+    for (const SDL_Point& p : insideCorners(scaledRoom)) EXPECT_PRED3(tg_test::near, resized.at(p.x, p.y), closeUpColour, 6);
+
+    const long residentKb = game_.residentKb();
+    RecordProperty("resident_kb", static_cast<int>(residentKb));
+    std::cout << "resident memory of the windowed game: " << residentKb / 1024 << " MB\n";
+    EXPECT_LT(residentKb, 150 * 1024);
+
+    // Closing the window ends the program cleanly.
+    const std::optional<int> status = game_.stop();
+    ASSERT_TRUE(status) << "the game did not end when asked";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+}
+
+}  // namespace
