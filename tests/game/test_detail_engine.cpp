@@ -108,6 +108,17 @@ TEST_F(DetailEngineTest, TapsAreDroppedUncountedWhileAnEventRuns) {
     EXPECT_EQ(intKey(keys::lastTag), 2042);
 }
 
+TEST_F(DetailEngineTest, TakingTheFallenBatteryRemovesItsBlinkingMarker) {
+    seed(keys::k51droneFly, 1);
+    enterRoom(2, 2);
+    ASSERT_TRUE(layerChild(blinkMarkerName));
+    tapHotspot(2011);
+    EXPECT_FALSE(layerChild(blinkMarkerName));
+    EXPECT_EQ(view().inventory, (Strings{"p_lithiumBattery.png"}));
+    EXPECT_EQ(intKey(keys::itemLithiumBattery), 1);
+    EXPECT_EQ(view().closeup, "p_lithiumBattery.png");
+}
+
 struct CupCase {
     int cocoaBefore;
     const char* selected;
