@@ -88,6 +88,9 @@ std::optional<std::uint64_t> parseCount(std::string_view word) {
     return value;
 }
 
+// Bytes that are not UTF-8 (a damaged store value, say) print as U+FFFD instead of failing.
+std::string oneLine(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 ScriptLine failure(std::string what) { return {.command = std::nullopt, .error = std::move(what)}; }
 
 }  // namespace
@@ -213,8 +216,8 @@ std::string ScriptDriver::execute(const ScriptCommand& command) {
             break;
         case Kind::wait: runFrames(framesForSeconds(command.seconds)); break;
         case Kind::frames: runFrames(command.frames); break;
-        case Kind::dump: out_ << dump().dump() << '\n' << std::flush; break;
-        case Kind::tree: out_ << tree().dump() << '\n' << std::flush; break;
+        case Kind::dump: out_ << oneLine(dump()) << '\n' << std::flush; break;
+        case Kind::tree: out_ << oneLine(tree()) << '\n' << std::flush; break;
         case Kind::screenshot: return screenshot_ ? screenshot_(command.path) : "screenshots are not available";
         case Kind::quit: break;
     }

@@ -120,6 +120,12 @@ TEST_F(ScriptDriverTest, DumpOutsideTheGameScene) {
     EXPECT_EQ(dumps[1]["host"], Json::array());
 }
 
+TEST_F(ScriptDriverTest, TextThatIsNotUtf8StillPrints) {
+    loom::director().settings().setString("damaged", "a\xff");
+    ASSERT_EQ(play("dump\n"), 0);
+    EXPECT_NE(out.str().find("\"damaged\":\"a\xEF\xBF\xBD\""), std::string::npos) << out.str();
+}
+
 TEST_F(ScriptDriverTest, SceneNames) {
     struct Case {
         const char* name;
