@@ -213,7 +213,10 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
     }
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { close(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    flush();  // a last try for writes that failed
+    close();
+}
 
 void SqliteSettingsStore::prepareStatements() {
     // On a sound file these fail only when the table has another layout than ours.

@@ -3,7 +3,8 @@
 //
 // Every write is its own committed transaction, so a value is in the file (its write-ahead
 // log) when the call returns and survives the process being killed. Reads come from a copy
-// kept in memory, loaded at open and updated with each write.
+// kept in memory, loaded at open and updated with each write; so that it stays right, the
+// store holds the file locked for as long as it is open, and a second game is turned away.
 #include <filesystem>
 #include <iosfwd>
 #include <map>
