@@ -1,0 +1,404 @@
+// The event script: timelines played on the game layer, the endless animations, the escape,
+// and what an event leaves in the store when the app is closed in the middle of it.
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../game/src/EventTimelines.h"
+#include "GameHarness.h"
+#include "loom/Particles.h"
+#include "loom/Sprite.h"
+
+namespace {
+
+bool near(double a, double b) { return std::abs(a - b) < 1e-3; }
+
+class EventTest : public GameHarness {
+protected:
+    // A saved game standing in a main view.
+    BXGame& enterAt(int room, int dir) {
+        skipHowTo();
+        seed(keys::lastRroomID, room);
+        seed(keys::lastDirID, dir);
+        BXGame& entered = enterGame();
+        takeSounds();
+        return entered;
+    }
+    // Raises the event now; sinceRaise() then counts from here.
+    void raise(int event) {
+        raisedAt_ = loom::director().time();
+        game().playEvent(event);
+    }
+    double sinceRaise() const { return loom::director().time() - raisedAt_; }
+    // Frames until at least `seconds` have passed since the raise.
+    void runUntil(double seconds) {
+        while (sinceRaise() < seconds - 1e-6) runFrames(1);
+    }
+    bool locked() { return intKey(keys::noTouch) == 1; }
+
+private:
+    double raisedAt_ = 0;
+};
+
+// ---- ids the script does not know --------------------------------------------------------
+
+TEST_F(EventTest, UnlistedIdsOnlyUnlock) {
+    for (const int id : {0, 2025, 3001, 3028, 4000}) {
+        SCOPED_TRACE(id);
+        enterAt(0, 0);
+        const DriverView before = view();
+        const int actionsBefore = static_cast<int>(game().runningActionCount());
+        seed(keys::noTouch, 1);
+
+        raise(id);
+        EXPECT_FALSE(locked());
+        EXPECT_EQ(static_cast<int>(game().runningActionCount()), actionsBefore);
+        runUntil(6.0);
+        EXPECT_EQ(view().picture, before.picture);
+        EXPECT_EQ(view().inventory, before.inventory);
+        EXPECT_EQ(view().message, before.message);
+        EXPECT_FALSE(locked());
+        EXPECT_TRUE(takeSounds().empty());
+    }
+}
+
+// ---- 3006: the stove switched on ---------------------------------------------------------
+
+TEST_F(EventTest, StoveLightsTwentyOneFlamesFromRightToLeft) {
+    enterAt(1, 1);
+    raise(events::stoveSwitchOn);
+
+    struct Flame {
+        double at;
+        float x;
+    };
+    std::vector<Flame> flames;
+    std::vector<std::pair<double, std::string>> sounds;
+    std::optional<double> unlockedAt;
+    while (sinceRaise() < 5.0) {
+        runFrames(1);
+        for (const std::string& sound : takeSounds()) sounds.emplace_back(sinceRaise(), sound);
+        if (!unlockedAt && !locked()) unlockedAt = sinceRaise();
+        const auto picture = game().currentPicture();
+        if (!picture || view().picture != "d11living0.jpg") continue;
+        std::size_t burning = 0;
+        for (const auto& child : picture->children()) {
+            if (!std::dynamic_pointer_cast<loom::ParticleSystem>(child)) continue;
+            if (++burning > flames.size()) flames.push_back({sinceRaise(), child->position().x / scaleRev});
+        }
+    }
+
+    ASSERT_EQ(flames.size(), 21u);
+    for (std::size_t i = 0; i < flames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(near(flames[i].at, 0.7 + 0.1 * static_cast<double>(i))) << flames[i].at;
+        EXPECT_NEAR(flames[i].x, 500.0f - 21.0f * static_cast<float>(i), 0.01f);
+    }
+
+    std::vector<double> fireLights;
+    std::optional<double> loopAt;
+    for (const auto& [at, sound] : sounds) {
+        if (sound == "play fireLight.mp3") fireLights.push_back(at);
+        if (sound == "loop fire1.mp3" && !loopAt) loopAt = at;
+    }
+    ASSERT_EQ(fireLights.size(), 3u);
+    EXPECT_TRUE(near(fireLights[0], flames[1].at) && near(fireLights[1], flames[4].at) && near(fireLights[2], flames[7].at));
+    ASSERT_TRUE(loopAt);
+    EXPECT_TRUE(near(*loopAt, flames[10].at));
+
+    // The thermometer fades in and the back button treats the screen as view 2082.
+    EXPECT_EQ(view().picture, "d11galileo0.jpg");
+    ASSERT_TRUE(unlockedAt);
+    EXPECT_TRUE(near(*unlockedAt, 4.7));
+    EXPECT_EQ(intKey(keys::lastTag), 2082);
+}
+
+// ---- 3021: the drone's flight ------------------------------------------------------------
+
+TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
+    enterAt(5, 3);
+    raise(events::droneMarker);
+    ASSERT_TRUE(layerChild(blinkMarkerName));
+    raise(events::droneFlight);
+
+    struct Moment {
+        double at;
+        const char* picture;
+    };
+    const auto expectFrames = [this](std::initializer_list<Moment> moments) {
+        for (const Moment& moment : moments) {
+            runUntil(moment.at);
+            EXPECT_EQ(view().picture, moment.picture) << moment.at;
+            EXPECT_TRUE(locked()) << moment.at;
+        }
+    };
+    // Each row runs phases 2, 3, 1; a row's last frame gives way to the next row's first.
+    expectFrames({{0.7, "d51drone12.jpg"}, {0.95, "d51drone13.jpg"}, {1.2, "d51drone22.jpg"}});
+
+    runUntil(2.95 - frame);
+    EXPECT_TRUE(layerChild(blinkMarkerName));
+    runUntil(2.95);
+    EXPECT_EQ(view().picture, "d51drone53.jpg");
+    EXPECT_FALSE(layerChild(blinkMarkerName));
+
+    runUntil(3.45 - frame);
+    EXPECT_NE(view().message, "Something fell..");
+    takeSounds();
+    runUntil(3.45);
+    EXPECT_EQ(view().picture, "d51drone63.jpg");
+    EXPECT_EQ(view().message, "Something fell..");
+    EXPECT_TRUE(played(takeSounds(), "play DropCoin.mp3"));
+
+    // Out to row 7 and back over rows 2 and 1.
+    expectFrames({{3.7, "d51drone72.jpg"}, {3.95, "d51drone73.jpg"}, {4.2, "d51drone22.jpg"}, {4.45, "d51drone23.jpg"},
+                  {4.7, "d51drone12.jpg"}, {4.95, "d51drone13.jpg"}, {5.2 - frame, "d51drone13.jpg"}});
+    runUntil(5.2);
+    EXPECT_EQ(view().picture, "d51drone11.jpg");
+    EXPECT_FALSE(locked());
+}
+
+// ---- 3023 and 3024: the box key, then the lamps ------------------------------------------
+
+TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
+    enterAt(6, 0);
+    raise(events::boxKey);
+    std::vector<std::string> shown;
+    // Every frame up to the one before 3.5 s after view 2231 opened (at 2.0).
+    while (sinceRaise() + frame < 5.5 - 1e-6) {
+        runFrames(1);
+        ASSERT_TRUE(locked()) << sinceRaise();
+        if (shown.empty() || shown.back() != view().picture) shown.push_back(view().picture);
+        // A tap meanwhile is dropped like every other.
+        if (near(sinceRaise(), 3.0)) tapButton(backTag);
+    }
+    EXPECT_EQ(game().raisedEvents, (std::vector<int>{events::boxKey, events::boxLamps}));
+    runFrames(1);
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(view().picture, "d61doorL_boxOpen.jpg");
+    // The lamps light in the order of the side panel's answer 3 1 4 4 2 1.
+    const std::vector<std::string> expected{
+        "d61doorL_boxIn1.jpg",   "d61doorL_boxIn0.jpg",   "d61doorL_boxOpen.jpg",  "d61doorL_boxOpen4.jpg",
+        "d61doorL_boxOpen2.jpg", "d61doorL_boxOpen5.jpg", "d61doorL_boxOpen3.jpg", "d61doorL_boxOpen2.jpg",
+    };
+    // Two lamps in a row are the same picture, so they show as one.
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), expected);
+}
+
+// ---- 3026: down the stairs ---------------------------------------------------------------
+
+TEST_F(EventTest, BackInTheAtticClimbsDownIntoRoomThreeFacingRight) {
+    enterAt(4, 0);
+    tapButton(backTag);
+    EXPECT_EQ(game().raisedEvents, std::vector<int>{events::stairsDown});
+    EXPECT_TRUE(locked());
+    wait(0.6 - 2 * frame);
+    EXPECT_EQ(view().picture, "d31step2.jpg");
+    runFrames(1);
+    // The last stair picture and the room change share the instant; the room wins.
+    EXPECT_EQ(view().picture, "31_00.jpg");
+    EXPECT_EQ(game().roomIndex, 3);
+    EXPECT_EQ(game().dirIndex, 1);
+    EXPECT_EQ(intKey(keys::lastRroomID), 3);
+    EXPECT_EQ(intKey(keys::lastDirID), 1);
+    EXPECT_FALSE(locked());
+}
+
+// ---- 3027: the escape --------------------------------------------------------------------
+
+// The door opens, and 2.5 s after the raise a 2 s fade through white leads to the ending.
+class EscapeTest : public EventTest {
+protected:
+    void expectEscapeInto(const char* sceneName) {
+        enterAt(3, 2);
+        const auto gameScene = loom::director().runningScene();
+        raise(events::escape);
+        runUntil(2.0);
+        EXPECT_EQ(view().message, "Escape!");
+        runUntil(2.5 - frame);
+        EXPECT_FALSE(loom::director().transition());
+        EXPECT_TRUE(locked());
+        runUntil(2.5 + 2 * frame);
+        ASSERT_TRUE(loom::director().transition());
+        EXPECT_EQ(loom::director().transition()->color, loom::colors::white);
+        EXPECT_DOUBLE_EQ(loom::director().transition()->duration, 2.0);
+        EXPECT_FALSE(locked());
+        runUntil(2.5 + 2.0 + 3 * frame);
+        EXPECT_FALSE(loom::director().transition());
+        ASSERT_TRUE(loom::director().runningScene());
+        EXPECT_NE(loom::director().runningScene(), gameScene);
+        EXPECT_EQ(loom::director().runningScene()->name(), sceneName);
+    }
+};
+
+TEST_F(EscapeTest, WithoutALinkedEndingAStandInNamedEndIsReached) { expectEscapeInto("end"); }
+
+TEST_F(EscapeTest, TheLinkedEndingSceneIsTheOneReached) {
+    sceneLinks().ending = [] {
+        auto scene = loom::Scene::create();
+        scene->setName("linked ending");
+        return scene;
+    };
+    expectEscapeInto("linked ending");
+}
+
+// ---- endless animations ------------------------------------------------------------------
+
+TEST_F(EventTest, EndlessAnimationsUnlockAtOnceAndLeaveOneMarker) {
+    enterAt(2, 2);
+    for (const int event : {events::batteryMarker, events::batteryMarker, events::droneMarker}) {
+        raise(event);
+        EXPECT_FALSE(locked());
+    }
+    int markers = 0;
+    for (const auto& child : game().children()) markers += child->name() == blinkMarkerName;
+    EXPECT_EQ(markers, 1);
+
+    const auto marker = layerChild(blinkMarkerName);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->zOrder(), z_order::blinkMarker);
+    ASSERT_EQ(marker->children().size(), 1u);
+    const auto blink = marker->children().front();
+    // The drone's marker: at (250, 580) of the picture, blinking from scale 0.1.
+    EXPECT_NEAR(blink->position().x, 250 * scaleRev, 0.01f);
+    EXPECT_NEAR(blink->position().y, 580 * scaleRev, 0.01f);
+    wait(0.5);
+    EXPECT_NEAR(blink->scaleX(), 0.0f, 1e-4f);
+    wait(1.25);
+    EXPECT_NEAR(blink->scaleX(), 0.1f, 1e-4f);
+
+    // The stove fire of the main view cycles its four frames, 0.1 s each, in the picture.
+    raise(events::stoveFireMain);
+    EXPECT_FALSE(locked());
+    const auto picture = game().currentPicture();
+    ASSERT_TRUE(picture);
+    loom::Ref<loom::Sprite> fire;
+    for (const auto& child : picture->children()) {
+        auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child);
+        if (sprite && sprite->pictureName() == "11d_01.png") fire = sprite;
+    }
+    ASSERT_TRUE(fire);
+    EXPECT_NEAR(fire->position().x, 320 * scaleRev, 0.01f);
+    std::vector<std::string> frames;
+    wait(0.05);
+    for (int step = 0; step < 5; ++step) {
+        frames.push_back(fire->pictureName());
+        wait(0.1);
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{"11d_01.png", "11d_02.png", "11d_03.png", "11d_04.png", "11d_01.png"}));
+}
+
+// ---- closing the app in the middle of an event -------------------------------------------
+
+// The store as the raising view leaves it (the item used up, its flag written) and what a
+// game entered again must find there, whenever the event was cut short.
+struct Interrupted {
+    int event;
+    int room, dir;
+    std::vector<std::string> carriedAtRaise;
+    std::map<std::string, int> flagsAtRaise;
+    std::vector<std::string> carriedAfter;
+    std::map<std::string, int> flagsAfter;
+    const char* handedOver;  // nullptr: nothing
+    std::vector<double> steps;  // the instants of the event's steps
+    double handOverAt = 0;
+};
+
+const Interrupted interruptedEvents[] = {
+    {.event = events::tapeCut, .room = 0, .dir = 0,
+     .carriedAtRaise = {"p_pot.png"}, .flagsAtRaise = {{"_knife", 1}},
+     .carriedAfter = {"p_pot.png"}, .flagsAfter = {{"00tapeCut", 1}},
+     .handedOver = nullptr, .steps = {0.0, 0.6, 1.0}},
+    {.event = events::memoRevealed, .room = 1, .dir = 1,
+     .carriedAtRaise = {"p_knife.png"}, .flagsAtRaise = {{"_memo1", 1}, {"memo2Burn", 1}},
+     .carriedAfter = {"p_knife.png", "p_memo3.png"}, .flagsAfter = {{"memo2Burn", 1}, {"_memo3", 1}},
+     .handedOver = "p_memo3.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
+    {.event = events::potFilled, .room = 1, .dir = 3,
+     .carriedAtRaise = {"p_water.png"}, .flagsAtRaise = {{"_pot", 1}, {"d13PotWaterFilled", 1}},
+     .carriedAfter = {"p_water.png", "p_pot2.png"}, .flagsAfter = {{"d13PotWaterFilled", 1}, {"_pot2", 1}},
+     .handedOver = "p_pot2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
+    {.event = events::waterBoiled, .room = 1, .dir = 3,
+     .carriedAtRaise = {}, .flagsAtRaise = {{"_pot", 1}, {"d13PotWaterFilled", 1}, {"_pot2", 1}, {"13PotWaterBoiled", 1}},
+     .carriedAfter = {"p_pot3.png"}, .flagsAfter = {{"13PotWaterBoiled", 1}, {"_pot3", 1}},
+     .handedOver = "p_pot3.png", .steps = {0.1, 0.6, 1.0, 2.6}, .handOverAt = 2.6},
+    {.event = events::pitcherFilled, .room = 1, .dir = 3,
+     .carriedAtRaise = {"p_pot3.png", "p_knife.png"}, .flagsAtRaise = {{"_water", 1}, {"31FlowerPotWaterFilled", 1}},
+     .carriedAfter = {"p_pot3.png", "p_knife.png", "p_water2.png"},
+     .flagsAfter = {{"31FlowerPotWaterFilled", 1}, {"_water2", 1}},
+     .handedOver = "p_water2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
+};
+
+class InterruptedEventTest : public EventTest {
+protected:
+    // A fresh store each time, holding what the raising view leaves.
+    void raiseFrom(const Interrupted& interrupted) {
+        freshStore();
+        seedInventory(interrupted.carriedAtRaise);
+        for (const auto& [key, value] : interrupted.flagsAtRaise) seed(key.c_str(), value);
+        enterAt(interrupted.room, interrupted.dir);
+        raise(interrupted.event);
+    }
+    void expectSaved(const Interrupted& interrupted) {
+        EXPECT_EQ(BXData::shared().getPartsArray(), interrupted.carriedAfter);
+        for (const auto& [key, value] : interrupted.flagsAfter) EXPECT_EQ(intKey(key.c_str()), value) << key;
+    }
+};
+
+TEST_F(InterruptedEventTest, ClosedAtAnyStepTheItemsAndOutcomeAreSaved) {
+    for (const Interrupted& interrupted : interruptedEvents) {
+        // Right after the raise, and just before and just after each step.
+        std::vector<double> closings{0};
+        for (const double at : interrupted.steps) {
+            if (at > 0) closings.push_back(at - frame);
+            closings.push_back(at);
+        }
+        for (const double closedAt : closings) {
+            SCOPED_TRACE(testing::Message() << interrupted.event << " closed at " << closedAt);
+            raiseFrom(interrupted);
+            runUntil(closedAt);
+
+            // The app closes: the scene goes, a new one is built from the same store.
+            enterGame();
+            expectSaved(interrupted);
+            EXPECT_FALSE(locked());
+            EXPECT_FALSE(view().closeup);
+            // The item the event gave is there to be used: selecting it works.
+            if (interrupted.handedOver) {
+                const int slot = static_cast<int>(interrupted.carriedAfter.size()) - 1;
+                tapSlot(slot);
+                EXPECT_EQ(stringKey(keys::selectedParts), interrupted.handedOver);
+            }
+        }
+    }
+}
+
+TEST_F(InterruptedEventTest, RunToTheEndTheItemIsHandedOverOnceAtItsInstant) {
+    for (const Interrupted& interrupted : interruptedEvents) {
+        if (!interrupted.handedOver) continue;
+        SCOPED_TRACE(interrupted.event);
+        raiseFrom(interrupted);
+        const double handOverAt = interrupted.handOverAt;
+        runUntil(handOverAt - frame);
+        EXPECT_FALSE(view().closeup);
+        takeSounds();
+        runUntil(handOverAt);
+        EXPECT_EQ(view().closeup, interrupted.handedOver);
+        EXPECT_EQ(view().showing, static_cast<int>(interrupted.carriedAfter.size()) - 1);
+        EXPECT_TRUE(played(takeSounds(), "play decision4.mp3"));
+        EXPECT_FALSE(locked());
+        runUntil(4.0);
+        expectSaved(interrupted);
+    }
+}
+
+TEST_F(InterruptedEventTest, TheTapeStaysCutWhenTheAppClosesBeforeTheBoxIsShownAgain) {
+    raiseFrom(interruptedEvents[0]);
+    runUntil(0.6);
+    enterGame();
+    game().makeDetailView(2025);
+    EXPECT_EQ(view().picture, "d00box1.jpg");
+    EXPECT_TRUE(game().raisedEvents.empty());
+}
+
+}  // namespace
