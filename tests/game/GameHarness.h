@@ -63,18 +63,33 @@ protected:
     static void freshStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
     // A 640-unit-wide screen of this visible height, measured as the loading scene does.
     void useScreenHeight(float height) {
+        screenHeight_ = height;
         loom::director().createView("test", {640, height});
         loom::director().setDesignResolution({640, height}, loom::ResolutionPolicy::showAll);
         winSize = loom::director().visibleSize();
         headerAdheight = winSize.height > 960 ? 100 : 0;
     }
-    void useLanguage(loom::Language language) { loom::director().device().language = language; }
+    void useLanguage(loom::Language language) {
+        language_ = language;
+        loom::director().device().language = language;
+    }
     // A real store file in a fresh temporary folder instead of the memory store.
     void useSqliteStore() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tg-game-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         tempFolder_ = pattern;
         loom::director().setSettings(openSettingsStore(tempFolder_ / "settings.sqlite3"));
+    }
+    // The process ends and starts again: a clean engine with the same screen and language,
+    // and the store file (of useSqliteStore) opened anew. Enter the game again afterwards.
+    void restartApp() {
+        ASSERT_FALSE(tempFolder_.empty()) << "restartApp needs useSqliteStore()";
+        scene_.reset();
+        loom::director().reset();
+        loom::director().setSettings(openSettingsStore(tempFolder_ / "settings.sqlite3"));
+        useScreenHeight(screenHeight_);
+        useLanguage(language_);
+        installPlaceholderSizes();
     }
     // A saved game that has seen the how-to already.
     void skipHowTo() { seed(keys::continuePlay, 1); }
@@ -167,4 +182,6 @@ protected:
 private:
     loom::Ref<loom::Scene> scene_;
     std::filesystem::path tempFolder_;
+    float screenHeight_ = 1136;
+    loom::Language language_ = loom::Language::english;
 };

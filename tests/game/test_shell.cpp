@@ -122,6 +122,26 @@ TEST_F(GameShell, PlayTimeCountsEveryFrameFromTheSavedSeconds) {
     EXPECT_NEAR(playSecond, 102.5f, 0.05f);
 }
 
+TEST_F(GameShell, AStoreFileKeepsPositionPlayTimeAndTheHowToAcrossARestart) {
+    useSqliteStore();
+    seed(keys::lastRroomID, 1);
+    enterGame();
+    tap({320, 500});  // closes the how-to
+    tapButton(rightTag);
+    wait(0.25);
+    tapButton(rightTag);
+    wait(2.0);
+
+    restartApp();
+    BXGame& resumed = enterGame();
+    EXPECT_FALSE(layerChild("howto"));
+    EXPECT_EQ(resumed.roomIndex, 1);
+    EXPECT_EQ(resumed.dirIndex, 0);
+    EXPECT_EQ(view().picture, "10.jpg");
+    EXPECT_EQ(intKey(keys::touchCnt), 2);
+    EXPECT_EQ(intKey(keys::totalSecond), 2);
+}
+
 class RecordingHost : public BXHost {
 public:
     std::vector<std::string> opened;
