@@ -1,11 +1,15 @@
 // The game scene's furniture: set-up from the store, play time, the touch gate, the message
 // bar and the bottom buttons.
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "MainViews.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
+#include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
 
@@ -71,6 +75,15 @@ bool BXGame::init() {
     return true;
 }
 
+// The drone shows "p_drone4.png" only during the second after the battery goes in; nothing
+// accepts that picture, so a game stopped within that second resumes with the powered drone.
+static void finishDronePowerUp() {
+    const std::vector<std::string> carried = BXData::shared().getPartsArray();
+    const auto poweringUp = std::ranges::find(carried, "p_drone4.png");
+    if (poweringUp != carried.end())
+        BXData::shared().replacePartsAtIndex(static_cast<int>(poweringUp - carried.begin()), "p_drone5.png");
+}
+
 void BXGame::setupScreen() {
     const loom::Size screen = loom::director().visibleSize();
 
@@ -83,6 +96,7 @@ void BXGame::setupScreen() {
     setStr(keys::newRoom, "");
     setIt(keys::isModalPartsShow, 0);
     setIt(keys::noTouch, 0);
+    finishDronePowerUp();
 
     setDoorRDialsStart();
 

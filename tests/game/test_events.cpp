@@ -401,4 +401,23 @@ TEST_F(InterruptedEventTest, TheTapeStaysCutWhenTheAppClosesBeforeTheBoxIsShownA
     EXPECT_TRUE(game().raisedEvents.empty());
 }
 
+// Not an event, but the same promise: the drone shows its in-between picture for a second
+// after the battery goes in, and nothing accepts that picture.
+TEST_F(InterruptedEventTest, ClosedWhileTheDronePowersUpItResumesPowered) {
+    seedInventory({"p_battery.png", "p_drone3.png"});
+    enterAt(5, 3);
+    tapSlot(1);
+    tapSlot(1);  // the drone's close-up
+    tapSlot(0);  // the battery, selected under it
+    const auto closeUp = layerChild(layer_names::closeUp);
+    ASSERT_TRUE(closeUp);
+    constexpr int pictureButtonTag = 6;
+    tapNode(*closeUp->childByTag(pictureButtonTag));
+    ASSERT_EQ(view().inventory, std::vector<std::string>{"p_drone4.png"});
+    wait(0.5);
+
+    enterGame();
+    EXPECT_EQ(view().inventory, std::vector<std::string>{"p_drone5.png"});
+}
+
 }  // namespace
