@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "DesktopTest.h"
 #include "app/AppDelegate.h"
@@ -100,8 +104,16 @@ TEST(ProgramTest, TheDemoPlaysToTheEnd) {
     TempFolder folder;
     const ProgramRun run = runTesselGrove(
         {"--headless", "--script", TG_DEMO_SCRIPT, "--store", (folder / "demo.sqlite3").string()});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("\"scene\""), std::string::npos);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> scenes;
+    for (std::string line; std::getline(lines, line);) scenes.push_back(nlohmann::json::parse(line)["scene"]);
+    ASSERT_FALSE(scenes.empty());
+    // From the first screen into the game, without --scene game.
+    EXPECT_NE(scenes.front(), "game");
+    if (gameSceneAvailable()) {
+        EXPECT_EQ(scenes.back(), "game");
+    }
 }
 
 TEST(ProgramTest, PlatformAndFrameReachTheLaunch) {
