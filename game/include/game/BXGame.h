@@ -185,6 +185,16 @@ public:
     void clearDrawerREntry();
     // Gives the twelve dials of the right door their start configuration.
     void setDoorRDialsStart();
+    // Lays the panel of lock `lock` (its id is that of its detail view): base picture, one
+    // overlay or label per element showing its state, the element hotspots and the enter
+    // hotspot. The catalogue entry of each panel view calls it after makeDetailView's common
+    // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
+    // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
+    // lock do nothing.
+    void makeLockPanel(int lock);
+    // Empties the entry of a sequence lock (2058, 2073, 2090, 2159, 2172, 2194, 2208); the
+    // views that start a fresh entry call it. Other ids do nothing.
+    void clearLockEntry(int lock);
 
     // Every id given to playEvent, in order (read by the driver and the tests).
     std::vector<int> raisedEvents;
