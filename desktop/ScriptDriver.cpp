@@ -49,6 +49,9 @@ constexpr std::array commandSpecs{
     CommandSpec{.name = "quit", .kind = Kind::quit, .arguments = Arguments::none},
 };
 
+// Far outside any screen, and well inside what a float holds exactly enough.
+constexpr double maxCoordinate = 100000;
+
 const std::uint64_t maxFrames = static_cast<std::uint64_t>(maxWaitSeconds * 60);
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -116,11 +119,17 @@ ScriptLine parseScriptLine(std::string_view line) {
             break;
         case Arguments::point: {
             if (given != 2) return failure(commandName + " needs two numbers, X and Y");
-            const auto x = parseNumber(parts[1]);
-            if (!x) return failure(inQuotes(parts[1]) + " is not a number");
-            const auto y = parseNumber(parts[2]);
-            if (!y) return failure(inQuotes(parts[2]) + " is not a number");
-            command.point = {static_cast<float>(*x), static_cast<float>(*y)};
+            float coordinates[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                const std::string_view word = parts[static_cast<std::size_t>(i) + 1];
+                const auto value = parseNumber(word);
+                if (!value) return failure(inQuotes(word) + " is not a number");
+                if (std::fabs(*value) > maxCoordinate)
+                    return failure(inQuotes(word) + " is out of range (coordinates lie within ±" +
+                                   std::to_string(static_cast<int>(maxCoordinate)) + ")");
+                coordinates[i] = static_cast<float>(*value);
+            }
+            command.point = {coordinates[0], coordinates[1]};
             break;
         }
         case Arguments::seconds: {

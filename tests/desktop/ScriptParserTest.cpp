@@ -73,6 +73,8 @@ TEST(ScriptParserTest, RejectsBadLinesSayingWhy) {
         {.line = "tap 1", .error = "tap needs two numbers, X and Y"},
         {.line = "tap 1 2 3", .error = "tap needs two numbers, X and Y"},
         {.line = "down inf 2", .error = "\"inf\" is not a number"},
+        {.line = "down 1 1e300", .error = "\"1e300\" is out of range (coordinates lie within ±100000)"},
+        {.line = "tap -100001 5", .error = "\"-100001\" is out of range (coordinates lie within ±100000)"},
         {.line = "move nan 2", .error = "\"nan\" is not a number"},
         {.line = "up +1 2", .error = "\"+1\" is not a number"},
         {.line = "wait", .error = "wait needs one number of seconds"},
