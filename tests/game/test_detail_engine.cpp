@@ -50,6 +50,11 @@ TEST_F(DetailEngineTest, OpeningTheBoxWithTheKnifeSelectedCutsTheTapeAtOnce) {
     EXPECT_TRUE((view().inventory).empty());
     EXPECT_EQ(stringKey(keys::selectedParts), "");
     expectDetailButtons();
+
+    wait(1.0);  // the event cuts the tape and rebuilds the box, which now opens
+    EXPECT_EQ(view().picture, "d00box1.jpg");
+    EXPECT_EQ(hotspotTags(), (Ints{2027}));
+    EXPECT_EQ(view().message, "cut the tape.");
 }
 
 TEST_F(DetailEngineTest, TheTapedBoxRefusesWithoutTheKnife) {
