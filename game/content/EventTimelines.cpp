@@ -240,20 +240,25 @@ constexpr TimedStep boxKeySteps[] = {
     {.at = 2.0, .step = detailView(2231)},
 };
 
-constexpr double lampSeconds = 0.5;
-constexpr auto boxLampsSteps = [] {
-    StepList<2 + 2 * std::size(boxLampOrder) + 2> list;
-    list.add(0.0, basePicture(boxLampPictures[0]));
-    list.add(0.0, sound("BoxOpen01"));
-    for (std::size_t k = 0; k < std::size(boxLampOrder); ++k) {
-        const double at = lampSeconds * static_cast<double>(k + 1);
-        list.add(at, basePicture(boxLampPictures.at(static_cast<std::size_t>(boxLampOrder[k]))));
-        list.add(at, sound("LightSwitch5"));
-    }
-    list.add(lampSeconds * static_cast<double>(std::size(boxLampOrder) + 1), basePicture(boxLampPictures[0]));
-    list.add(lampSeconds * static_cast<double>(std::size(boxLampOrder) + 1), unlock());
-    return list.done();
-}();
+// One lamp per press of the side panel's answer, half a second apart.
+constexpr TimedStep boxLampsSteps[] = {
+    {.at = 0.0, .step = basePicture(boxLampPictures[0])},
+    {.at = 0.0, .step = sound("BoxOpen01")},
+    {.at = 0.5, .step = boxLamp(0)},
+    {.at = 0.5, .step = sound("LightSwitch5")},
+    {.at = 1.0, .step = boxLamp(1)},
+    {.at = 1.0, .step = sound("LightSwitch5")},
+    {.at = 1.5, .step = boxLamp(2)},
+    {.at = 1.5, .step = sound("LightSwitch5")},
+    {.at = 2.0, .step = boxLamp(3)},
+    {.at = 2.0, .step = sound("LightSwitch5")},
+    {.at = 2.5, .step = boxLamp(4)},
+    {.at = 2.5, .step = sound("LightSwitch5")},
+    {.at = 3.0, .step = boxLamp(5)},
+    {.at = 3.0, .step = sound("LightSwitch5")},
+    {.at = 3.5, .step = basePicture(boxLampPictures[0])},
+    {.at = 3.5, .step = unlock()},
+};
 
 constexpr TimedStep stairsUpSteps[] = {
     {.at = 0.0, .step = basePicture("d31step1")},

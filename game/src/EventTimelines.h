@@ -54,6 +54,7 @@ enum class Op {
     deleteBlink,    // deleteBlink()
     musicVolume,    // background music volume := volume
     handOver,       // the visible hand-over of item name (its close-up opens)
+    boxLamp,        // the box lamp of press `value` of the side panel's answer lit
     unlock,         // "NoTouch" := 0
     special,        // a step that a table cannot say (Special)
 };
@@ -72,7 +73,7 @@ struct Step {
     const char* english = "";  // English text of a message
     float seconds = 0;         // fade-in duration, or how long smoke is emitted
     float volume = 0;          // music volume
-    int value = 0;             // detail id, room index or flag value
+    int value = 0;             // detail id, room index, flag value or press number
     int direction = 0;         // direction index of a room change
     float x = 0, y = 0, scale = 0;  // effect position (design units of the picture) and scale
     Special special = Special::knifeSlide;
@@ -95,6 +96,7 @@ constexpr Step smoke(const char* particleFile, float x, float y, float scale, fl
 constexpr Step deleteBlink() { return {.op = Op::deleteBlink}; }
 constexpr Step musicVolume(float volume) { return {.op = Op::musicVolume, .volume = volume}; }
 constexpr Step handOver(const char* itemKey) { return {.op = Op::handOver, .name = itemKey}; }
+constexpr Step boxLamp(int press) { return {.op = Op::boxLamp, .value = press}; }
 constexpr Step unlock() { return {.op = Op::unlock}; }
 constexpr Step special(Special which) { return {.op = Op::special, .special = which}; }
 
@@ -147,11 +149,9 @@ struct CloudDrift {
 };
 const CloudDrift& cloudDrift();
 
-// The box lamps of 3024: the opened box, then with lamp n (1..4) lit.
+// The box lamps of 3024: the opened box, then with lamp n (1..4) lit. The lamps light in
+// the order of the side panel's answer (lock 2208), whose clue they are.
 inline constexpr std::array<const char*, 5> boxLampPictures{
     "d61doorL_boxOpen", "d61doorL_boxOpen2", "d61doorL_boxOpen3", "d61doorL_boxOpen4", "d61doorL_boxOpen5"};
-// The order in which the lamps light is the clue to the side panel of room 6 (lock 2208),
-// so it is that lock's answer.
-inline constexpr std::array<int, 6> boxLampOrder{3, 1, 4, 4, 2, 1};
 
 }  // namespace events

@@ -1,10 +1,12 @@
 // The event script: locks input, plays an event's timeline on the game layer and unlocks at
 // its end; five events only start an endless animation in the view that raised them.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "EventTimelines.h"
+#include "LockRows.h"
 #include "game/BXGame.h"
 #include "game/DriverView.h"
 #include "game/SceneLinks.h"
@@ -85,6 +87,16 @@ loom::Ref<loom::Scene> endingScene() {
     return standIn;
 }
 
+// Lamp n of the box (1..4) for one press of the side panel's answer; none for a press the
+// answer does not have.
+void lightBoxLamp(BXGame& game, int press) {
+    const std::span<const int> answer = locks::answerOf(locks::sideButtons);
+    if (press < 0 || press >= static_cast<int>(answer.size())) return;
+    const int lamp = answer[static_cast<std::size_t>(press)];
+    if (lamp < 1 || lamp >= static_cast<int>(boxLampPictures.size())) return;
+    game.updateBaseView(boxLampPictures[static_cast<std::size_t>(lamp)]);
+}
+
 void runSpecial(BXGame& game, Special which) {
     switch (which) {
     case Special::knifeSlide:
@@ -132,6 +144,7 @@ void runStep(BXGame& game, int event, const Step& step) {
     case Op::deleteBlink: game.deleteBlink(); break;
     case Op::musicVolume: loom::director().sound().setMusicVolume(step.volume); break;
     case Op::handOver: showHandedOver(game, step.name, event); break;
+    case Op::boxLamp: lightBoxLamp(game, step.value); break;
     case Op::unlock: game.setIt(keys::noTouch, 0); break;
     case Op::special: runSpecial(game, step.special); break;
     }
