@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -120,6 +122,35 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
     return target;
 }
 
+// SQLite takes a file shorter than its first page for an empty database, and then deletes
+// the log beside it; such a file must be caught before SQLite opens it.
+std::optional<std::string> shortFileDamage(const fs::path& path) {
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    if (ec) return std::nullopt;  // absent: a new store
+    if (bytes == 0) {
+        const auto logBytes = fs::file_size(withSuffix(path, "-wal"), ec);
+        if (!ec && logBytes > 0) return "the file is empty but its log is not";
+        return std::nullopt;
+    }
+    constexpr std::size_t headerBytes = 100;
+    std::array<unsigned char, headerBytes> header{};
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        const std::size_t got = std::fread(header.data(), 1, header.size(), file);
+        std::fclose(file);
+        if (got < headerBytes) return "the file is cut short (" + std::to_string(bytes) + " bytes)";
+    } else {
+        return std::nullopt;  // unreadable: SQLite will say why
+    }
+    constexpr char magic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    if (!std::equal(std::begin(magic), std::end(magic), header.begin())) return "the file is not a database";
+    // Bytes 16 and 17: the page size, big-endian, where 1 stands for 65536.
+    const unsigned stored = header[16] << 8 | header[17];
+    const std::uintmax_t page = stored == 1 ? 65536 : stored;
+    if (bytes < page) return "the file is cut short (" + std::to_string(bytes) + " bytes)";
+    return std::nullopt;
+}
+
 std::unique_ptr<loom::SettingsStore> inMemory(std::ostream& warnings) {
     warnings << "tessel-grove: this run keeps its progress in memory only; it is lost when the game ends.\n";
     return std::make_unique<loom::MemorySettingsStore>();
@@ -144,6 +175,7 @@ fs::path defaultStorePath() {
 }
 
 SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
+    if (auto damage = shortFileDamage(path)) throw StoreOpenError(*damage, true);
     try {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) fail(db_, rc, "open", false);

@@ -298,6 +298,15 @@ TEST_F(SqliteStoreTest, OpenCreatesTheFolder) {
     EXPECT_EQ(warnings.str(), "");
 }
 
+TEST_F(SqliteStoreTest, EmptyFileIsANewStore) {
+    writeBytes(path, "");
+    std::ostringstream warnings;
+    auto store = openSettingsStore(path, warnings);
+    EXPECT_NE(dynamic_cast<SqliteSettingsStore*>(store.get()), nullptr);
+    EXPECT_EQ(warnings.str(), "");
+    EXPECT_TRUE(movedAsideFiles(folder.path(), "settings.sqlite3").empty());
+}
+
 // How a store file gets damaged: each writes over a sound store of many pages.
 struct Damage {
     const char* name;
@@ -317,6 +326,23 @@ constexpr Damage damages[]{
      [](const fs::path& path) {
          fillStore(path);
          fs::resize_file(path, fs::file_size(path) / 2);
+     }},
+    // Cut inside its first page, which SQLite alone takes for an empty database.
+    {"cutToOneByte",
+     [](const fs::path& path) {
+         fillStore(path);
+         fs::resize_file(path, 1);
+     }},
+    {"cutInsideFirstPage",
+     [](const fs::path& path) {
+         fillStore(path);
+         fs::resize_file(path, 600);
+     }},
+    // Emptied, with a log beside it (every case here gets one).
+    {"emptied",
+     [](const fs::path& path) {
+         fillStore(path);
+         fs::resize_file(path, 0);
      }},
     {"damagedPage",
      [](const fs::path& path) {
