@@ -104,8 +104,8 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     std::ifstream scriptFile;
     std::istream* script = &in;
     if (options.script && *options.script != "-") {
-        scriptFile.open(*options.script);
-        if (!scriptFile) {
+        if (!isFolder(*options.script)) scriptFile.open(*options.script);
+        if (!scriptFile.is_open()) {
             err << "error: --script: cannot read \"" << *options.script << "\"\n";
             return 2;
         }

@@ -196,6 +196,10 @@ int ScriptDriver::run(std::istream& script) {
             return 1;
         }
     }
+    if (script.bad()) {
+        err_ << "error: the script could not be read to its end\n";
+        return 2;
+    }
     return 0;
 }
 

@@ -76,13 +76,16 @@ TEST(ProgramTest, ABadScriptLineLeavesOnlyWhatTheGameWrote) {
     EXPECT_EQ(storedKeys(folder / "bad.sqlite3"), storedKeys(folder / "good.sqlite3"));
 }
 
-TEST(ProgramTest, AMissingScriptTouchesNoStore) {
+TEST(ProgramTest, AnUnreadableScriptTouchesNoStore) {
     TempFolder folder;
-    const ProgramRun run = runTesselGrove(
-        {"--headless", "--script", (folder / "nothing.txt").string(), "--store", (folder / "s.sqlite3").string()});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(folder / "s.sqlite3"));
+    for (const fs::path& script : {folder / "nothing.txt", folder.path()}) {
+        SCOPED_TRACE(script.string());
+        const ProgramRun run =
+            runTesselGrove({"--headless", "--script", script.string(), "--store", (folder / "s.sqlite3").string()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("error: --script: cannot read"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(folder / "s.sqlite3"));
+    }
 }
 
 TEST(ProgramTest, WithoutADisplaySuggestsTheHeadlessDemo) {
