@@ -39,8 +39,10 @@
 //            spot(game, 0, 0, 640, 640, 2026);
 //            if (id == 2026) game.PlaySE("dontOpen03");
 //        }
-//      Lock panels are scripted entries too, provided by the locks' own file; their inputs
-//      go to btnPassTouched as usual.
+//      A lock panel is a scripted entry whose function is lockPanel (the lock draws its own
+//      panel: picture, element overlays, labels and kind-2001 hotspots):
+//        {.id = 2029, .build = lockPanel},
+//      or a function of its own that calls game.makeLockPanel(id) among other steps.
 //
 // An id that no provider knows does only the common first steps.
 #include <functional>
@@ -138,6 +140,8 @@ bool useItem(BXGame& game, const ItemUse& use);
 void later(BXGame& game, float seconds, std::function<void()> then);
 // Lays a data view (form 1); scripted entries may start from one.
 void layView(BXGame& game, const View& view);
+// The lock panel of id, drawn by the lock.
+void lockPanel(BXGame& game, int id);
 
 // ---- the catalogue --------------------------------------------------------------------
 
@@ -146,8 +150,6 @@ void layView(BXGame& game, const View& view);
 std::vector<std::string> catalogueProblems();
 // True when some provider holds content for id.
 bool hasContent(int id);
-// Every id with content, ascending.
-std::vector<int> contentIds();
 
 using Provider = Content (*)();
 

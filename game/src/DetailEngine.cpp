@@ -125,15 +125,11 @@ void layView(BXGame& game, const View& view) {
     layItem(game, view.item);
 }
 
+void lockPanel(BXGame& game, int id) { game.makeLockPanel(id); }
+
 std::vector<std::string> catalogueProblems() { return registry().problems; }
 
 bool hasContent(int id) { return registry().entries.contains(id); }
-
-std::vector<int> contentIds() {
-    std::vector<int> ids;
-    for (const auto& [id, entry] : registry().entries) ids.push_back(id);
-    return ids;
-}
 
 }  // namespace detail
 
