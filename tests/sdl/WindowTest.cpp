@@ -39,6 +39,7 @@ protected:
 #ifndef TG_GAME_PROGRAM
         GTEST_SKIP() << "the game program is not part of this build";
 #else
+        if (!std::filesystem::exists(TG_GAME_PROGRAM)) GTEST_SKIP() << "the game program is not built";
         xdotool_ = tg_test::findProgram("xdotool");
         if (xdotool_.empty()) GTEST_SKIP() << "xdotool is not installed (./dev installs it)";
         if (display_.start(screenSize).empty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
@@ -66,7 +67,7 @@ protected:
         environment["SDL_AUDIODRIVER"] = "dummy";
         environment["XDG_PICTURES_DIR"] = (folder_ / "pictures").string();
         environment["HOME"] = folder_.string();
-        if (!game_.start({TG_GAME_PROGRAM, "--scene", "game", "--store", (folder_ / "store.sqlite3").string()},
+        if (!game_.start({TG_GAME_PROGRAM, "--store", (folder_ / "store.sqlite3").string()},
                          environment, -1, (folder_ / "game.log").string()))
             return "";
 #endif
@@ -125,15 +126,20 @@ std::vector<SDL_Point> insideCorners(SDL_Rect r) {
     return {{r.x + 4, r.y + 4}, {r.x + r.w - 5, r.y + 4}, {r.x + 4, r.y + r.h - 5}, {r.x + r.w - 5, r.y + r.h - 5}};
 }
 
-TEST_F(WindowTest, ClicksIntoARoomAndShowsItsPictureInTheRightPlace) {
+TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPlace) {
     ASSERT_FALSE(startGame().empty()) << "the game window did not appear; see " << (folder_ / "game.log");
+    const loom::sdl::Image title = screenshot();
+    ASSERT_FALSE(title.empty()) << "F12 saved no screenshot";
+    // The window was shrunk to fit the screen; the screenshot has its size.
+    ASSERT_LT(title.height, 900);
+    const Letterbox box(title.width, title.height);
+    // START, and the fade into the game.
+    clickDesign(box, {320, 140});
+    std::this_thread::sleep_for(2500ms);
     // Outlines off (they are on while the art is missing), so the picture shows plain.
     press("h");
     const loom::sdl::Image first = screenshot();
-    ASSERT_FALSE(first.empty()) << "F12 saved no screenshot";
-    // The window was shrunk to fit the screen; the screenshot has its size.
-    ASSERT_LT(first.height, 900);
-    const Letterbox box(first.width, first.height);
+    ASSERT_EQ(first.width, title.width);
 
     // Not blank: more than a handful of colours.
     std::vector<std::uint32_t> colours(first.argb.begin(), first.argb.end());

@@ -369,7 +369,7 @@ Pixels* FrameDrawer::particleDot() {
             for (int x = 0; x < side; ++x) {
                 const float dx = (static_cast<float>(x) + 0.5f) / side * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / side * 2 - 1;
                 const float falloff = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-                pixels[y * (dot->pitch / 4) + x] = (Uint32(toByte(falloff * falloff)) << 24) | 0xFFFFFF;
+                pixels[y * (dot->pitch / 4) + x] = (Uint32(toByte(falloff * falloff * falloff)) << 24) | 0xFFFFFF;
             }
         }
         dot_ = std::make_shared<Pixels>(dot, false);

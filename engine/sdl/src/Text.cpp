@@ -22,9 +22,18 @@ struct OpenFont {
     TTF_Font* font;
 };
 
-// Most recently used first.
-std::list<OpenFont>& openFonts() {
-    static std::list<OpenFont> fonts;
+// Most recently used first; closed when the process ends.
+struct OpenFonts : std::list<OpenFont> {
+    OpenFonts() = default;
+    OpenFonts(const OpenFonts&) = delete;
+    OpenFonts& operator=(const OpenFonts&) = delete;
+    ~OpenFonts() {
+        for (const OpenFont& open : *this) TTF_CloseFont(open.font);
+    }
+};
+
+OpenFonts& openFonts() {
+    static OpenFonts fonts;
     return fonts;
 }
 
