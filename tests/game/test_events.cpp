@@ -31,6 +31,11 @@ protected:
         raisedAt_ = loom::director().time();
         game().playEvent(event);
     }
+    // A tap on the hotspot that raises an event; sinceRaise() then counts from the tap.
+    void raiseByTap(int hotspot) {
+        raisedAt_ = loom::director().time();
+        tapHotspot(hotspot);
+    }
     double sinceRaise() const { return loom::director().time() - raisedAt_; }
     // Frames until at least `seconds` have passed since the raise.
     void runUntil(double seconds) {
@@ -291,39 +296,47 @@ TEST_F(EventTest, EndlessAnimationsUnlockAtOnceAndLeaveOneMarker) {
 
 // ---- closing the app in the middle of an event -------------------------------------------
 
-// The store as the raising view leaves it (the item used up, its flag written) and what a
-// game entered again must find there, whenever the event was cut short.
+// The way to a place where an item is used and what a game entered again must find in the
+// store, whenever the event that follows was cut short.
 struct Interrupted {
     int event;
     int room, dir;
-    std::vector<std::string> carriedAtRaise;
-    std::map<std::string, int> flagsAtRaise;
+    std::vector<std::string> carried;
+    std::map<std::string, int> flags;  // what the house needs for the way there
+    std::vector<int> wayThere;         // hotspots tapped from the main view
+    int itemSlot;                      // the item then selected
+    int useAt;                         // and the hotspot tapped with it, which raises the event
     std::vector<std::string> carriedAfter;
     std::map<std::string, int> flagsAfter;
-    const char* handedOver;  // nullptr: nothing
+    const char* handedOver;     // nullptr: nothing
     std::vector<double> steps;  // the instants of the event's steps
     double handOverAt = 0;
 };
 
 const Interrupted interruptedEvents[] = {
     {.event = events::tapeCut, .room = 0, .dir = 0,
-     .carriedAtRaise = {"p_pot.png"}, .flagsAtRaise = {{"_knife", 1}},
+     .carried = {"p_pot.png", "p_knife.png"}, .flags = {{"_knife", 1}},
+     .wayThere = {2042}, .itemSlot = 1, .useAt = 2025,
      .carriedAfter = {"p_pot.png"}, .flagsAfter = {{"00tapeCut", 1}},
      .handedOver = nullptr, .steps = {0.0, 0.6, 1.0}},
     {.event = events::memoRevealed, .room = 1, .dir = 1,
-     .carriedAtRaise = {"p_knife.png"}, .flagsAtRaise = {{"_memo1", 1}, {"memo2Burn", 1}},
+     .carried = {"p_knife.png", "p_memo2.png"}, .flags = {{"_memo1", 1}, {"11StoveOn", 1}},
+     .wayThere = {2079}, .itemSlot = 1, .useAt = 2084,
      .carriedAfter = {"p_knife.png", "p_memo3.png"}, .flagsAfter = {{"memo2Burn", 1}, {"_memo3", 1}},
      .handedOver = "p_memo3.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
     {.event = events::potFilled, .room = 1, .dir = 3,
-     .carriedAtRaise = {"p_water.png"}, .flagsAtRaise = {{"_pot", 1}, {"d13PotWaterFilled", 1}},
+     .carried = {"p_water.png", "p_pot.png"}, .flags = {{"_pot", 1}, {"d13BulbOpen", 1}},
+     .wayThere = {2097, 2106, 2107}, .itemSlot = 1, .useAt = 2109,
      .carriedAfter = {"p_water.png", "p_pot2.png"}, .flagsAfter = {{"d13PotWaterFilled", 1}, {"_pot2", 1}},
      .handedOver = "p_pot2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
     {.event = events::waterBoiled, .room = 1, .dir = 3,
-     .carriedAtRaise = {}, .flagsAtRaise = {{"_pot", 1}, {"d13PotWaterFilled", 1}, {"_pot2", 1}, {"13PotWaterBoiled", 1}},
+     .carried = {"p_pot2.png"}, .flags = {{"_pot", 1}, {"d13PotWaterFilled", 1}, {"_pot2", 1}, {"13rangeOn", 1}},
+     .wayThere = {2097, 2104}, .itemSlot = 0, .useAt = 2105,
      .carriedAfter = {"p_pot3.png"}, .flagsAfter = {{"13PotWaterBoiled", 1}, {"_pot3", 1}},
      .handedOver = "p_pot3.png", .steps = {0.1, 0.6, 1.0, 2.6}, .handOverAt = 2.6},
     {.event = events::pitcherFilled, .room = 1, .dir = 3,
-     .carriedAtRaise = {"p_pot3.png", "p_knife.png"}, .flagsAtRaise = {{"_water", 1}, {"31FlowerPotWaterFilled", 1}},
+     .carried = {"p_pot3.png", "p_knife.png", "p_water.png"}, .flags = {{"_water", 1}, {"d13BulbOpen", 1}},
+     .wayThere = {2097, 2106, 2107}, .itemSlot = 2, .useAt = 2109,
      .carriedAfter = {"p_pot3.png", "p_knife.png", "p_water2.png"},
      .flagsAfter = {{"31FlowerPotWaterFilled", 1}, {"_water2", 1}},
      .handedOver = "p_water2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
@@ -331,13 +344,17 @@ const Interrupted interruptedEvents[] = {
 
 class InterruptedEventTest : public EventTest {
 protected:
-    // A fresh store each time, holding what the raising view leaves.
+    // On a fresh store: walks to the place, selects the item and taps where it is used.
     void raiseFrom(const Interrupted& interrupted) {
         freshStore();
-        seedInventory(interrupted.carriedAtRaise);
-        for (const auto& [key, value] : interrupted.flagsAtRaise) seed(key.c_str(), value);
+        seedInventory(interrupted.carried);
+        for (const auto& [key, value] : interrupted.flags) seed(key.c_str(), value);
         enterAt(interrupted.room, interrupted.dir);
-        raise(interrupted.event);
+        for (const int hotspot : interrupted.wayThere) tapHotspot(hotspot);
+        tapSlot(interrupted.itemSlot);
+        game().raisedEvents.clear();
+        raiseByTap(interrupted.useAt);
+        ASSERT_EQ(game().raisedEvents, std::vector<int>{interrupted.event});
     }
     void expectSaved(const Interrupted& interrupted) {
         EXPECT_EQ(BXData::shared().getPartsArray(), interrupted.carriedAfter);
@@ -347,11 +364,11 @@ protected:
 
 TEST_F(InterruptedEventTest, ClosedAtAnyStepTheItemsAndOutcomeAreSaved) {
     for (const Interrupted& interrupted : interruptedEvents) {
-        // Right after the raise, and just before and just after each step.
-        std::vector<double> closings{0};
+        // In the frame of the tap, and just before and just after each step.
+        std::vector<double> closings{frame};
         for (const double at : interrupted.steps) {
-            if (at > 0) closings.push_back(at - frame);
-            closings.push_back(at);
+            if (at > frame) closings.push_back(at - frame);
+            if (at > 0) closings.push_back(at);
         }
         for (const double closedAt : closings) {
             SCOPED_TRACE(testing::Message() << interrupted.event << " closed at " << closedAt);
@@ -396,9 +413,10 @@ TEST_F(InterruptedEventTest, TheTapeStaysCutWhenTheAppClosesBeforeTheBoxIsShownA
     raiseFrom(interruptedEvents[0]);
     runUntil(0.6);
     enterGame();
-    game().makeDetailView(2025);
+    tapHotspot(2042);
+    tapHotspot(2025);
     EXPECT_EQ(view().picture, "d00box1.jpg");
-    EXPECT_TRUE(game().raisedEvents.empty());
+    EXPECT_EQ(hotspotTags(), std::vector<int>{2027});
 }
 
 // Not an event, but the same promise: the drone shows its in-between picture for a second
