@@ -72,8 +72,12 @@ TEST_F(EventTest, UnlistedIdsOnlyUnlock) {
 // ---- 3006: the stove switched on ---------------------------------------------------------
 
 TEST_F(EventTest, StoveLightsTwentyOneFlamesFromRightToLeft) {
+    // The stove switch, behind the stove's close view.
     enterAt(1, 1);
-    raise(events::stoveSwitchOn);
+    tapHotspot(2079);
+    tapHotspot(2085);
+    raiseByTap(2086);
+    ASSERT_EQ(game().raisedEvents.back(), events::stoveSwitchOn);
 
     struct Flame {
         double at;
