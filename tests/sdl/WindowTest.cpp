@@ -179,7 +179,9 @@ TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPla
     const long residentKb = game_.residentKb();
     RecordProperty("resident_kb", static_cast<int>(residentKb));
     std::cout << "resident memory of the windowed game: " << residentKb / 1024 << " MB\n";
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory would count too
     EXPECT_LT(residentKb, 150 * 1024);
+#endif
 
     // Closing the window ends the program cleanly.
     const std::optional<int> status = game_.stop();
