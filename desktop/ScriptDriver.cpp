@@ -30,23 +30,23 @@ using Json = nlohmann::ordered_json;
 
 enum class Arguments { none, point, seconds, count, path };
 
-struct CommandSpec {
+struct CommandForm {
     std::string_view name;
     Kind kind;
     Arguments arguments;
 };
 
-constexpr std::array commandSpecs{
-    CommandSpec{.name = "tap", .kind = Kind::tap, .arguments = Arguments::point},
-    CommandSpec{.name = "down", .kind = Kind::down, .arguments = Arguments::point},
-    CommandSpec{.name = "move", .kind = Kind::move, .arguments = Arguments::point},
-    CommandSpec{.name = "up", .kind = Kind::up, .arguments = Arguments::point},
-    CommandSpec{.name = "wait", .kind = Kind::wait, .arguments = Arguments::seconds},
-    CommandSpec{.name = "frames", .kind = Kind::frames, .arguments = Arguments::count},
-    CommandSpec{.name = "dump", .kind = Kind::dump, .arguments = Arguments::none},
-    CommandSpec{.name = "tree", .kind = Kind::tree, .arguments = Arguments::none},
-    CommandSpec{.name = "screenshot", .kind = Kind::screenshot, .arguments = Arguments::path},
-    CommandSpec{.name = "quit", .kind = Kind::quit, .arguments = Arguments::none},
+constexpr std::array commandForms{
+    CommandForm{.name = "tap", .kind = Kind::tap, .arguments = Arguments::point},
+    CommandForm{.name = "down", .kind = Kind::down, .arguments = Arguments::point},
+    CommandForm{.name = "move", .kind = Kind::move, .arguments = Arguments::point},
+    CommandForm{.name = "up", .kind = Kind::up, .arguments = Arguments::point},
+    CommandForm{.name = "wait", .kind = Kind::wait, .arguments = Arguments::seconds},
+    CommandForm{.name = "frames", .kind = Kind::frames, .arguments = Arguments::count},
+    CommandForm{.name = "dump", .kind = Kind::dump, .arguments = Arguments::none},
+    CommandForm{.name = "tree", .kind = Kind::tree, .arguments = Arguments::none},
+    CommandForm{.name = "screenshot", .kind = Kind::screenshot, .arguments = Arguments::path},
+    CommandForm{.name = "quit", .kind = Kind::quit, .arguments = Arguments::none},
 };
 
 // Far outside any screen, and well inside what a float holds exactly enough.
@@ -104,16 +104,16 @@ ScriptLine parseScriptLine(std::string_view line) {
     const std::vector<std::string_view> parts = words(text);
     const std::string_view name = parts.front();
 
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& candidate : commandSpecs)
-        if (candidate.name == name) spec = &candidate;
-    if (!spec) return failure("unknown command " + inQuotes(name));
+    const CommandForm* form = nullptr;
+    for (const CommandForm& candidate : commandForms)
+        if (candidate.name == name) form = &candidate;
+    if (!form) return failure("unknown command " + inQuotes(name));
 
     ScriptCommand command;
-    command.kind = spec->kind;
+    command.kind = form->kind;
     const std::size_t given = parts.size() - 1;
     const std::string commandName(name);
-    switch (spec->arguments) {
+    switch (form->arguments) {
         case Arguments::none:
             if (given != 0) return failure(commandName + " takes no arguments");
             break;
