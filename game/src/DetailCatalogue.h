@@ -154,10 +154,10 @@ bool hasContent(int id);
 using Provider = Content (*)();
 
 // Providers: one line per content file.
-Content sampleDetails();  // DetailSamples.cpp
+Content rooms01Details();  // DetailRooms01.cpp
 
 inline constexpr Provider providers[] = {
-    sampleDetails,
+    rooms01Details,
 };
 
 }  // namespace detail

@@ -1,0 +1,525 @@
+// The detail views of the entrance hall and the living room with its kitchen, played by taps:
+// where each spot leads in each state of the house, the items lying about, the sink, the
+// valve, the stove, the cooker, the cup, the dishwasher and the views that share one entry.
+#include <initializer_list>
+#include <utility>
+
+#include "GameHarness.h"
+#include "loom/Sprite.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Ints = std::vector<int>;
+using Flags = std::vector<std::pair<const char*, int>>;
+
+// In a path of taps: the back button instead of a hotspot.
+constexpr int back = -1;
+
+template <class List, class Value> bool contains(const List& list, const Value& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+class Rooms01 : public GameHarness {
+protected:
+    // A fresh game looking at room/dir with the flags and items given, the first item selected.
+    void enterAt(int room, int dir, const Flags& flags = {}, const Strings& inventory = {}) {
+        freshStore();
+        skipHowTo();
+        seed(keys::lastRroomID, room);
+        seed(keys::lastDirID, dir);
+        for (const auto& [key, value] : flags) seed(key, value);
+        seedInventory(inventory);
+        enterGame();
+        if (!inventory.empty()) tapSlot(0);
+        takeSounds();
+    }
+    void walk(const Ints& path) {
+        for (int tag : path) {
+            if (tag == back) tapButton(backTag);
+            else tapHotspot(tag);
+        }
+    }
+    void closeCloseUp() {
+        auto shade = layerChild("closeup");
+        ASSERT_TRUE(shade);
+        auto pictureButton = shade->childByTag(6);
+        ASSERT_TRUE(pictureButton);
+        tapNode(*pictureButton->childByTag(7));
+        wait(0.2);
+    }
+    // The unnamed overlays of the current picture, in laying order.
+    Strings overlays() {
+        Strings pictures;
+        const loom::Ref<loom::Node> picture = game().currentPicture();
+        if (!picture) return pictures;
+        for (const auto& child : picture->children()) {
+            const auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child);
+            if (sprite && child->name().empty()) pictures.push_back(sprite->pictureName());
+        }
+        return pictures;
+    }
+    bool raised(int event) { return contains(game().raisedEvents, event); }
+};
+
+TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
+    struct Case {
+        const char* what;
+        int room, dir;
+        Flags flags;
+        Ints path;
+        const char* picture;
+        Ints hotspots;
+        const char* sound;  // played on entry, or nullptr
+    };
+    const Case cases[] = {
+        {"table", 0, 0, {}, {2042}, "d00table.jpg", {2041, 2043, 2025}, nullptr},
+        {"lamp off", 0, 0, {}, {2028}, "d00light_0.jpg", {}, nullptr},
+        {"lamp on", 0, 0, {{keys::k01lightOn, 1}}, {2028}, "d00light_1.jpg", {}, nullptr},
+        {"entrance doors shut", 0, 3, {}, {2054}, "d01doors.jpg", {2044}, nullptr},
+        {"opened box", 0, 0, {{keys::k00tapeCut, 1}}, {2042, 2025}, "d00box1.jpg", {2027}, nullptr},
+        {"box lid", 0, 0, {{keys::k00tapeCut, 1}}, {2042, 2025, 2027}, "d00boxOpen.jpg", {}, "play BoxOpen03.mp3"},
+        {"left drawer open", 1, 0, {{keys::k10LOpen, 1}}, {2064, 2071}, "d10drawerLOpen.jpg", {2008}, "play DrawerOpen2.mp3"},
+        {"right drawer shut", 1, 0, {}, {2072}, "d10drawerR.jpg", {2073}, nullptr},
+        {"right drawer open", 1, 0, {{keys::k10ROpen, 1}}, {2072, 2077}, "d10drawerROpen.jpg", {2024}, "play DrawerOpen2.mp3"},
+        {"living room", 1, 1, {}, {2079}, "d11living0.jpg", {2084, 2082, 2081, 2085}, nullptr},
+        {"living room, cupboards open", 1, 1, {{keys::k13doorRROpen, 1}, {keys::k13doorLOpen, 1}}, {2079},
+         "d11living0.jpg", {2084, 2085}, nullptr},
+        {"living room, stove lit", 1, 1, {{keys::k11StoveOn, 1}}, {2079}, "d11living1.jpg", {2084, 2082, 2081}, "loop fire1.mp3"},
+        {"stove switch", 1, 1, {}, {2079, 2085}, "d11stoveSwitch.jpg", {2086}, nullptr},
+        {"thermometer", 1, 1, {}, {2079, 2082}, "d11galileo0.jpg", {}, nullptr},
+        {"left cupboard", 1, 3, {}, {2088}, "d13doorL.jpg", {2089, 2090}, nullptr},
+        {"left cupboard unlocked", 1, 3, {{keys::k13doorLOpen, 1}}, {2088}, "d13doorL.jpg", {2089, 2095}, nullptr},
+        {"cocoa shelf", 1, 3, {}, {2088, 2089}, "d13doorLL_open.jpg", {2090, 2002}, "play lockerOpen1.mp3"},
+        {"dish shelf", 1, 3, {{keys::k13doorLOpen, 1}}, {2088, 2095}, "d13doorLR_open.jpg", {2089, 2096}, "play lockerOpen1.mp3"},
+        {"kitchen", 1, 3, {}, {2097}, "d13kitchenC.jpg", {2098, 2106, 2111, 2115, 2117}, "stopall"},
+        {"kitchen, cooker on", 1, 3, {{keys::k13rangeOn, 1}}, {2097}, "d13kitchenC.jpg", {2104, 2106, 2111, 2115, 2117}, nullptr},
+        {"cooker on", 1, 3, {{keys::k13rangeOn, 1}}, {2097, 2104}, "d13rangeOn.jpg", {2105}, nullptr},
+        {"washer", 1, 3, {}, {2097, 2117}, "d13washer.jpg", {2119, 2118}, nullptr},
+        {"right cupboard", 1, 3, {}, {2123}, "d13doorR.jpg", {2124, 2132}, nullptr},
+        {"right cupboard unlocked", 1, 3, {{keys::k13doorRLOpen, 1}, {keys::k13doorRROpen, 1}}, {2123}, "d13doorR.jpg",
+         {2131, 2139}, nullptr},
+        {"pot shelf", 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}, "d13doorR_L_open.jpg", {2132, 2019}, "play lockerOpen1.mp3"},
+        {"plate shelf", 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}, "d13doorR_R_open.jpg", {2124, 2141, 2003},
+         "play lockerOpen1.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(hotspotTags(), c.hotspots);
+        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
+        if (c.sound) {
+            EXPECT_TRUE(played(takeSounds(), c.sound));
+        }
+    }
+}
+
+TEST_F(Rooms01, LockPanelsOpenFromTheirViews) {
+    struct Case {
+        int room, dir;
+        Ints path;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {0, 0, {2029}, "d00lightBtn.jpg"},
+        {0, 3, {2054, 2044}, "d01doorBtn.jpg"},
+        {0, 3, {2058}, "d01picture.jpg"},
+        {1, 0, {2064, 2065}, "d10drawerL_Btn.jpg"},
+        {1, 0, {2072, 2073}, "d10drawerR_Btn.jpg"},
+        {1, 3, {2088, 2090}, "d13doorL_btn.jpg"},
+        {1, 3, {2097, 2098}, "d13range.jpg"},
+        {1, 3, {2123, 2124}, "d13doorR_L_btn.jpg"},
+        {1, 3, {2123, 2132}, "d13doorR_R_btn.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        enterAt(c.room, c.dir);
+        walk(c.path);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
+        ASSERT_FALSE(view().hotspots.empty());
+        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
+    }
+}
+
+TEST_F(Rooms01, TheCookerPanelNamesTheCooker) {
+    enterAt(1, 3);
+    walk({2097, 2098});
+    EXPECT_EQ(view().message, "It is an electromagnetic cooker.");
+}
+
+TEST_F(Rooms01, EnteringTheLeftCupboardStartsItsButtonSequenceAfresh) {
+    enterAt(1, 3);
+    walk({2088, 2090, 2091, 2092});
+    EXPECT_EQ(game().d13doorLCount, 2);
+    walk({back});
+    EXPECT_EQ(view().picture, "d13doorL.jpg");
+    EXPECT_EQ(game().d13doorLCount, 0);
+    EXPECT_EQ(game().d13doorLInput, 0);
+}
+
+TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
+    struct Case {
+        int room, dir;
+        Flags flags;
+        int tag;
+        int toRoom, toDir;
+    };
+    const Case cases[] = {
+        {0, 0, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, 2054, 1, 0},
+        {1, 2, {}, 2087, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        enterAt(c.room, c.dir, c.flags);
+        const std::string mainView = view().picture;
+        tapHotspot(c.tag);
+        EXPECT_EQ(view().picture, mainView) << "the picture stays until the walk ends";
+        EXPECT_TRUE(played(takeSounds(), "play bootsMoveRoom1.mp3"));
+        wait(0.5);
+        EXPECT_EQ(game().roomIndex, c.toRoom);
+        EXPECT_EQ(game().dirIndex, c.toDir);
+        EXPECT_EQ(game().viewKind, 0);
+        EXPECT_EQ(intKey(keys::lastRroomID), c.toRoom);
+    }
+}
+
+TEST_F(Rooms01, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
+    struct Case {
+        const char* key;
+        int tag;
+        int room, dir;
+        Flags flags;
+        Ints path;
+    };
+    const Case cases[] = {
+        {keys::itemKnife, 2009, 0, 3, {{keys::k01pictureUnlock, 1}}, {2058, 2059}},
+        {keys::itemKeyStairs, 2008, 1, 0, {{keys::k10LOpen, 1}}, {2064, 2071}},
+        {keys::itemWrench, 2024, 1, 0, {{keys::k10ROpen, 1}}, {2072, 2077}},
+        {keys::itemCocoaCan, 2002, 1, 3, {}, {2088, 2089}},
+        {keys::itemPot, 2019, 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}},
+        {keys::itemDish1, 2003, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        ASSERT_TRUE(contains(view().parts, c.key));
+        ASSERT_TRUE(contains(hotspotTags(), c.tag));
+
+        tapHotspot(c.tag);
+        const std::string picture = pictureOfItemKey(c.key);
+        EXPECT_EQ(intKey(c.key), 1);
+        EXPECT_EQ(view().inventory, (Strings{picture}));
+        EXPECT_EQ(view().closeup, picture);
+        EXPECT_FALSE(contains(view().parts, c.key));
+        EXPECT_FALSE(contains(hotspotTags(), c.tag));
+        closeCloseUp();
+
+        // Come back to the house later: the place is empty.
+        enterGame();
+        walk(c.path);
+        EXPECT_FALSE(contains(view().parts, c.key));
+        EXPECT_FALSE(contains(hotspotTags(), c.tag));
+    }
+}
+
+TEST_F(Rooms01, TheSinkStaysDryUntilTheValveIsOpen) {
+    enterAt(1, 3);
+    walk({2097, 2106, 2108});
+    EXPECT_EQ(view().picture, "d13sinkWater0.jpg");
+    EXPECT_EQ(view().message, "Water does not come out.");
+    EXPECT_EQ(hotspotTags(), (Ints{2106}));
+    walk({2106});
+    EXPECT_EQ(view().picture, "d13sink.jpg");
+    EXPECT_EQ(hotspotTags(), (Ints{2108}));
+
+    enterAt(1, 3, {{keys::d13BulbOpen, 1}});
+    walk({2097, 2106, 2107});
+    EXPECT_EQ(view().picture, "d13sinkWater1.jpg");
+    EXPECT_TRUE(played(takeSounds(), "loop faucet3s.mp3"));
+    walk({2109});  // nothing to fill: the tap goes off
+    EXPECT_EQ(view().picture, "d13sink.jpg");
+    EXPECT_EQ(intKey(keys::lastTag), 2106);
+    EXPECT_TRUE(played(takeSounds(), "stopall"));
+}
+
+TEST_F(Rooms01, TheRunningTapFillsThePotOrTheJug) {
+    struct Case {
+        const char* selected;
+        const char* filledFlag;
+        int event;
+        const char* handedOver;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"p_pot.png", keys::d13PotWaterFilled, 3010, "p_pot2.png", "put water in the pot."},
+        {"p_water.png", keys::k31FlowerPotWaterFilled, 3015, "p_water2.png", "put water in a jug."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        enterAt(1, 3, {{keys::d13BulbOpen, 1}}, {"p_knife.png", c.selected});
+        tapSlot(1);
+        walk({2097, 2106, 2107, 2109});
+        EXPECT_EQ(intKey(c.filledFlag), 1);
+        EXPECT_TRUE(raised(c.event));
+        wait(1.0);
+        EXPECT_EQ(view().picture, "d13sink.jpg");
+        EXPECT_EQ(view().inventory, (Strings{"p_knife.png", c.handedOver}));
+        EXPECT_EQ(view().message, c.message);
+    }
+}
+
+TEST_F(Rooms01, TheValveOpensOnlyWithTheWrench) {
+    enterAt(1, 3, {}, {"p_knife.png"});
+    walk({2097, 2111, 2112, 2114});
+    EXPECT_EQ(view().picture, "d13BulbDoorOpen0.jpg");
+    EXPECT_EQ(view().message, "Valve is closed.");
+    EXPECT_EQ(intKey(keys::d13BulbOpen), 0);
+    EXPECT_EQ(view().inventory, (Strings{"p_knife.png"}));
+
+    enterAt(1, 3, {}, {"p_wrench.png"});
+    walk({2097, 2111, 2112, 2114});
+    EXPECT_EQ(intKey(keys::d13BulbOpen), 1);
+    EXPECT_TRUE(raised(3009));
+    EXPECT_TRUE(view().inventory.empty());
+    wait(2.1);
+    walk({back, 2106});
+    EXPECT_EQ(hotspotTags(), (Ints{2107}));
+}
+
+TEST_F(Rooms01, TheStoveSwitchLightsTheStoveForGood) {
+    enterAt(1, 1);
+    walk({2079, 2085, 2086});
+    EXPECT_EQ(intKey(keys::k11StoveOn), 1);
+    EXPECT_TRUE(raised(3006));
+    EXPECT_EQ(intKey(keys::lastTag), 2086);
+    wait(6.0);
+
+    // The event leaves the player at the thermometer; back in the living room the switch
+    // is gone and the fire burns.
+    walk({back});
+    EXPECT_EQ(view().picture, "d11living1.jpg");
+    EXPECT_EQ(hotspotTags(), (Ints{2084, 2082, 2081}));
+    EXPECT_TRUE(raised(3005));
+}
+
+TEST_F(Rooms01, TheFireIsHeardNearTheStoveOnlyWhileItBurns) {
+    struct Case {
+        Ints path;
+        int stove;
+    };
+    const Case cases[] = {
+        {{2080}, 1}, {{2079, 2081}, 1}, {{2079, 2082}, 1}, {{2080}, 0}, {{2079, 2081}, 0}, {{2079, 2082}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path.back() << " stove " << c.stove);
+        enterAt(1, 1, {{keys::k11StoveOn, c.stove}});
+        walk(c.path);
+        EXPECT_EQ(played(takeSounds(), "loop fire1.mp3"), c.stove == 1);
+    }
+}
+
+TEST_F(Rooms01, TheBurningStoveFlickersInTheLivingRoom) {
+    enterAt(1, 1, {{keys::k11StoveOn, 1}});
+    walk({2079});
+    EXPECT_TRUE(raised(3005));
+    EXPECT_EQ(intKey(keys::noTouch), 0);
+    walk({2082});
+    EXPECT_EQ(view().picture, "d11galileo1.jpg");
+    EXPECT_EQ(view().message, "It looks like a Galilean thermometer.");
+}
+
+TEST_F(Rooms01, TheCookerBoilsOnlyThePotOfWater) {
+    struct Case {
+        const char* selected;
+        int boiled;
+    };
+    const Case cases[] = {{"p_pot2.png", 1}, {"p_pot.png", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        enterAt(1, 3, {{keys::k13rangeOn, 1}}, {c.selected});
+        walk({2097, 2104});
+        EXPECT_EQ(view().message, " The electromagnetic cooker turned on");
+        walk({2105});
+        EXPECT_EQ(intKey(keys::k13PotWaterBoiled), c.boiled);
+        EXPECT_EQ(raised(3011), c.boiled == 1);
+        EXPECT_EQ(intKey(keys::lastTag), 2105);
+        if (c.boiled) continue;
+        EXPECT_EQ(view().picture, "d13rangeOn.jpg");
+        EXPECT_EQ(view().inventory, (Strings{c.selected}));
+    }
+}
+
+TEST_F(Rooms01, TheCupSaysWhatIsInIt) {
+    struct Case {
+        int cocoa;
+        const char* message;
+    };
+    const Case cases[] = {{0, ""}, {1, "a cup with cocoa powder."}, {2, "a cup of coca."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cocoa);
+        enterAt(1, 3, {{keys::k13cocoaSet, c.cocoa}});
+        walk({2097, 2115});
+        EXPECT_EQ(view().picture, "d13cup" + std::to_string(c.cocoa) + ".jpg");
+        EXPECT_EQ(view().message, c.message);
+        EXPECT_EQ(hotspotTags(), (Ints{2116}));
+    }
+}
+
+TEST_F(Rooms01, HotWaterGoesIntoTheCupOnlyOnTopOfTheCocoa) {
+    enterAt(1, 3, {}, {"p_pot3.png", "p_cocoaCan.png"});
+    walk({2097, 2115, 2116});
+    EXPECT_EQ(intKey(keys::k13cocoaSet), 0);
+    EXPECT_EQ(view().inventory, (Strings{"p_pot3.png", "p_cocoaCan.png"}));
+
+    tapSlot(1);
+    walk({2116});
+    wait(0.6);
+    EXPECT_EQ(view().picture, "d13cup1.jpg");
+    EXPECT_EQ(view().message, "put cocoa powder.");
+
+    tapSlot(0);
+    walk({2116});
+    wait(0.6);
+    EXPECT_EQ(intKey(keys::k13cocoaSet), 2);
+    EXPECT_EQ(view().picture, "d13cup2.jpg");
+    EXPECT_EQ(view().message, "poured hot water..");
+    EXPECT_TRUE(view().inventory.empty());
+}
+
+TEST_F(Rooms01, TheOpenWasherShowsTheDishesInsideAndTheirOverlaysClearTheBar) {
+    struct Case {
+        const char* what;
+        Flags flags;
+        Strings overlays;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}, "It looks like a dishwasher."},
+        {"second dish in", {{keys::k13dish2Set, 1}}, {"d13washerDishDirt2.png"}, ""},
+        {"first dish washed, second dirty",
+         {{keys::k13dish1Set, 1}, {keys::k13dish1Wash, 1}, {keys::k13dish2Set, 1}},
+         {"d13washerDishDirt2.png", "d13washerDishDirt1.png", "d13washerDish1.png"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterAt(1, 3, c.flags);
+        walk({2097, 2117, 2119});
+        EXPECT_EQ(view().picture, "d13washerOpen.jpg");
+        EXPECT_EQ(overlays(), c.overlays);
+        EXPECT_EQ(view().message, c.message);
+        EXPECT_TRUE(played(takeSounds(), "play refrigeratorOpen.mp3"));
+        EXPECT_EQ(hotspotTags(), (Ints{2121, 2117}));
+    }
+}
+
+TEST_F(Rooms01, PuttingADishIntoTheWasher) {
+    struct Case {
+        const char* what;
+        Flags flags;
+        const char* selected;
+        const char* setFlag;  // written by the dish, or nullptr
+        const char* picture;
+        int lastTag;
+    };
+    const Case cases[] = {
+        {"first dish", {}, "p_dish1.png", keys::k13dish1Set, "d13washerOpen.jpg", 2120},
+        {"second dish", {}, "p_dish2.png", keys::k13dish2Set, "d13washerOpen.jpg", 2120},
+        {"no dish", {}, "p_knife.png", nullptr, "d13washerOpen.jpg", 2120},
+        {"both washed", {{keys::k13dish1Wash, 1}, {keys::k13dish2Wash, 1}}, "p_knife.png", nullptr, "d13washerDishUp.jpg", 2122},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterAt(1, 3, c.flags, {c.selected});
+        walk({2097, 2117, 2119});
+        takeSounds();
+        walk({2121});
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(intKey(keys::lastTag), c.lastTag);
+        EXPECT_EQ(view().message, "");
+        EXPECT_FALSE(played(takeSounds(), "play refrigeratorOpen.mp3"));
+        if (c.setFlag) {
+            EXPECT_EQ(intKey(c.setFlag), 1);
+            EXPECT_TRUE(view().inventory.empty());
+        } else {
+            EXPECT_EQ(view().inventory, (Strings{c.selected}));
+        }
+        EXPECT_FALSE(raised(3012));
+    }
+}
+
+TEST_F(Rooms01, ADishPutInComesOutWashed) {
+    enterAt(1, 3, {}, {"p_dish1.png"});
+    walk({2097, 2117, 2119, 2121});
+    EXPECT_EQ(overlays(), (Strings{"d13washerDishDirt1.png"}));
+    walk({2117, 2118});
+    EXPECT_TRUE(raised(3012));
+    wait(3.1);
+    EXPECT_EQ(intKey(keys::k13dish1Wash), 1);
+    EXPECT_EQ(intKey(keys::k13dish2Wash), 0);
+    walk({2119});
+    EXPECT_EQ(overlays(), (Strings{"d13washerDishDirt1.png", "d13washerDish1.png"}));
+}
+
+// Views built by one entry under two ids: only one of them plays the entry's sound.
+TEST_F(Rooms01, SharedEntriesDifferOnlyInTheirSound) {
+    struct Visit {
+        Ints path;
+        double wait;
+        int id;
+        const char* picture;
+        Ints hotspots;
+        bool plays;
+    };
+    struct Case {
+        const char* what;
+        Flags flags;
+        Strings inventory;
+        int room, dir;
+        const char* sound;
+        Visit first, second;
+    };
+    const Case cases[] = {
+        {"taped box", {}, {}, 0, 0, "play dontOpen03.mp3",
+         {{2042, 2025}, 0, 2025, "d00box0.jpg", {2026}, false},
+         {{2026}, 0, 2026, "d00box0.jpg", {2026}, true}},
+        {"valve cupboard", {}, {"p_wrench.png"}, 1, 3, "play lockerOpen1.mp3",
+         {{2097, 2111, 2112}, 0, 2112, "d13BulbDoorOpen0.jpg", {2114}, true},
+         {{2114}, 2.1, 2113, "d13BulbDoorOpen1.jpg", {}, false}},
+        {"open washer", {}, {}, 1, 3, "play refrigeratorOpen.mp3",
+         {{2097, 2117, 2119}, 0, 2119, "d13washerOpen.jpg", {2121, 2117}, true},
+         {{2121}, 0, 2120, "d13washerOpen.jpg", {2121, 2117}, false}},
+        {"plate shelf", {{keys::k13doorRROpen, 1}, {keys::itemDish1, 1}}, {}, 1, 3, "play lockerOpen1.mp3",
+         {{2123, 2139}, 0, 2139, "d13doorR_R_open.jpg", {2124, 2141}, true},
+         {{2141, back}, 0, 2140, "d13doorR_R_open.jpg", {2124, 2141}, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterAt(c.room, c.dir, c.flags, c.inventory);
+        for (const Visit& visit : {c.first, c.second}) {
+            SCOPED_TRACE(visit.id);
+            walk(visit.path);
+            wait(visit.wait);
+            EXPECT_EQ(intKey(keys::lastTag), visit.id);
+            EXPECT_EQ(view().picture, visit.picture);
+            EXPECT_EQ(hotspotTags(), visit.hotspots);
+            EXPECT_EQ(played(takeSounds(), c.sound), visit.plays);
+        }
+    }
+}
+
+TEST_F(Rooms01, TheMarkBehindThePlatesShowsOnceTheDishIsTaken) {
+    enterAt(1, 3, {{keys::k13doorRROpen, 1}});
+    walk({2123, 2139});
+    tapPicture(470, 320);
+    EXPECT_EQ(intKey(keys::itemDish1), 1) << "the dish lies over the mark";
+    closeCloseUp();
+    tapPicture(470, 320);
+    EXPECT_EQ(view().picture, "d13doorR_R_mark.jpg");
+}
+
+}  // namespace
