@@ -75,9 +75,11 @@ bool BXGame::init() {
     return true;
 }
 
-// The drone shows "p_drone4.png" only during the second after the battery goes in; nothing
-// accepts that picture, so a game stopped within that second resumes with the powered drone.
+// The close-up shows the drone as "p_drone4.png" for the second after the battery goes in,
+// and nothing accepts that picture: a game stopped within that second (the close-up still
+// showing it) resumes with the powered drone.
 static void finishDronePowerUp() {
+    if (BXData::shared().strKey(keys::showingParts) != "p_drone4.png") return;
     const std::vector<std::string> carried = BXData::shared().getPartsArray();
     const auto poweringUp = std::ranges::find(carried, "p_drone4.png");
     if (poweringUp != carried.end())
@@ -90,13 +92,13 @@ void BXGame::setupScreen() {
     playSecond = static_cast<float>(itKey(keys::totalSecond));
 
     // Whatever was running or open when the app stopped is over now.
+    finishDronePowerUp();
     setStr(keys::showingParts, "");
     setStr(keys::selectedParts, "");
     setStr(keys::pastRoom, "");
     setStr(keys::newRoom, "");
     setIt(keys::isModalPartsShow, 0);
     setIt(keys::noTouch, 0);
-    finishDronePowerUp();
 
     setDoorRDialsStart();
 
