@@ -15,8 +15,9 @@ namespace {
 
 // The face used for the names on placeholders and the hotspot tags.
 constexpr const char* annotationFont = "DejaVu Sans-Bold";
-constexpr Color4 hotspotFill{255, 0, 200, 40};
-constexpr Color4 hotspotEdge{255, 0, 200, 220};
+// Yellow: none of the muted placeholder colours is near it.
+constexpr Color4 hotspotFill{255, 220, 0, 36};
+constexpr Color4 hotspotEdge{255, 220, 0, 230};
 constexpr float pressZoom = 1.1f;
 constexpr std::uint64_t textKeepFrames = 180;
 
@@ -430,7 +431,11 @@ void FrameDrawer::drawHotspot(const ControlButton& button, const Transform& worl
     outline(where, hotspotEdge, 2);
     if (button.tag() == noTag) return;
     if (Pixels* text = cachedText(std::to_string(button.tag()), annotationFont, 14)) {
-        const SDL_FRect box{where.x + 4, where.y + 3, std::max(0.0f, where.w - 8), std::min(where.h - 6, 18.0f)};
+        const SDL_FRect box{where.x + 5, where.y + 4, std::max(0.0f, where.w - 10), std::min(where.h - 8, 18.0f)};
+        SDL_FRect shadow = box;
+        shadow.x += 1;
+        shadow.y += 1;
+        drawTextIn(*text, shadow, TextAlign::left, colors::black, 0.8f);
         drawTextIn(*text, box, TextAlign::left, {hotspotEdge.r, hotspotEdge.g, hotspotEdge.b}, 1);
     }
 }
