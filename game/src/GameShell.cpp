@@ -46,6 +46,8 @@ constexpr NavButtonSpec backButtonSpec{.tag = backTag, .picture = "_btnDown.png"
 constexpr NavButtonSpec gearButtonSpec{.tag = gearTag, .picture = "_btnGear.png", .anchor = {0.5f, 0.5f}};
 
 constexpr float tallScreenHeight = 960;
+constexpr int lastRoom = 6;
+constexpr int lastDirection = 3;
 constexpr loom::Vec2 messageBarPosition{10, 830};
 constexpr float inventoryBarY = 860;
 
@@ -104,6 +106,11 @@ void BXGame::setupScreen() {
 
     dirIndex = itKey(keys::lastDirID);
     roomIndex = itKey(keys::lastRroomID);
+    // A position no room has (a damaged store) would leave the player nowhere to go.
+    if (roomIndex < 0 || roomIndex > lastRoom || dirIndex < 0 || dirIndex > lastDirection) {
+        roomIndex = 0;
+        dirIndex = 0;
+    }
 
     if (itKey(keys::continuePlay) == 0) {
         if (const auto& makeHowTo = sceneLinks().howTo)

@@ -133,6 +133,18 @@ TEST_F(Navigation, TurningSlidesAndWrapsAround) {
     }
 }
 
+TEST_F(Navigation, AMainViewBuiltWithoutASlideTakesTheOldPictureAwayAtOnce) {
+    BXGame& entered = enterAt(1, 0);
+    entered.dirIndex = 1;
+    entered.makeMainView(3);
+    EXPECT_EQ(picturesOnLayer(), 1);
+    EXPECT_EQ(view().picture, "11.jpg");
+    EXPECT_EQ(layerChild("11.jpg")->position(), pictureOrigin);
+    // The old picture's hotspots went with it: the tap reaches the new view's 2080.
+    tapPicture(60, 250);
+    EXPECT_EQ(intKey(keys::lastTag), 2080);
+}
+
 TEST_F(Navigation, ResumesWhereAMainViewWasLastBuiltWithoutASlide) {
     enterAt(1, 0);
     tapButton(rightTag);

@@ -59,6 +59,21 @@ TEST_F(GameShell, EntryClearsWhatAnInterruptedSessionLeftBehind) {
     EXPECT_EQ(entered.dirIndex, 1);
 }
 
+TEST_F(GameShell, APositionOutsideTheHouseRestartsAtTheEntrance) {
+    const std::pair<int, int> damaged[] = {{7, 0}, {-1, 2}, {1, 4}, {3, -1}};
+    for (const auto& [room, dir] : damaged) {
+        SCOPED_TRACE(room * 10 + dir);
+        freshStore();
+        skipHowTo();
+        seed(keys::lastRroomID, room);
+        seed(keys::lastDirID, dir);
+        BXGame& entered = enterGame();
+        EXPECT_EQ(entered.roomIndex, 0);
+        EXPECT_EQ(entered.dirIndex, 0);
+        EXPECT_EQ(view().picture, "00_00.jpg");
+    }
+}
+
 TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
     for (const char* gate : {keys::noTouch, keys::isModalPartsShow}) {
         SCOPED_TRACE(gate);

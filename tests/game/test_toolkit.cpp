@@ -62,7 +62,8 @@ TEST_F(Toolkit, HotspotsConvertContentUnitsAndGoToTheHandlerOfTheirKind) {
     };
     const Case cases[] = {
         {hotspot_kind::detail, false, 0, 0, 640, 640, 2010, {{0, 0}, {750, 750}}, {{0, 0}, {640, 640}}},
-        {hotspot_kind::lock, true, 100, 100, 50, 50, 2040, {{117.1875f, 117.1875f}, {58.59375f, 58.59375f}}, {{100, 100}, {50, 50}}},
+        // Tags that no view and no lock gives a meaning.
+        {hotspot_kind::lock, true, 100, 100, 50, 50, 2014, {{117.1875f, 117.1875f}, {58.59375f, 58.59375f}}, {{100, 100}, {50, 50}}},
         {hotspot_kind::detail, false, 200, 250, 450, 450, 2013, {{234.375f, 292.96875f}, {292.96875f, 234.375f}}, {{200, 250}, {250, 200}}},
     };
     for (const Case& c : cases) {
@@ -264,8 +265,8 @@ public:
         bool loop;
         float pitch, pan, gain;
     };
-    std::vector<Played>* played;
-    explicit RecordingAudio(std::vector<Played>* log) : played(log) {}
+    std::shared_ptr<std::vector<Played>> played;
+    explicit RecordingAudio(std::shared_ptr<std::vector<Played>> log) : played(std::move(log)) {}
     void preload(const std::string&) override {}
     int play(const std::string& path, bool loop, float pitch, float pan, float gain) override {
         played->push_back({path, loop, pitch, pan, gain});
@@ -281,8 +282,9 @@ TEST_F(Toolkit, SoundsPlayAtFullGainCentredAndLoopsReplaceEverything) {
     std::filesystem::create_directories(folder);
     for (const char* file : {"tapeCut2.mp3", "fire1.mp3"}) std::ofstream(folder / file) << "x";
     loom::director().files().addSearchPath(folder.string());
-    std::vector<RecordingAudio::Played> played;
-    loom::director().sound().setBackend(std::make_unique<RecordingAudio>(&played));
+    auto log = std::make_shared<std::vector<RecordingAudio::Played>>();
+    loom::director().sound().setBackend(std::make_unique<RecordingAudio>(log));
+    const auto& played = *log;
     takeSounds();
 
     game().PlaySE("tapeCut2");
