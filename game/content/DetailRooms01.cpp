@@ -127,7 +127,6 @@ void entranceDoors(BXGame& game, int) {
 
 // ---- room 1: drawers and the stove ----------------------------------------------------
 
-
 // The views within earshot of the stove: the fire crackles in them while it burns.
 constexpr View byTheStove[] = {
     {.id = 2080, .picture = "d11wineCeller"},
@@ -175,7 +174,6 @@ void switchStoveOn(BXGame& game, int) {
 void toTheHall(BXGame& game, int) { game.moveRoom(2, 2); }
 
 // ---- room 1: the kitchen --------------------------------------------------------------
-
 
 // The plate cupboard behind the right door, without the sound of its opening (2140 is the
 // way back to it).
