@@ -78,10 +78,6 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     if (!commandLine.options) return commandLine.exitStatus;
     const DesktopOptions& options = *commandLine.options;
 
-    if (options.firstScene == FirstScene::game && !gameSceneAvailable()) {
-        err << "error: --scene game: this build has no game scene yet\n";
-        return 2;
-    }
     if (!options.headless) {
         if (options.script) {
             err << "error: --script needs --headless (a window is played by hand)\n";

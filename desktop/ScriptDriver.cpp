@@ -14,10 +14,7 @@
 #include "loom/Label.h"
 #include "loom/Sprite.h"
 
-#if __has_include("game/BXGame.h") && defined(TG_HAVE_GAME)
 #include "game/BXGame.h"
-#define TG_DRIVER_SEES_GAME 1
-#endif
 
 #ifdef TG_HAVE_SDL
 #include "loom_sdl/Window.h"
@@ -268,12 +265,10 @@ void collectLayers(const loom::Node& node, Json& layers) {
     }
 }
 
-std::optional<DriverView> gameView([[maybe_unused]] const loom::Ref<loom::Scene>& scene) {
-#ifdef TG_DRIVER_SEES_GAME
+std::optional<DriverView> gameView(const loom::Ref<loom::Scene>& scene) {
     if (!scene) return std::nullopt;
     const loom::Ref<loom::Node> base = scene->childByName("base");
     if (const auto* game = dynamic_cast<const BXGame*>(base.get())) return game->driverView();
-#endif
     return std::nullopt;
 }
 

@@ -51,8 +51,7 @@ bool AppDelegate::didFinishLaunching() {
         BXLoad::createScene();
 #endif
         first = createGameSceneMeasured();
-    }
-    if (!first) {
+    } else {
 #ifdef TG_HAVE_LOAD_SCENE
         first = BXLoad::createScene();
 #else

@@ -6,27 +6,12 @@
 #include "loom/Label.h"
 #include "state/Globals.h"
 
-#if __has_include("game/BXGame.h") && defined(TG_HAVE_GAME)
 #include "game/BXGame.h"
-#define TG_GAME_SCENE 1
-#endif
-
-bool gameSceneAvailable() {
-#ifdef TG_GAME_SCENE
-    return true;
-#else
-    return false;
-#endif
-}
 
 loom::Ref<loom::Scene> createGameSceneMeasured() {
-#ifdef TG_GAME_SCENE
     // The loading scene measures the screen before anything reads the metrics.
     measureScreen();
     return BXGame::createScene();
-#else
-    return nullptr;
-#endif
 }
 
 loom::Ref<loom::Scene> createStandInScene() {
@@ -40,21 +25,19 @@ loom::Ref<loom::Scene> createStandInScene() {
     title->setPosition(winSize.width / 2, winSize.height * 0.6f);
     layer->addChild(title);
 
-    if (gameSceneAvailable()) {
-        auto start = loom::ImageButton::create("UI_slice01.png");
-        start->setNineSlice(true);
-        // Where the title screen has its START, so scripts work with either first screen.
-        start->setContentSize({640, 80});
-        start->setAnchor({0.5f, 0});
-        start->setTitle("START");
-        start->setTitleFontSize(50);
-        start->setPosition(winSize.width / 2, 100);
-        start->setHandler([](loom::Node&, loom::TouchPhase phase) {
-            if (phase != loom::TouchPhase::began) return;
-            loom::director().sound().play("fClick_01.mp3");
-            if (auto game = createGameSceneMeasured()) loom::director().replaceSceneWithFade(game, 1.0);
-        });
-        layer->addChild(start);
-    }
+    auto start = loom::ImageButton::create("UI_slice01.png");
+    start->setNineSlice(true);
+    // Where the title screen has its START, so scripts work with either first screen.
+    start->setContentSize({640, 80});
+    start->setAnchor({0.5f, 0});
+    start->setTitle("START");
+    start->setTitleFontSize(50);
+    start->setPosition(winSize.width / 2, 100);
+    start->setHandler([](loom::Node&, loom::TouchPhase phase) {
+        if (phase != loom::TouchPhase::began) return;
+        loom::director().sound().play("fClick_01.mp3");
+        if (auto game = createGameSceneMeasured()) loom::director().replaceSceneWithFade(game, 1.0);
+    });
+    layer->addChild(start);
     return scene;
 }

@@ -150,7 +150,6 @@ TEST_F(LaunchTest, BackgroundOnlyStopsTheFrameLoop) {
 }
 
 TEST_F(LaunchTest, StartsInTheGameSceneWhenAsked) {
-    if (!gameSceneAvailable()) GTEST_SKIP() << "no game scene in this build";
     loom::director().device().platform = Platform::ipad;
     AppDelegate application({.frameSize = {1536, 2048}, .firstScene = FirstScene::game});
     ASSERT_TRUE(application.didFinishLaunching());

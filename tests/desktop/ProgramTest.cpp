@@ -50,9 +50,7 @@ TEST(ProgramTest, TheSameScriptOnCopiesOfOneStorePrintsTheSame) {
     copyStore(folder / "original.sqlite3", folder / "b.sqlite3");
     const std::string script = "dump\nwait 1\ntap 320 120\ndump\ntap 60 120\nwait 0.7\ntree\ndump\ntap 580 120\nframes 30\ndump\n";
     const auto play = [&](const char* store) {
-        if (gameSceneAvailable())
-            return runTesselGrove({"--headless", "--script", "-", "--scene", "game", "--store", (folder / store).string()}, script);
-        return runTesselGrove({"--headless", "--script", "-", "--store", (folder / store).string()}, script);
+        return runTesselGrove({"--headless", "--script", "-", "--scene", "game", "--store", (folder / store).string()}, script);
     };
     const ProgramRun a = play("a.sqlite3");
     const ProgramRun b = play("b.sqlite3");
@@ -114,9 +112,7 @@ TEST(ProgramTest, TheDemoPlaysToTheEnd) {
     ASSERT_FALSE(scenes.empty());
     // From the first screen into the game, without --scene game.
     EXPECT_NE(scenes.front(), "game");
-    if (gameSceneAvailable()) {
-        EXPECT_EQ(scenes.back(), "game");
-    }
+    EXPECT_EQ(scenes.back(), "game");
 }
 
 TEST(ProgramTest, PlatformAndFrameReachTheLaunch) {

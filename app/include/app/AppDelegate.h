@@ -76,9 +76,6 @@ struct LaunchOptions {
     FirstScene firstScene = FirstScene::standard;
 };
 
-// True when this build contains the game scene, so FirstScene::game can be honoured.
-bool gameSceneAvailable();
-
 class AppDelegate : public loom::Application {
 public:
     explicit AppDelegate(LaunchOptions options = {}) : options_(options) {}
