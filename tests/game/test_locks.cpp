@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../game/src/DetailCatalogue.h"
+#include "../../game/src/Items.h"
 #include "GameHarness.h"
 #include "loom/Sprite.h"
 
@@ -400,6 +401,17 @@ TEST_F(Locks, LongEntriesNeverOpenAndNeverOverflow) {
     EXPECT_EQ(view().message, wrong);
     EXPECT_EQ(intKey(keys::k32Clear), 0);
     tapAll(presses(2173, {8, 6, 4, 2, 9}));
+    tapHotspot(2182);
+    EXPECT_EQ(intKey(keys::k32Clear), 1);
+}
+
+TEST_F(Locks, TheNumberOnTheRevealedMemoOpensTheDoorKeypad) {
+    const items::Description* memo = items::descriptionOf(keys::itemMemo3);
+    ASSERT_NE(memo, nullptr);
+    enterWith({{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}});
+    openPanel(2172);
+    for (const char* text = memo->en; *text; ++text)
+        if (*text >= '1' && *text <= '9') tapHotspot(2172 + (*text - '0'));
     tapHotspot(2182);
     EXPECT_EQ(intKey(keys::k32Clear), 1);
 }
