@@ -136,6 +136,33 @@ constexpr bool inputTagsAreDistinct() {
 }
 static_assert(inputTagsAreDistinct(), "two locks share an input tag");
 
+// Each kind of element needs its way of showing itself.
+constexpr bool panelsShowEveryElement() {
+    for (const PanelLayout& layout : layouts) {
+        const auto row = std::ranges::find(rows, layout.id, &LockRow::id);
+        if (row == std::end(rows)) return false;
+        const bool overlays = layout.overlay && layout.overlayNode;
+        switch (row->kind) {
+        case dial:
+        case toggle:
+        case partSlot:
+            if (!overlays) return false;
+            break;
+        case letterDial:
+            if (row->letters == LetterSet::none || layout.label.firstTag == 0) return false;
+            break;
+        case digitDial:
+            if (layout.label.firstTag == 0) return false;
+            break;
+        case sequence:
+        case frame:
+            if (!layout.press) return false;
+            break;
+        }
+    }
+    return true;
+}
+static_assert(panelsShowEveryElement(), "a panel lacks the overlay, label or pressed picture of its elements");
 
 }  // namespace
 

@@ -67,7 +67,7 @@ struct LockRow {
     Kind kind = Kind::dial;
     int elements = 0;    // input elements
     int firstInput = 0;  // tag of element 0
-    int values = 0;      // states of one dial or switch; for a sequence, its buttons
+    int values = 0;      // states of one element (a slot: empty or one of the parts); a sequence: its buttons
     int presses = 0;     // length of the opening sequence
     LetterSet letters = LetterSet::none;
     int enterTag = 0;    // 0: no enter button (the lock compares by itself)
