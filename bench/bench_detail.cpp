@@ -3,7 +3,10 @@
 // inside one frame (under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
@@ -58,6 +61,40 @@ void buildEveryDetailId(benchmark::State& state) {
     loom::director().reset();
 }
 BENCHMARK(buildEveryDetailId)->Unit(benchmark::kMillisecond);
+
+// The id slowest to build, by its median over all rounds (a single round can be stretched by
+// the machine): the figure that has to stay under 1 ms.
+void slowestDetailView(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    const loom::Ref<BXGame> game = enterGame();
+    std::vector<std::vector<double>> seconds(lastDetailId - firstDetailId + 1);
+    for (auto _ : state) {
+        for (int id = firstDetailId; id <= lastDetailId; ++id) {
+            const auto start = clock::now();
+            game->makeDetailView(id);
+            seconds[id - firstDetailId].push_back(std::chrono::duration<double>(clock::now() - start).count());
+        }
+        state.PauseTiming();
+        loom::director().drawFrame(1.0 / 60);
+        BXData::shared().setIt(keys::noTouch, 0);
+        state.ResumeTiming();
+    }
+    double slowestMedian = 0;
+    int slowestId = 0;
+    for (int id = firstDetailId; id <= lastDetailId; ++id) {
+        std::vector<double>& samples = seconds[id - firstDetailId];
+        if (samples.empty()) continue;
+        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        if (samples[samples.size() / 2] > slowestMedian) {
+            slowestMedian = samples[samples.size() / 2];
+            slowestId = id;
+        }
+    }
+    state.counters["slowest_median_us"] = slowestMedian * 1e6;
+    state.counters["slowest_id"] = slowestId;
+    loom::director().reset();
+}
+BENCHMARK(slowestDetailView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
