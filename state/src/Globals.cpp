@@ -4,3 +4,31 @@ loom::Size winSize{};
 int headerAdheight = 0;
 std::string playtime;
 float playSecond = 0;
+
+const char* subTitle = nullptr;
+std::string hashTag_;
+std::string twTitle;
+std::string twLongTitle;
+const char* DeveloperUrl = nullptr;
+const char* ThisAppUrl = nullptr;
+const char* Icon0Url = nullptr;
+const char* Icon1Url = nullptr;
+const char* Icon2Url = nullptr;
+const char* Icon3Url = nullptr;
+const char* Icon4Url = nullptr;
+const char* Icon5Url = nullptr;
+const char* Icon6Url = nullptr;
+std::string tweetTextPlaying;
+
+const char* iconUrl(int index) {
+    switch (index) {
+        case 0: return Icon0Url;
+        case 1: return Icon1Url;
+        case 2: return Icon2Url;
+        case 3: return Icon3Url;
+        case 4: return Icon4Url;
+        case 5: return Icon5Url;
+        case 6: return Icon6Url;
+        default: return nullptr;
+    }
+}

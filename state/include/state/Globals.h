@@ -16,3 +16,28 @@ extern int headerAdheight;
 extern std::string playtime;
 // Seconds of play, advanced every frame by the game scene.
 extern float playSecond;
+
+// ---- Written by the loading scene, read by the title, settings and ending screens ----
+// Subtitle of the title screen ("脱出ゲーム" / "Can you Escape"); nullptr before loading.
+extern const char* subTitle;
+// Hashtag suffix of every share text; it begins with a line break.
+extern std::string hashTag_;
+// Short game title of the settings menu's and the ending's share texts.
+extern std::string twTitle;
+// Long game title of the title screen's share text.
+extern std::string twLongTitle;
+// Store links for the running platform; nullptr on a platform without a store.
+extern const char* DeveloperUrl;
+extern const char* ThisAppUrl;
+extern const char* Icon0Url;
+extern const char* Icon1Url;
+extern const char* Icon2Url;
+extern const char* Icon3Url;
+extern const char* Icon4Url;
+extern const char* Icon5Url;
+extern const char* Icon6Url;
+inline constexpr int storeIconCount = 7;
+// Icon0Url..Icon6Url by index; nullptr outside 0..6.
+const char* iconUrl(int index);
+// The settings menu's share text, formatted when the menu opens.
+extern std::string tweetTextPlaying;
