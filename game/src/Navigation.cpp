@@ -57,28 +57,9 @@ void BXGame::makeMainView(int slide) {
     const float startX = slide == 1 ? pictureSide : slide == 2 ? -pictureSide : 0;
     const float oldTargetX = -startX;
 
-    const std::string file = viewNameAtRoomDir() + ".jpg";
-    loom::Ref<loom::Sprite> picture = loom::Sprite::create(file);
-    picture->setAnchor({0, 0});
-    picture->setPosition(startX, pictureOrigin.y);
-    picture->setName(file);
-    picture->setScale(scaleRate);
-    addChild(picture, z_order::slidingPicture);
-
-    const std::string previous = strKey(keys::newRoom);
-    setStr(keys::pastRoom, previous);
-    setStr(keys::newRoom, file);
-
+    const loom::Ref<loom::Node> old = layRoomPicture(viewNameAtRoomDir() + ".jpg", startX, z_order::slidingPicture);
+    const loom::Ref<loom::Node> picture = currentPicture();
     makeMainViewBtn();
-
-    loom::Ref<loom::Node> old;
-    if (!previous.empty()) {
-        const auto& shown = children();
-        const auto found = std::find_if(shown.begin(), shown.end(), [&](const loom::Ref<loom::Node>& child) {
-            return child != picture && child->name() == previous;
-        });
-        if (found != shown.end()) old = *found;
-    }
 
     if (!slides) {
         // Without a slide nothing would ever take the old picture away, and lying above

@@ -40,33 +40,38 @@ void dropPicture(const loom::Ref<loom::Node>& picture) {
 loom::Ref<loom::Node> BXGame::currentPicture() const {
     const std::string name = strKey(keys::newRoom);
     if (name.empty()) return nullptr;
-    return childByName(name);
+    // While a picture of the same name is still on its way out, the newer one is current.
+    loom::Ref<loom::Node> newest;
+    for (const loom::Ref<loom::Node>& child : children())
+        if (child->name() == name && (!newest || child->arrivalOrder() > newest->arrivalOrder())) newest = child;
+    return newest;
 }
 
-void BXGame::updateBaseView(const std::string& name) {
-    loom::director().purgeCachedData();
-
-    const std::string file = name + ".jpg";
+loom::Ref<loom::Node> BXGame::layRoomPicture(const std::string& file, float x, int zOrder) {
     loom::Ref<loom::Sprite> picture = loom::Sprite::create(file);
     picture->setAnchor({0, 0});
-    picture->setPosition(pictureOrigin);
+    picture->setPosition(x, pictureOrigin.y);
     picture->setName(file);
     picture->setScale(scaleRate);
-    addChild(picture, z_order::basePicture);
+    addChild(picture, zOrder);
 
     const std::string previous = strKey(keys::newRoom);
     setStr(keys::pastRoom, previous);
     setStr(keys::newRoom, file);
-
-    // By name, but never the picture just laid: with equal names the old one goes.
-    if (!previous.empty()) {
-        const auto& shown = children();
-        const auto old = std::find_if(shown.begin(), shown.end(), [&](const loom::Ref<loom::Node>& child) {
-            return child != picture && child->name() == previous;
-        });
-        if (old != shown.end()) dropPicture(loom::Ref<loom::Node>(*old));
-    }
     std::erase_if(hotspotKinds_, [](const auto& entry) { return entry.first.expired(); });
+
+    // By name, but never the picture just laid: with equal names it is the old one.
+    if (previous.empty()) return nullptr;
+    const auto& shown = children();
+    const auto old = std::find_if(shown.begin(), shown.end(), [&](const loom::Ref<loom::Node>& child) {
+        return child != picture && child->name() == previous;
+    });
+    return old == shown.end() ? nullptr : *old;
+}
+
+void BXGame::updateBaseView(const std::string& name) {
+    loom::director().purgeCachedData();
+    if (loom::Ref<loom::Node> old = layRoomPicture(name + ".jpg", pictureOrigin.x, z_order::basePicture)) dropPicture(old);
 }
 
 void BXGame::makeFadeinBaseView(const std::string& name, float seconds) {

@@ -233,5 +233,7 @@ private:
     std::vector<std::pair<loom::WeakRef<loom::Node>, int>> hotspotKinds_;
     void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
     void flashPressed(const std::string& pictureFile, const std::string& nodeName);
-    void addSlidePicture(float startX);
+    // A room picture named after its file, lower-left corner at (x, 190), made "newRoom"
+    // (the one before becomes "pastRoom"); returns the previous picture, if still there.
+    loom::Ref<loom::Node> layRoomPicture(const std::string& file, float x, int zOrder);
 };
