@@ -120,11 +120,7 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
     if (!passTouchGate()) return;
 
     switch (sender.tag()) {
-        case bannerTag: {
-            const std::string link = sceneLinks().bannerLink ? sceneLinks().bannerLink() : std::string();
-            BXNative::openUrl(link.c_str());
-            break;
-        }
+        case bannerTag: BXNative::openUrl(Icon0Url); break;
         case rightTag:
             PlaySE("bootsWalk_03");
             dirIndex = dirIndex + 1 > lastDirection ? 0 : dirIndex + 1;

@@ -186,7 +186,7 @@ TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
 
     auto host = std::make_shared<RecordingHost>();
     BXNative::setHost(host);
-    sceneLinks().bannerLink = [] { return std::string("https://example.com/other-game"); };
+    Icon0Url = "https://example.com/other-game";
     useScreenHeight(1136);
     const auto tallScreen = furniture(enterGame());
     loom::Ref<loom::Node> banner = game().childByTag(bannerTag);
@@ -199,6 +199,7 @@ TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
     EXPECT_EQ(host->opened, std::vector<std::string>{"https://example.com/other-game"});
     EXPECT_EQ(intKey(keys::touchCnt), 1);
     BXNative::setHost(nullptr);
+    Icon0Url = nullptr;
 }
 
 TEST_F(GameShell, GearLaysTheSettingsLayerOverEverything) {
