@@ -162,8 +162,7 @@ public:
     loom::Ref<loom::Menu> partsMenu;
     int selectedPartsIndex = noSlot;
     int showingPartsIndex = noSlot;
-    // The picture inside the open close-up; driverView reports its picture while it is
-    // part of the scene.
+    // The picture inside the open close-up.
     loom::Ref<loom::Sprite> modalPartsSprite;
     // The picture the open close-up shows; nothing while none is open.
     std::optional<std::string> closeUpPicture() const;
