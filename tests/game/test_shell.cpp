@@ -91,6 +91,20 @@ TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
         EXPECT_EQ(view().picture, "00_00.jpg");
         EXPECT_EQ(intKey(keys::lastTag), 0);
     }
+
+    // The same while a real event plays (the tape cut locks input for a second).
+    freshStore();
+    skipHowTo();
+    BXGame& entered = enterGame();
+    entered.playEvent(3002);
+    tapButton(leftTag);
+    tapHotspot(2042);
+    EXPECT_EQ(intKey(keys::touchCnt), 0);
+    EXPECT_EQ(entered.dirIndex, 0);
+    wait(1.0);
+    EXPECT_EQ(intKey(keys::noTouch), 0);
+    tapButton(backTag);
+    EXPECT_EQ(intKey(keys::touchCnt), 1);
 }
 
 TEST_F(GameShell, TheBackButtonRotatesTheIdleMessageByTheCountedTap) {
