@@ -120,7 +120,10 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
     if (!passTouchGate()) return;
 
     switch (sender.tag()) {
-        case bannerTag: BXNative::openUrl(Icon0Url); break;
+        case bannerTag:
+            if (const auto& bannerLink = sceneLinks().bannerLink) BXNative::openUrl(bannerLink().c_str());
+            else BXNative::openUrl(Icon0Url);
+            break;
         case rightTag:
             PlaySE("bootsWalk_03");
             dirIndex = dirIndex + 1 > lastDirection ? 0 : dirIndex + 1;

@@ -2,6 +2,7 @@
 // The screens the game scene opens but cannot include (they are built on top of it): the
 // application fills these factories at launch. An empty factory opens nothing.
 #include <functional>
+#include <string>
 
 #include "loom/Node.h"
 
@@ -13,6 +14,8 @@ struct SceneLinks {
     std::function<loom::Ref<loom::Scene>()> ending;   // BXEnd::createScene
     std::function<loom::Ref<loom::Scene>()> title;    // BXTitle::createScene
     std::function<loom::Ref<loom::Scene>()> hint;     // BXHelpView::createScene
+    // The address the game's banner opens; when empty it opens Icon0Url.
+    std::function<std::string()> bannerLink;
 };
 
 // The one registry of the process.
