@@ -116,6 +116,11 @@ void BXGame::modalPartsTouched(loom::Node& /*sender*/, loom::TouchPhase phase) {
         PlaySE("openSmallCover");
     } else if (shown == pictures::droneCoverOpen) {
         updateModalView(pictures::drone);
+    } else if (shown == pictures::droneBatteryIn) {
+        // Only a power-up cut short by leaving the game leaves this picture behind (during
+        // the second itself taps are locked out); without this the drone could never fly.
+        updateModalView(pictures::droneReady);
+        PlaySE("BatteryOn");
     }
 
     if (shown == pictures::memoFolded) {

@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureRule{"p_drone2.png", noSlot, "p_drone3.png", "play openSmallCover.mp3"},
                       PictureRule{"p_drone3.png", noSlot, "p_drone.png", "play s_updateModal01.mp3"},
                       PictureRule{"p_drone3.png", 1, "p_drone.png", "play s_updateModal01.mp3"},
-                      PictureRule{"p_drone4.png", noSlot, "p_drone4.png", nullptr},
+                      // left behind by a power-up cut short: the next tap finishes it
+                      PictureRule{"p_drone4.png", noSlot, "p_drone5.png", "play BatteryOn.mp3"},
                       PictureRule{"p_drone5.png", 1, "p_drone5.png", nullptr},
                       PictureRule{"p_water.png", 1, "p_water.png", nullptr}));
 
