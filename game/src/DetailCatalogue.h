@@ -155,9 +155,11 @@ using Provider = Content (*)();
 
 // Providers: one line per content file.
 Content rooms01Details();  // DetailRooms01.cpp
+Content rooms26Details();  // DetailRooms26.cpp
 
 inline constexpr Provider providers[] = {
     rooms01Details,
+    rooms26Details,
 };
 
 }  // namespace detail
