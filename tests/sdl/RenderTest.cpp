@@ -6,6 +6,7 @@
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
 #include "loom_sdl/Window.h"
+#include "Pixels.h"
 #include "SdlTestSupport.h"
 
 namespace {
@@ -211,6 +212,36 @@ TEST_F(RenderTest, AdditiveParticlesBrightenWhatIsBelow) {
     const Color4 centre = image.at(320, 568);
     EXPECT_GT(centre.r, 150);
     EXPECT_GE(centre.b, 199);  // added to, not covered
+}
+
+}  // namespace
+
+namespace {
+
+// A window drops the surfaces of pictures it has uploaded; a screenshot drawn afterwards on
+// another renderer must still get the picture.
+TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
+    int remade = 0;
+    loom::sdl::Pixels pixels(loom::sdl::makeSurface(4, 4, 0xFF00FF00), true, [&remade] {
+        ++remade;
+        return loom::sdl::makeSurface(4, 4, 0xFF00FF00);
+    });
+    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
+    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
+    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
+    window.keepsSurfaces = false;
+    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+    ASSERT_NE(pixels.textureFor(window), nullptr);
+    EXPECT_EQ(pixels.textureFor(window), pixels.textureFor(window));  // made once per renderer
+    EXPECT_EQ(remade, 0);
+    ASSERT_NE(pixels.textureFor(shot), nullptr);
+    EXPECT_EQ(remade, 1);
+    for (auto* target : {&window, &shot}) {
+        target->alive.reset();
+        SDL_DestroyRenderer(target->renderer);
+    }
+    SDL_FreeSurface(windowSurface);
+    SDL_FreeSurface(shotSurface);
 }
 
 }  // namespace

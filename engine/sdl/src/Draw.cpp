@@ -182,21 +182,38 @@ void FrameDrawer::drawSelf(const Node& node, const Transform& world, float alpha
     }
 }
 
+namespace {
+
+// Decoded into ARGB8888; nullptr (logged) when the file cannot be read.
+SDL_Surface* decodePicture(const std::string& path, bool* opaque) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        logWarning("cannot decode picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    if (opaque) *opaque = !loaded->format->Amask && !SDL_HasColorKey(loaded);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+}  // namespace
+
 std::shared_ptr<Pixels> FrameDrawer::picturePixels(Texture& texture) {
     if (texture.backendData) return std::static_pointer_cast<Pixels>(texture.backendData);
-    SDL_Surface* converted = nullptr;
-    bool opaque = false;
+    std::shared_ptr<Pixels> pixels;
     if (texture.placeholder()) {
-        if (placeholderLook(texture) == PlaceholderLook::tile) converted = makeTile(texture);
-    } else if (SDL_Surface* loaded = IMG_Load(texture.path().c_str())) {
-        opaque = !loaded->format->Amask && !SDL_HasColorKey(loaded);
-        converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        // Only item tiles are pixels; the other placeholders are drawn as shapes.
+        const bool tile = placeholderLook(texture) == PlaceholderLook::tile;
+        Pixels::Remake remake;
+        if (tile) remake = [&texture] { return makeTile(texture); };  // the texture owns these pixels
+        pixels = std::make_shared<Pixels>(tile ? makeTile(texture) : nullptr, false, std::move(remake));
     } else {
-        logWarning("cannot decode picture " + texture.path() + ": " + IMG_GetError());
+        bool opaque = false;
+        SDL_Surface* decoded = decodePicture(texture.path(), &opaque);
+        pixels = std::make_shared<Pixels>(decoded, opaque, [path = texture.path()] { return decodePicture(path, nullptr); });
     }
     // A picture that failed keeps an empty entry, so it is not decoded again every frame.
-    auto pixels = std::make_shared<Pixels>(converted, opaque);
     texture.backendData = pixels;
     return pixels;
 }

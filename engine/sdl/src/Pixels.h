@@ -3,6 +3,7 @@
 // that draws them gets its own texture, made on first use.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,20 +14,24 @@ namespace loom::sdl {
 struct RenderTarget {
     SDL_Renderer* renderer = nullptr;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
+    // A window's renderer holds its own copy of every texture: pictures that can be decoded
+    // again then drop their surface once uploaded, which halves what a room costs in memory.
+    bool keepsSurfaces = true;
 };
 
 class Pixels {
 public:
+    // Makes the surface again after it was dropped (see RenderTarget::keepsSurfaces).
+    using Remake = std::function<SDL_Surface*()>;
     // Takes ownership of the surface, which must be ARGB8888.
-    Pixels(SDL_Surface* surface, bool opaque);
+    Pixels(SDL_Surface* surface, bool opaque, Remake remake = {});
     ~Pixels();
     Pixels(const Pixels&) = delete;
     Pixels& operator=(const Pixels&) = delete;
 
-    int width() const { return surface_ ? surface_->w : 0; }
-    int height() const { return surface_ ? surface_->h : 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
     bool opaque() const { return opaque_; }
-    SDL_Surface* surface() const { return surface_; }
     // The texture of these pixels on that renderer; nullptr when it cannot be made.
     SDL_Texture* textureFor(const RenderTarget& target);
 
@@ -37,7 +42,9 @@ private:
         SDL_Texture* texture;
     };
     SDL_Surface* surface_;
+    int width_, height_;
     bool opaque_;
+    Remake remake_;
     std::vector<PerRenderer> textures_;
 };
 

@@ -80,7 +80,10 @@ SDL_Point initialWindowSize(const WindowOptions& options) {
 
 class WindowLoop {
 public:
-    WindowLoop(SDL_Window* window, SDL_Renderer* renderer) : window_(window) { target_.renderer = renderer; }
+    WindowLoop(SDL_Window* window, SDL_Renderer* renderer) : window_(window) {
+        target_.renderer = renderer;
+        target_.keepsSurfaces = false;
+    }
 
     ~WindowLoop() {
         director().setRenderer(nullptr);
