@@ -4,6 +4,7 @@
 
 #include "StandInScene.h"
 #include "app/Placeholders.h"
+#include "app/SceneRegistry.h"
 #include "state/Globals.h"
 
 #if __has_include("app/BXLoad.h")
@@ -32,6 +33,7 @@ bool AppDelegate::didFinishLaunching() {
     loom::Director& director = loom::director();
     // Before any scene asks for a picture that may be missing.
     installPlaceholderSizes();
+    registerSceneLinks();
 
     if (!director.hasView()) director.createView(std::string(glViewName), options_.frameSize);
     director.setShowStats(false);

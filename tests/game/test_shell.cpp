@@ -22,11 +22,13 @@ TEST_F(GameShell, FirstEntryShowsTheHowToOnceAndItSwallowsTaps) {
     EXPECT_EQ(view().picture, "00_00.jpg");
     EXPECT_EQ(view().message, welcomeEn);
 
-    // The tap lands on the how-to, not on the table hotspot underneath.
+    // The tap lands on the how-to, not on the table hotspot underneath; its close button ends it.
     tapHotspot(2042);
-    EXPECT_FALSE(layerChild("howto"));
+    EXPECT_TRUE(layerChild("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::lastTag), 0);
+    tap({640 * 0.9f, 1136 * 0.9f - 100});
+    EXPECT_FALSE(layerChild("howto"));
 
     enterGame();
     EXPECT_FALSE(layerChild("howto"));
@@ -155,7 +157,7 @@ TEST_F(GameShell, AStoreFileKeepsPositionPlayTimeAndTheHowToAcrossARestart) {
     useSqliteStore();
     seed(keys::lastRroomID, 1);
     enterGame();
-    tap({320, 500});  // closes the how-to
+    tap({640 * 0.9f, 1136 * 0.9f - 100});  // the how-to's close button
     tapButton(rightTag);
     wait(0.25);
     tapButton(rightTag);

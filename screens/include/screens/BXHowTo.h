@@ -1,6 +1,7 @@
 #pragma once
-// The how-to-play layer: covers the screen, claims every touch that starts on it, and goes
-// away on a tap.
+// The how-to-play layer: two tap pictures and the texts that explain the controls. It
+// covers the screen, claims every touch that starts on it, and goes away with its close
+// button.
 #include "loom/Button.h"
 #include "loom/Node.h"
 
@@ -9,6 +10,7 @@ public:
     // A new layer named "howto", built complete; nullptr when init fails.
     static loom::Ref<BXHowTo> create();
     bool init();
+    // The close button: the first touch phase to arrive removes the layer.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
 protected:

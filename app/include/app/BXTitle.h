@@ -1,0 +1,35 @@
+#pragma once
+// The title screen: the game's name, START into the game scene, sharing, the tall-screen
+// ad picture and the seven store-link icons under "More Apps".
+#include <string>
+
+#include "loom/Button.h"
+#include "loom/Node.h"
+#include "state/StoreHelpers.h"
+
+// Tags of the title layer's widgets.
+namespace title_tags {
+inline constexpr int adPicture = 0;
+inline constexpr int start = 1;
+inline constexpr int share = 10;
+inline constexpr int firstStoreIcon = 3;  // icon i has tag firstStoreIcon + i
+}  // namespace title_tags
+
+class BXTitle : public loom::ColorLayer, public StoreHelpers {
+public:
+    // A new scene named "title" holding one BXTitle.
+    static loom::Ref<loom::Scene> createScene();
+    // A new layer, built complete; nullptr when init fails.
+    static loom::Ref<BXTitle> create();
+    bool init();
+
+    // The ad picture, START and share; only the touch-began phase acts.
+    void touchEvent(loom::Node& sender, loom::TouchPhase type);
+    // The store-link icons.
+    void menuBtnTouched(loom::Node& sender);
+    // Plays "<name>.mp3" once at normal pitch, centred, full gain.
+    void PlaySE(const std::string& name);
+
+protected:
+    BXTitle() = default;
+};

@@ -1,0 +1,122 @@
+#include "app/BXLoad.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/BXTitle.h"
+#include "game/DriverView.h"
+#include "loom/Action.h"
+#include "loom/Button.h"
+#include "loom/Director.h"
+#include "loom/Sprite.h"
+#include "platform/BXNative.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+#include "tg_config.h"
+
+namespace {
+
+constexpr StoreLinkTable androidStore{
+    .developer = config::AndDeveloperUrl,
+    .thisApp = config::AndThisAppUrl,
+    .icons = {config::AndIcon0Url, config::AndIcon1Url, config::AndIcon2Url, config::AndIcon3Url,
+              config::AndIcon4Url, config::AndIcon5Url, config::AndIcon6Url},
+};
+
+constexpr StoreLinkTable appleStore{
+    .developer = config::iOsDeveloperUrl,
+    .thisApp = config::iOsThisAppUrl,
+    .icons = {config::iOsIcon0Url, config::iOsIcon1Url, config::iOsIcon2Url, config::iOsIcon3Url,
+              config::iOsIcon4Url, config::iOsIcon5Url, config::iOsIcon6Url},
+};
+
+bool japanese() { return loom::director().device().language == loom::Language::japanese; }
+const char* inLanguage(const LanguagePair& pair) { return japanese() ? pair.jp : pair.en; }
+
+std::string formatTweetTextNomal() {
+    const char* link = config::thisAppRedirectURL;
+    const int length = std::snprintf(nullptr, 0, load_texts::tweetTextNomalFormat, twLongTitle.c_str(), link, hashTag_.c_str());
+    if (length <= 0) return {};
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data(), text.size(), load_texts::tweetTextNomalFormat, twLongTitle.c_str(), link, hashTag_.c_str());
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+void copyStoreLinks(const StoreLinkTable& table) {
+    DeveloperUrl = table.developer;
+    ThisAppUrl = table.thisApp;
+    const char** icons[] = {&Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url};
+    for (std::size_t i = 0; i < table.icons.size(); ++i) *icons[i] = table.icons[i];
+}
+
+}  // namespace
+
+const StoreLinkTable* BXLoad::storeLinksFor(loom::Platform platform) {
+    switch (platform) {
+        case loom::Platform::android: return &androidStore;
+        case loom::Platform::iphone:
+        case loom::Platform::ipad: return &appleStore;
+        case loom::Platform::other: return nullptr;
+    }
+    return nullptr;
+}
+
+loom::Ref<loom::Scene> BXLoad::createScene() {
+    auto scene = loom::Scene::create();
+    scene->setName(std::string(scene_names::load));
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+loom::Ref<BXLoad> BXLoad::create() {
+    loom::Ref<BXLoad> layer = loom::makeNode<BXLoad>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+void BXLoad::initUnityAdsFunc() { UnityAdsInit(config::unityAdsGameId, false); }
+
+bool BXLoad::init() {
+    loom::Director& director = loom::director();
+    setColor(loom::colors::white);
+    setOpacity(255);
+    setContentSize(director.visibleSize());
+
+    initUnityAdsFunc();
+
+    subTitle = inLanguage(load_texts::subTitle);
+    hashTag_ = inLanguage(load_texts::hashTag);
+    twTitle = inLanguage(load_texts::twTitle);
+    twLongTitle = inLanguage(load_texts::twLongTitle);
+    setStr(keys::tweetTitleImg, inLanguage(load_texts::tweetTitleImg));
+    setStr(keys::tweetTextNomal, formatTweetTextNomal());
+
+    winSize = director.visibleSize();
+    if (winSize.height > tallScreenMinHeight) {
+        createNADViewTop(config::nendApiKey, config::nendSpotId, true);
+        // Only a picture here: the title scene, built a moment later, gives it its handler.
+        auto adPicture = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        adPicture->setPosition(winSize.width * 0.5f, winSize.height - 140);
+        addChild(adPicture, 2);
+        headerAdheight = bannerBandHeight;
+    } else {
+        headerAdheight = 0;
+    }
+
+    auto titlePicture = loom::Sprite::create("titleFull.jpg");
+    titlePicture->setAnchor({0, 0});
+    titlePicture->setPosition(0, 0);
+    titlePicture->setScale(scaleRate);
+    addChild(titlePicture, 0);
+
+    if (const StoreLinkTable* links = storeLinksFor(director.device().platform)) copyStoreLinks(*links);
+
+    for (const std::string_view sound : preloadedSounds) director.sound().preload(std::string(sound));
+    director.sound().setEffectsVolume(1.0f);
+
+    runAction(loom::sequence(loom::delay(loadingSeconds), loom::callback([] {
+                                 if (auto title = BXTitle::createScene()) loom::director().replaceScene(title);
+                             })));
+    return true;
+}

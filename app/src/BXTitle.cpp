@@ -1,0 +1,138 @@
+#include "app/BXTitle.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/BXLoad.h"
+#include "game/BXGame.h"
+#include "game/DriverView.h"
+#include "loom/Director.h"
+#include "loom/Label.h"
+#include "loom/Sprite.h"
+#include "platform/BXNative.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace {
+
+bool japanese() { return loom::director().device().language == loom::Language::japanese; }
+
+constexpr double startFadeSeconds = 1.0;
+constexpr float storeIconSpacing = 88;
+
+struct TitleLabel {
+    const char* font;
+    float size;
+    loom::Vec2 position;
+};
+constexpr TitleLabel gameName{.font = "Arial-BoldItalicMT", .size = 85, .position = {20, 320}};
+constexpr TitleLabel subtitle{.font = "Arial-ItalicMT", .size = 35, .position = {30, 410}};
+constexpr TitleLabel moreApps{.font = "Arial", .size = 25, .position = {30, 300}};
+
+}  // namespace
+
+loom::Ref<loom::Scene> BXTitle::createScene() {
+    auto scene = loom::Scene::create();
+    scene->setName(std::string(scene_names::title));
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+loom::Ref<BXTitle> BXTitle::create() {
+    loom::Ref<BXTitle> layer = loom::makeNode<BXTitle>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool BXTitle::init() {
+    const loom::Size screen = loom::director().visibleSize();
+    setColor(loom::colors::white);
+    setOpacity(255);
+    setContentSize(screen);
+
+    auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
+
+    if (screen.height > tallScreenMinHeight) {
+        auto adPicture = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
+        adPicture->setHandler(handler);
+        addChild(adPicture, 2, title_tags::adPicture);
+        headerAdheight = bannerBandHeight;
+    } else {
+        headerAdheight = 0;
+    }
+
+    auto titlePicture = loom::Sprite::create("titleFull.jpg");
+    titlePicture->setAnchor({0, 0});
+    titlePicture->setPosition(0, 0);
+    titlePicture->setScale(scaleRate);
+    addChild(titlePicture, 0);
+
+    auto addLabel = [this](const std::string& text, const TitleLabel& look, loom::Color3 colour) {
+        auto label = loom::Label::createWithSystemFont(text, look.font, look.size);
+        label->setAnchor({0, 0});
+        label->setPosition(look.position);
+        label->setColor(colour);
+        addChild(label);
+    };
+    addLabel("Tessel Grove", gameName, loom::colors::white);
+    addLabel(subTitle ? subTitle : "", subtitle, loom::colors::white);
+
+    auto share = loom::ImageButton::create("sns1.png");
+    share->setAnchor({0, 0});
+    share->setPosition(540, 340);
+    share->setHandler(handler);
+    addChild(share, 2, title_tags::share);
+
+    auto start = loom::ImageButton::create("UI_slice01.png");
+    start->setNineSlice(true);
+    start->setContentSize({640, 80});
+    start->setTitle("START");
+    start->setTitleColor(loom::colors::white);
+    start->setTitleFontSize(50);
+    start->setAnchor({0.5f, 0});
+    start->setPosition(screen.width * 0.5f, 100);
+    start->setHandler(handler);
+    addChild(start, 2, title_tags::start);
+
+    addLabel("More Apps", moreApps, loom::colors::white);
+
+    auto icons = loom::Menu::create();
+    for (int i = 0; i < storeIconCount; ++i) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "icon%d.png", i);
+        auto icon = loom::MenuItemImage::create(picture, picture, [this](loom::Node& sender) { menuBtnTouched(sender); });
+        icon->setAnchor({0, 0});
+        icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
+        icon->setTag(title_tags::firstStoreIcon + i);
+        icons->addChild(icon);
+    }
+    icons->setPosition(16, 210);
+    addChild(icons, 1);
+    return true;
+}
+
+void BXTitle::PlaySE(const std::string& name) {
+    loom::director().sound().play(name + ".mp3", false, 1.0f, 0.0f, 1.0f);
+}
+
+void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
+    if (type != loom::TouchPhase::began) return;
+    PlaySE("fClick_01");
+    switch (sender.tag()) {
+        case title_tags::start:
+            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, startFadeSeconds);
+            break;
+        case title_tags::share:
+            BXNative::sendTweet(strKey(keys::tweetTextNomal).c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
+            break;
+        case title_tags::adPicture: BXNative::openUrl(Icon0Url); break;
+        default: break;
+    }
+}
+
+void BXTitle::menuBtnTouched(loom::Node& sender) {
+    PlaySE("fClick_01");
+    const int icon = sender.tag() - title_tags::firstStoreIcon;
+    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Asks whether to start over. Yes erases all progress and enters a fresh game scene; No
+// uncovers the screen below unchanged. Claims every touch that starts on it.
+#include "loom/Button.h"
+#include "loom/Node.h"
+
+namespace confirm_tags {
+inline constexpr int no = 0;
+inline constexpr int yes = 1;
+}  // namespace confirm_tags
+
+class BXConfirmReset : public loom::Layer {
+public:
+    // A new layer named "confirm", built complete; nullptr when init fails.
+    static loom::Ref<BXConfirmReset> create();
+    bool init();
+    // Yes and No; only the touch-began phase acts.
+    void touchEvent(loom::Node& sender, loom::TouchPhase type);
+
+protected:
+    BXConfirmReset() = default;
+};

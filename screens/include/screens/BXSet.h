@@ -1,0 +1,47 @@
+#pragma once
+// The settings menu laid over the game scene by its gear button: Hint, How to Play, Review
+// and Reset, the close, home and share buttons, and the store-link icons. It claims every
+// touch that starts on it.
+#include <array>
+#include <string>
+
+#include "loom/Button.h"
+#include "loom/Label.h"
+#include "loom/Node.h"
+#include "loom/Sprite.h"
+#include "state/StoreHelpers.h"
+
+// Tags of the menu's buttons.
+namespace set_tags {
+inline constexpr int hint = 0;
+inline constexpr int howToPlay = 1;
+inline constexpr int review = 2;
+inline constexpr int reset = 3;
+inline constexpr int home = 4;
+inline constexpr int close = 5;
+inline constexpr int share = 7;
+inline constexpr int firstStoreIcon = 10;  // icon i has tag firstStoreIcon + i
+}  // namespace set_tags
+
+inline constexpr int setMenuButtonCount = 4;
+
+class BXSet : public loom::Layer, public StoreHelpers {
+public:
+    // A new layer named "set", built complete; nullptr when init fails.
+    static loom::Ref<BXSet> create();
+    bool init();
+
+    // Every button of the menu; only the touch-began phase acts.
+    void touchEvent(loom::Node& sender, loom::TouchPhase type);
+    // The store-link icons.
+    void menuBtnTouched(loom::Node& sender);
+
+    std::array<loom::Ref<loom::ImageButton>, setMenuButtonCount> menuButtons;
+    std::array<loom::Ref<loom::Label>, setMenuButtonCount> menuLabels;
+    std::array<loom::Ref<loom::Sprite>, setMenuButtonCount> menuPictures;
+    // The captions of the device language, in button order.
+    std::array<std::string, setMenuButtonCount> captions;
+
+protected:
+    BXSet() = default;
+};

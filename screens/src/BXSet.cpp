@@ -1,0 +1,185 @@
+#include "screens/BXSet.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ScreenSupport.h"
+#include "game/DriverView.h"
+#include "game/SceneLinks.h"
+#include "platform/BXNative.h"
+#include "screens/BXConfirmReset.h"
+#include "screens/BXHowTo.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+#include "tg_config.h"
+
+namespace {
+
+using screens::LanguagePair;
+
+struct MenuButtonSpec {
+    int tag;
+    const char* picture;
+    LanguagePair caption;
+};
+
+constexpr MenuButtonSpec menuButtonSpecs[setMenuButtonCount] = {
+    {.tag = set_tags::hint, .picture = "lamp02.png", .caption = {.jp = "ヒント", .en = "Hint"}},
+    {.tag = set_tags::howToPlay, .picture = "howTo02.png", .caption = {.jp = "遊び方", .en = "How to Play"}},
+    {.tag = set_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
+    {.tag = set_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
+};
+
+constexpr LanguagePair menuTitle{.jp = "設定", .en = "Set"};
+
+// Arguments: twTitle, "touchCnt", "helpWatch", "playtime", the download link, the hashtag text.
+constexpr LanguagePair tweetTextPlayingFormat{
+    .jp = "誰かここから出して！\n%s\nタップ%d回\nヒント閲覧：%d回\nプレイ時間：%s\nDL→%s %s",
+    .en = "Let me Out!\n%s\n%dtap, \nHint %dview, \nTime：%s\nDL→%s %s",
+};
+
+constexpr loom::Size menuButtonSize{250, 160};
+constexpr loom::Vec2 captionPosition{125, 45};
+constexpr loom::Vec2 picturePosition{125, 100};
+constexpr float storeIconSpacing = 88;
+// Over the menu itself.
+constexpr int sublayerZOrder = 100;
+constexpr double homeFadeSeconds = 1.0;
+
+std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::string& time) {
+    const char* format = screens::inLanguage(tweetTextPlayingFormat);
+    const char* link = config::thisAppRedirectURL;
+    const int length = std::snprintf(nullptr, 0, format, twTitle.c_str(), touches, hintsViewed, time.c_str(), link, hashTag_.c_str());
+    if (length <= 0) return {};
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data(), text.size(), format, twTitle.c_str(), touches, hintsViewed, time.c_str(), link, hashTag_.c_str());
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+loom::Ref<BXSet> BXSet::create() {
+    loom::Ref<BXSet> layer = loom::makeNode<BXSet>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool BXSet::init() {
+    setName(std::string(layer_names::settings));
+    const loom::Size screen = loom::director().visibleSize();
+    setContentSize(screen);
+    screens::blockTouchesBelow(*this);
+
+    BXData::shared().CalculatePlayTime();
+
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(menuButtonSpecs[i].caption);
+    tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
+
+    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
+    const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
+
+    auto title = loom::Label::createWithSystemFont(screens::inLanguage(menuTitle), "Arial-BoldItalicMT", 50);
+    title->setPosition(screen.width * 0.5f, topRow);
+    cover->addChild(title);
+
+    auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
+
+    const int column = static_cast<int>(screen.width / 5);
+    for (std::size_t i = 0; i < menuButtons.size(); ++i) {
+        const MenuButtonSpec& spec = menuButtonSpecs[i];
+        const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
+        auto button = loom::ImageButton::create("UI_slice02.png");
+        button->setNineSlice(true);
+        button->setContentSize(menuButtonSize);
+        button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
+                            static_cast<float>(750 - 200 * r));
+        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
+        caption->setPosition(captionPosition);
+        button->addChild(caption);
+        auto picture = loom::Sprite::create(spec.picture);
+        picture->setPosition(picturePosition);
+        button->addChild(picture);
+        button->setHandler(handler);
+        addChild(button, 2, spec.tag);
+        menuButtons[i] = button;
+        menuLabels[i] = caption;
+        menuPictures[i] = picture;
+    }
+
+    struct CornerButton {
+        const char* picture;
+        loom::Vec2 position;
+        int zOrder, tag;
+    };
+    const CornerButton cornerButtons[] = {
+        {.picture = "_btnClose.png", .position = {screen.width * 0.9f, topRow}, .zOrder = 0, .tag = set_tags::close},
+        {.picture = "_btnHouse.png", .position = {screen.width * 0.1f, topRow}, .zOrder = 0, .tag = set_tags::home},
+        {.picture = "sns1.png", .position = {screen.width * 0.5f, 350}, .zOrder = 2, .tag = set_tags::share},
+    };
+    for (const CornerButton& spec : cornerButtons) {
+        auto button = loom::ImageButton::create(spec.picture);
+        button->setPosition(spec.position);
+        button->setHandler(handler);
+        cover->addChild(button, spec.zOrder, spec.tag);
+    }
+
+    auto moreApps = loom::Label::createWithSystemFont("More Apps", "Arial", 25);
+    moreApps->setAnchor({0, 0});
+    moreApps->setPosition(30, 270);
+    cover->addChild(moreApps);
+
+    auto icons = loom::Menu::create();
+    for (int i = 0; i < storeIconCount; ++i) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "icon%d.png", i);
+        auto icon = loom::MenuItemImage::create(picture, picture, [this](loom::Node& sender) { menuBtnTouched(sender); });
+        icon->setAnchor({0, 0});
+        icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
+        icon->setTag(set_tags::firstStoreIcon + i);
+        icons->addChild(icon);
+    }
+    icons->setPosition(16, 180);
+    cover->addChild(icons, 1);
+    return true;
+}
+
+void BXSet::touchEvent(loom::Node& sender, loom::TouchPhase type) {
+    if (type != loom::TouchPhase::began) return;
+    // The close button takes the layer's last owner; it must outlive this call.
+    const loom::Ref<BXSet> keepAlive = self<BXSet>();
+    screens::playClick();
+    loom::Director& director = loom::director();
+    switch (sender.tag()) {
+        case set_tags::hint:
+            // The hint screen opens at once, whether or not a video started.
+            if (UnityAdsIsReady(rewardedVideoPlacement)) UnityAdsShow(rewardedVideoPlacement);
+            if (const auto& makeHint = sceneLinks().hint)
+                if (auto hint = makeHint()) director.replaceScene(hint);
+            break;
+        case set_tags::howToPlay:
+            if (auto howTo = BXHowTo::create()) addChild(howTo, sublayerZOrder);
+            break;
+        case set_tags::review: BXNative::openUrl(ThisAppUrl); break;
+        case set_tags::reset:
+            if (auto confirm = BXConfirmReset::create()) addChild(confirm, sublayerZOrder);
+            break;
+        case set_tags::home:
+            if (const auto& makeTitle = sceneLinks().title)
+                if (auto title = makeTitle()) director.replaceSceneWithFade(title, homeFadeSeconds);
+            BXNative::showInterstitial();
+            break;
+        case set_tags::close: removeFromParent(); break;
+        case set_tags::share:
+            BXNative::sendTweet(tweetTextPlaying.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
+            break;
+        default: break;
+    }
+}
+
+void BXSet::menuBtnTouched(loom::Node& sender) {
+    screens::playClick();
+    const int icon = sender.tag() - set_tags::firstStoreIcon;
+    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
+}
