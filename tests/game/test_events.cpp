@@ -127,10 +127,15 @@ TEST_F(EventTest, StoveLightsTwentyOneFlamesFromRightToLeft) {
 // ---- 3021: the drone's flight ------------------------------------------------------------
 
 TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
+    // At the drone's spot, with the powered drone selected.
+    seedInventory({"p_drone5.png"});
+    seed(keys::itemDrone, 1);
     enterAt(5, 3);
-    raise(events::droneMarker);
+    tapHotspot(2191);
     ASSERT_TRUE(layerChild(blinkMarkerName));
-    raise(events::droneFlight);
+    tapSlot(0);
+    raiseByTap(2192);
+    ASSERT_EQ(game().raisedEvents.back(), events::droneFlight);
 
     struct Moment {
         double at;
@@ -171,8 +176,14 @@ TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
 // ---- 3023 and 3024: the box key, then the lamps ------------------------------------------
 
 TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
-    enterAt(6, 0);
-    raise(events::boxKey);
+    // At the box behind the opened left door, with its key selected.
+    seedInventory({"p_keyBox.png"});
+    for (const char* flag : {keys::itemKeyBox, keys::k61LUnlock, keys::itemParts3}) seed(flag, 1);
+    enterAt(6, 3);
+    for (const int hotspot : {2215, 2216, 2227, 2229}) tapHotspot(hotspot);
+    tapSlot(0);
+    game().raisedEvents.clear();
+    raiseByTap(2230);
     std::vector<std::string> shown;
     // Every frame up to the one before 3.5 s after view 2231 opened (at 2.0).
     while (sinceRaise() + frame < 5.5 - 1e-6) {
@@ -220,9 +231,17 @@ TEST_F(EventTest, BackInTheAtticClimbsDownIntoRoomThreeFacingRight) {
 class EscapeTest : public EventTest {
 protected:
     void expectEscapeInto(const char* sceneName) {
+        // The door keypad, powered, with the memo's number entered.
+        seed(keys::k32PartsCorrect, 1);
+        seed(keys::memo2Burn, 1);
         enterAt(3, 2);
+        tapHotspot(2171);
+        tapHotspot(2172);
+        constexpr int firstDigitButton = 2173;  // the button of digit 1
+        for (const int digit : {8, 6, 4, 2, 9}) tapHotspot(firstDigitButton + digit - 1);
         const auto gameScene = loom::director().runningScene();
-        raise(events::escape);
+        raiseByTap(2182);
+        ASSERT_EQ(game().raisedEvents.back(), events::escape);
         runUntil(2.0);
         EXPECT_EQ(view().message, "Escape!");
         runUntil(2.5 - frame);
