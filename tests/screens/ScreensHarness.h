@@ -87,6 +87,20 @@ protected:
         wait(1.0);
     }
 
+    // The globals the loading scene writes, for the platform, without running it.
+    void prepareAsLoadingSceneDoes(loom::Platform platform = loom::Platform::android) {
+        loom::director().device().platform = platform;
+        BXLoad::create();
+        host->take();
+    }
+    // Enters the game scene (how-to seen) and opens the settings menu with the gear.
+    loom::Ref<loom::Node> openSettings() {
+        skipHowTo();
+        enterGame();
+        tapButton(gearTag);
+        return layerChild("set");
+    }
+
     static std::string runningSceneName() {
         const loom::Ref<loom::Scene> scene = loom::director().runningScene();
         return scene ? scene->name() : std::string();

@@ -1,0 +1,158 @@
+// The settings menu over the game scene, played by taps at its buttons' design points.
+#include "ScreensHarness.h"
+#include "screens/BXSet.h"
+#include "tg_config.h"
+
+namespace {
+
+class Settings : public ScreensHarness {
+protected:
+    // On a 640 × 1136 screen with the 100-unit banner band.
+    static constexpr loom::Vec2 hint{192, 750}, howToPlay{448, 750}, review{192, 550}, reset{448, 550};
+    static constexpr loom::Vec2 close{576, 1136 * 0.9f - 100}, home{64, 1136 * 0.9f - 100}, share{320, 350};
+    static loom::Vec2 storeIcon(int i) { return {16 + 88.0f * static_cast<float>(i) + 40, 220}; }
+};
+
+TEST_F(Settings, OpeningBringsThePlayTimeUpToDateForTheShareText) {
+    const std::string link = config::thisAppRedirectURL;
+    struct Case {
+        loom::Language language;
+        std::string shareText;
+    };
+    const Case cases[] = {
+        {.language = loom::Language::english,
+         .shareText = "Let me Out!\nEscape Tessel Grove\n5tap, \nHint 2view, \nTime：1h 2min 5s\nDL→" + link + " \n #EscapeGame, #EscapeGameTesselGrove"},
+        {.language = loom::Language::japanese,
+         .shareText = "誰かここから出して！\n脱出ゲーム Tessel Grove\nタップ5回\nヒント閲覧：2回\nプレイ時間：1時間 2分 5秒\nDL→" + link + " \n#脱出ゲーム, #脱出ゲームTesselGrove"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        loom::director().reset();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(1136);
+        useLanguage(c.language);
+        seed(keys::continuePlay, 1);
+        seed(keys::totalSecond, 3725);
+        seed(keys::playtime, "stale");
+        seed(keys::touchCnt, 4);
+        seed(keys::helpWatch, 2);
+        launchIntoGame();
+        ASSERT_EQ(runningSceneName(), "game");
+
+        tapNode(*runningGame()->childByTag(gearTag));  // counted: the fifth tap
+        ASSERT_TRUE(runningGame()->childByName("set"));
+        EXPECT_NE(stringKey(keys::playtime), "stale");
+        EXPECT_EQ(tweetTextPlaying, c.shareText);
+
+        host->take();
+        tap(share);
+        EXPECT_EQ(host->take(), std::vector<std::string>{"sendTweet|" + c.shareText + "|twitterImg_s.jpg|" + stringKey(keys::tweetTitleImg)});
+    }
+}
+
+TEST_F(Settings, TapsBelowTheMenuReachNothingUntilItCloses) {
+    const loom::Ref<loom::Node> settings = openSettings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->zOrder(), z_order::modalLayer);
+    const int touches = intKey(keys::touchCnt);
+    const std::string picture = view().picture;
+
+    tapHotspot(2042);          // the table, under the menu's cover
+    tap({60, 145});            // the left button
+    tap({320, 450});           // the cover between the menu's buttons
+    EXPECT_EQ(intKey(keys::touchCnt), touches);
+    EXPECT_EQ(view().picture, picture);
+    EXPECT_EQ(intKey(keys::lastTag), 0);
+    EXPECT_TRUE(layerChild("set"));
+
+    takeSounds();
+    tap(close);
+    EXPECT_FALSE(layerChild("set"));
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"play fClick_01.mp3"});
+    tapHotspot(2042);
+    EXPECT_EQ(intKey(keys::lastTag), 2042);
+    EXPECT_EQ(intKey(keys::touchCnt), touches + 1);
+}
+
+TEST_F(Settings, HomeReturnsToTheTitleAndKeepsTheGame) {
+    prepareAsLoadingSceneDoes();
+    seed(keys::lastRroomID, 1);
+    seed(keys::lastDirID, 2);
+    seedInventory({"p_knife.png"});
+    openSettings();
+    ASSERT_EQ(runningGame()->roomIndex, 1);
+    const int touches = intKey(keys::touchCnt);
+
+    host->take();
+    tap(home);
+    EXPECT_EQ(host->take(), std::vector<std::string>{"showInterstitial"});
+    wait(1.0);
+    ASSERT_EQ(runningSceneName(), "title");
+
+    tap(startButton());
+    wait(1.0);
+    ASSERT_TRUE(runningGame());
+    EXPECT_EQ(runningGame()->roomIndex, 1);
+    EXPECT_EQ(runningGame()->dirIndex, 2);
+    EXPECT_FALSE(runningGame()->childByName("howto"));
+    EXPECT_EQ(BXData::shared().getPartsArray(), std::vector<std::string>{"p_knife.png"});
+    EXPECT_EQ(intKey(keys::touchCnt), touches);
+}
+
+TEST_F(Settings, HintShowsAVideoOnlyWhenOneIsReadyAndOpensTheHintScreenAtOnce) {
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready);
+        sceneLinks().hint = [] {
+            auto scene = loom::Scene::create();
+            scene->setName("hint");
+            return scene;
+        };
+        openSettings();
+        host->videoReady = ready;
+        host->take();
+        tap(hint);
+        std::vector<std::string> expected{"unityAdsIsReady|rewardedVideo"};
+        if (ready) expected.emplace_back("unityAdsShow|rewardedVideo");
+        EXPECT_EQ(host->take(), expected);
+        EXPECT_EQ(runningSceneName(), "hint");
+        EXPECT_EQ(loom::director().transition(), std::nullopt);
+    }
+}
+
+TEST_F(Settings, ReviewAndStoreIconsOpenThePlatformsLinks) {
+    prepareAsLoadingSceneDoes(loom::Platform::iphone);
+    openSettings();
+    host->take();
+    tap(review);
+    EXPECT_EQ(host->take(), std::vector<std::string>{std::string("openUrl|") + config::iOsThisAppUrl});
+    const char* icons[] = {config::iOsIcon0Url, config::iOsIcon1Url, config::iOsIcon2Url, config::iOsIcon3Url,
+                           config::iOsIcon4Url, config::iOsIcon5Url, config::iOsIcon6Url};
+    for (int i = 0; i < storeIconCount; ++i) {
+        SCOPED_TRACE(i);
+        tap(storeIcon(i));
+        EXPECT_EQ(host->take(), std::vector<std::string>{std::string("openUrl|") + icons[i]});
+    }
+    EXPECT_TRUE(layerChild("set"));
+}
+
+TEST_F(Settings, HowToPlayLiesOverTheMenuAndClosesBackToIt) {
+    const loom::Ref<loom::Node> settings = openSettings();
+    tap(howToPlay);
+    const loom::Ref<loom::Node> howTo = settings->childByName("howto");
+    ASSERT_TRUE(howTo);
+    EXPECT_EQ(howTo->zOrder(), 100);
+
+    host->take();
+    tap(hint);  // covered by the how-to
+    EXPECT_TRUE(host->take().empty());
+    EXPECT_EQ(runningSceneName(), "game");
+
+    tap(close);  // the how-to's close button lies over the menu's
+    EXPECT_FALSE(settings->childByName("howto"));
+    EXPECT_TRUE(layerChild("set"));
+    tap(close);
+    EXPECT_FALSE(layerChild("set"));
+}
+
+}  // namespace
