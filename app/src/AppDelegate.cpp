@@ -2,15 +2,10 @@
 
 #include <string>
 
-#include "StandInScene.h"
+#include "app/BXLoad.h"
 #include "app/Placeholders.h"
 #include "app/SceneRegistry.h"
-#include "state/Globals.h"
-
-#if __has_include("app/BXLoad.h")
-#include "app/BXLoad.h"
-#define TG_HAVE_LOAD_SCENE 1
-#endif
+#include "game/BXGame.h"
 
 std::optional<DesignResolution> designResolutionFor(loom::Platform platform, loom::Size frameSize) {
     for (const DesignResolutionRule& rule : designResolutionRules) {
@@ -18,11 +13,6 @@ std::optional<DesignResolution> designResolutionFor(loom::Platform platform, loo
             return DesignResolution{rule.design, rule.policy};
     }
     return std::nullopt;
-}
-
-void measureScreen() {
-    winSize = loom::director().visibleSize();
-    headerAdheight = winSize.height > 960 ? 100 : 0;
 }
 
 loom::Application::ContextAttributes AppDelegate::contextAttributes() const {
@@ -45,20 +35,11 @@ bool AppDelegate::didFinishLaunching() {
 
     for (const std::string_view path : assetSearchPaths) director.files().addSearchPath(std::string(path));
 
-    loom::Ref<loom::Scene> first;
+    loom::Ref<loom::Scene> first = BXLoad::createScene();
     if (options_.firstScene == FirstScene::game) {
-#ifdef TG_HAVE_LOAD_SCENE
-        // Built for what it prepares (texts, share keys, metrics, banner, sounds) but never
-        // run, so its hand-over to the title never fires.
-        BXLoad::createScene();
-#endif
-        first = createGameSceneMeasured();
-    } else {
-#ifdef TG_HAVE_LOAD_SCENE
-        first = BXLoad::createScene();
-#else
-        first = createStandInScene();
-#endif
+        // The loading scene is built for what it prepares (texts, share keys, screen metrics,
+        // banner, store links, sounds) but never run, so its hand-over to the title never fires.
+        first = BXGame::createScene();
     }
     director.runWithScene(first);
     return true;

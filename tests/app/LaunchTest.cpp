@@ -83,6 +83,7 @@ TEST_F(LaunchTest, ConfiguresTheEngineAndRunsAFirstScene) {
     EXPECT_DOUBLE_EQ(director.frameInterval(), 1.0 / 60);
     director.drawFrame(1.0 / 60);
     ASSERT_NE(director.runningScene(), nullptr);
+    EXPECT_EQ(director.runningScene()->name(), "load");
     EXPECT_EQ(director.transition(), std::nullopt);
 }
 
@@ -153,7 +154,8 @@ TEST_F(LaunchTest, StartsInTheGameSceneWhenAsked) {
     loom::director().device().platform = Platform::ipad;
     AppDelegate application({.frameSize = {1536, 2048}, .firstScene = FirstScene::game});
     ASSERT_TRUE(application.didFinishLaunching());
-    loom::director().drawFrame(1.0 / 60);
+    // Long past the loading scene's hand-over to the title, which must not fire.
+    for (int frame = 0; frame < 30; ++frame) loom::director().drawFrame(1.0 / 60);
     ASSERT_NE(loom::director().runningScene(), nullptr);
     EXPECT_EQ(loom::director().runningScene()->name(), "game");
     // Measured before the game scene was built, as the loading scene would have.

@@ -62,12 +62,8 @@ inline constexpr std::array<std::string_view, 19> assetSearchPaths{
 
 inline constexpr std::string_view glViewName = "Quillmere";
 
-// The screen metrics the loading scene measures: winSize is the visible size, and a screen
-// taller than 960 units keeps a 100-unit band at the top for the banner.
-void measureScreen();
-
 enum class FirstScene {
-    standard,  // the loading scene (a stand-in until it exists)
+    standard,  // the loading scene
     game,      // straight into the game scene, for development
 };
 
