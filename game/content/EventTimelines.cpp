@@ -334,7 +334,7 @@ constexpr FireLoop fireLoopTable[] = {
 };
 
 constexpr BlinkMarker blinkMarkerTable[] = {
-    {.event = batteryMarker, .x = 550, .y = 100, .startScale = 0.0f},
+    {.event = batteryMarker, .x = 550, .y = 100, .startScale = 0.0f, .endsWithView = true},
     {.event = droneMarker, .x = 250, .y = 580, .startScale = 0.1f},
 };
 

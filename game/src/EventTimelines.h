@@ -137,6 +137,8 @@ struct BlinkMarker {
     int event = 0;
     float x = 0, y = 0;  // design units of the picture
     float startScale = 0;
+    // Goes when the view it was raised in is left, whichever way the player leaves it.
+    bool endsWithView = false;
 };
 std::span<const BlinkMarker> blinkMarkers();
 

@@ -172,6 +172,16 @@ void startBlinkMarker(BXGame& game, const BlinkMarker& marker) {
     blink->setScale(marker.startScale);
     holder->addChild(blink);
     blink->runAction(loom::repeatForever(loom::sequence(loom::scaleTo(0.25, 0.1f), loom::scaleTo(0.25, 0.0f), loom::delay(1.0))));
+
+    if (!marker.endsWithView) return;
+    // Checked every frame: the marker must not hover over the rooms the player walks on to.
+    const loom::WeakRef<loom::Node> view = game.currentPicture();
+    const loom::WeakRef<loom::Node> weakHolder = holder;
+    holder->runAction(loom::repeatForever(loom::callback([&game, view, weakHolder] {
+        const loom::Ref<loom::Node> shown = game.currentPicture();
+        if (view.lock() == shown && shown) return;
+        if (const loom::Ref<loom::Node> stale = weakHolder.lock()) stale->removeFromParent();
+    })));
 }
 
 void startCloudDrift(BXGame& game) {

@@ -1,5 +1,6 @@
 // The event script: timelines played on the game layer, the endless animations, the escape,
 // and what an event leaves in the store when the app is closed in the middle of it.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -273,38 +274,58 @@ TEST_F(EscapeTest, TheLinkedEndingSceneIsTheOneReached) {
 
 // ---- endless animations ------------------------------------------------------------------
 
-TEST_F(EventTest, EndlessAnimationsUnlockAtOnceAndLeaveOneMarker) {
+TEST_F(EventTest, TheFallenBatteryMarkerGoesWithItsViewAndNeverDoubles) {
+    seed(keys::k51droneFly, 1);
     enterAt(2, 2);
-    for (const int event : {events::batteryMarker, events::batteryMarker, events::droneMarker}) {
-        raise(event);
-        EXPECT_FALSE(locked());
-    }
-    int markers = 0;
-    for (const auto& child : game().children()) markers += child->name() == blinkMarkerName;
-    EXPECT_EQ(markers, 1);
+    const auto markers = [this] {
+        return std::ranges::count_if(game().children(), [](const auto& child) { return child->name() == blinkMarkerName; });
+    };
+    ASSERT_EQ(markers(), 1);
+    EXPECT_FALSE(locked());
 
+    // Down the stairs by the hall's exit, not by the back button.
+    tapHotspot(2142);
+    wait(0.3);
+    EXPECT_EQ(view().picture, "31_00.jpg");
+    EXPECT_EQ(markers(), 0);
+
+    // Back up, and the view is built again.
+    tapButton(backTag);
+    wait(0.3);
+    EXPECT_EQ(game().viewCode(), 22);
+    EXPECT_EQ(markers(), 1);
+    game().makeMainView();
+    EXPECT_EQ(markers(), 1);
+}
+
+TEST_F(EventTest, EndlessAnimationsUnlockAtOnceAndKeepRunning) {
+    // The drone's marker: at (250, 580) of the picture, blinking from scale 0.1.
+    enterAt(5, 3);
+    tapHotspot(2191);
+    EXPECT_FALSE(locked());
     const auto marker = layerChild(blinkMarkerName);
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->zOrder(), z_order::blinkMarker);
     ASSERT_EQ(marker->children().size(), 1u);
     const auto blink = marker->children().front();
-    // The drone's marker: at (250, 580) of the picture, blinking from scale 0.1.
     EXPECT_NEAR(blink->position().x, 250 * scaleRev, 0.01f);
     EXPECT_NEAR(blink->position().y, 580 * scaleRev, 0.01f);
-    wait(0.5);
+    wait(0.5 - frame);
     EXPECT_NEAR(blink->scaleX(), 0.0f, 1e-4f);
     wait(1.25);
     EXPECT_NEAR(blink->scaleX(), 0.1f, 1e-4f);
 
     // The stove fire of the main view cycles its four frames, 0.1 s each, in the picture.
-    raise(events::stoveFireMain);
+    freshStore();
+    seed(keys::k11StoveOn, 1);
+    enterAt(1, 1);
     EXPECT_FALSE(locked());
     const auto picture = game().currentPicture();
     ASSERT_TRUE(picture);
     loom::Ref<loom::Sprite> fire;
     for (const auto& child : picture->children()) {
         auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child);
-        if (sprite && sprite->pictureName() == "11d_01.png") fire = sprite;
+        if (sprite && sprite->pictureName().starts_with("11d_0")) fire = sprite;
     }
     ASSERT_TRUE(fire);
     EXPECT_NEAR(fire->position().x, 320 * scaleRev, 0.01f);
