@@ -116,9 +116,11 @@ TEST_F(LoadTitle, StoreLinksAreThoseOfTheRunningPlatform) {
         useScreenHeight(1136);
         forgetLoadedGlobals();
         launch(c.platform);
-        EXPECT_EQ(ThisAppUrl, c.thisApp);
-        EXPECT_EQ(DeveloperUrl, c.developer);
-        EXPECT_EQ(Icon3Url, c.icon3);
+        // Compared as texts: the same literal may have two addresses.
+        auto text = [](const char* link) { return link ? std::string(link) : std::string("(unset)"); };
+        EXPECT_EQ(text(ThisAppUrl), text(c.thisApp));
+        EXPECT_EQ(text(DeveloperUrl), text(c.developer));
+        EXPECT_EQ(text(Icon3Url), text(c.icon3));
     }
 }
 
