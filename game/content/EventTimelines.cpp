@@ -23,7 +23,7 @@ template <std::size_t N> struct StepList {
 
 constexpr TimedStep tapeCutSteps[] = {
     {.at = 0.0, .step = sound("button25")},
-    {.at = 0.0, .step = special(Special::knifeSlide)},
+    {.at = 0.0, .step = scripted(Scripted::knifeSlide)},
     {.at = 0.6, .step = sound("tapeCut2")},
     {.at = 1.0, .step = detailView(2025)},
     {.at = 1.0, .step = message("テープを切った。", "cut the tape.")},
@@ -86,7 +86,7 @@ constexpr auto stoveSwitchOnSteps = [] {
 
 constexpr TimedStep memoRevealedSteps[] = {
     {.at = 0.0, .step = sound("button25")},
-    {.at = 0.0, .step = special(Special::memoToFire)},
+    {.at = 0.0, .step = scripted(Scripted::memoToFire)},
     {.at = 1.0, .step = handOver(keys::itemMemo3)},
     {.at = 1.0, .step = flag(keys::lastTag, 2079)},
     {.at = 1.0, .step = unlock()},
@@ -123,7 +123,7 @@ constexpr TimedStep dishwasherSteps[] = {
     {.at = 0.0, .step = sound("ElectronicBeep")},
     {.at = 0.0, .step = basePicture("d13washerOn")},
     {.at = 0.1, .step = sound("dishWaher")},
-    {.at = 3.0, .step = special(Special::washDishes)},
+    {.at = 3.0, .step = scripted(Scripted::washDishes)},
     {.at = 3.0, .step = detailView(2117)},
     {.at = 3.0, .step = unlock()},
 };
@@ -296,7 +296,7 @@ constexpr TimedStep escapeSteps[] = {
     {.at = 2.0, .step = fadeInPicture("d32doorUpOpen3", 1.0f)},
     {.at = 2.0, .step = sound("door-open1_01")},
     {.at = 2.0, .step = message("脱出だ！", "Escape!")},
-    {.at = 2.5, .step = special(Special::leaveForEnding)},
+    {.at = 2.5, .step = scripted(Scripted::leaveForEnding)},
     {.at = 2.5, .step = unlock()},
 };
 

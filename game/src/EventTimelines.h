@@ -56,11 +56,11 @@ enum class Op {
     handOver,       // the visible hand-over of item name (its close-up opens)
     boxLamp,        // the box lamp of press `value` of the side panel's answer lit
     unlock,         // "NoTouch" := 0
-    special,        // a step that a table cannot say (Special)
+    scripted,       // a step that a table cannot say (Scripted)
 };
 
 // Steps written as code in Events.cpp.
-enum class Special {
+enum class Scripted {
     knifeSlide,      // 3002: the knife slides over the tape
     memoToFire,      // 3008: the memo is held to the fire
     washDishes,      // 3012: dishes that are in become washed
@@ -76,7 +76,7 @@ struct Step {
     int value = 0;             // detail id, room index, flag value or press number
     int direction = 0;         // direction index of a room change
     float x = 0, y = 0, scale = 0;  // effect position (design units of the picture) and scale
-    Special special = Special::knifeSlide;
+    Scripted scripted = Scripted::knifeSlide;
 };
 
 constexpr Step basePicture(const char* name) { return {.op = Op::basePicture, .name = name}; }
@@ -98,7 +98,7 @@ constexpr Step musicVolume(float volume) { return {.op = Op::musicVolume, .volum
 constexpr Step handOver(const char* itemKey) { return {.op = Op::handOver, .name = itemKey}; }
 constexpr Step boxLamp(int press) { return {.op = Op::boxLamp, .value = press}; }
 constexpr Step unlock() { return {.op = Op::unlock}; }
-constexpr Step special(Special which) { return {.op = Op::special, .special = which}; }
+constexpr Step scripted(Scripted which) { return {.op = Op::scripted, .scripted = which}; }
 
 // A step and its start, in seconds after the event was raised.
 struct TimedStep {

@@ -97,27 +97,27 @@ void lightBoxLamp(BXGame& game, int press) {
     game.updateBaseView(boxLampPictures[static_cast<std::size_t>(lamp)]);
 }
 
-void runSpecial(BXGame& game, Special which) {
+void runScripted(BXGame& game, Scripted which) {
     switch (which) {
-    case Special::knifeSlide:
+    case Scripted::knifeSlide:
         if (const auto knife = addToPicture(game, "p_knife2.png", 290, 10)) {
             knife->setScale(0.8f);
             knife->runAction(loom::sequence(loom::delay(0.2), loom::moveTo(0.3, onPicture(290, 82)), loom::delay(0.2),
                                             loom::moveTo(0.3, onPicture(630, 82)), loom::removeSelf()));
         }
         break;
-    case Special::memoToFire:
+    case Scripted::memoToFire:
         if (const auto memo = addToPicture(game, "p_memo2.png", 320, 50)) {
             memo->setScale(0.5f);
             memo->runAction(loom::sequence(loom::spawn(loom::moveTo(0.5, onPicture(320, 200)), loom::scaleTo(0.5, 0.2f)),
                                            loom::delay(0.5), loom::removeSelf()));
         }
         break;
-    case Special::washDishes:
+    case Scripted::washDishes:
         if (game.Yes(keys::k13dish1Set)) game.setIt(keys::k13dish1Wash, 1);
         if (game.Yes(keys::k13dish2Set)) game.setIt(keys::k13dish2Wash, 1);
         break;
-    case Special::leaveForEnding:
+    case Scripted::leaveForEnding:
         loom::director().replaceSceneWithFade(endingScene(), endingFadeSeconds, loom::colors::white);
         break;
     }
@@ -146,7 +146,7 @@ void runStep(BXGame& game, int event, const Step& step) {
     case Op::handOver: showHandedOver(game, step.name, event); break;
     case Op::boxLamp: lightBoxLamp(game, step.value); break;
     case Op::unlock: game.setIt(keys::noTouch, 0); break;
-    case Op::special: runSpecial(game, step.special); break;
+    case Op::scripted: runScripted(game, step.scripted); break;
     }
 }
 
