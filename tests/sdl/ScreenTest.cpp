@@ -86,9 +86,12 @@ struct ScreenCase {
     const char* script;     // the driver's commands before the screenshot
 };
 
+// A new game opens with the how-to layer over the room; its close button is at (576, 922).
 constexpr ScreenCase screenCases[] = {
-    {.name = "room", .arguments = "--scene game", .script = "wait 1\n"},
-    {.name = "table-close-up", .arguments = "--scene game", .script = "wait 0.5\ntap 200 300\nwait 1.5\n"},
+    {.name = "title", .arguments = "", .script = "wait 1\n"},
+    {.name = "how-to", .arguments = "--scene game", .script = "wait 1\n"},
+    {.name = "room", .arguments = "--scene game", .script = "wait 0.5\ntap 576 922\nwait 0.5\n"},
+    {.name = "table-close-up", .arguments = "--scene game", .script = "wait 0.5\ntap 576 922\nwait 0.5\ntap 200 300\nwait 1.5\n"},
 };
 
 TEST(ScreenTest, GameScreensLookAsBefore) {

@@ -136,6 +136,9 @@ TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPla
     // START, and the fade into the game.
     clickDesign(box, {320, 140});
     std::this_thread::sleep_for(2500ms);
+    // A new game shows how to play first; its close button.
+    clickDesign(box, {576, 922});
+    std::this_thread::sleep_for(500ms);
     // Outlines off (they are on while the art is missing), so the picture shows plain.
     press("h");
     const loom::sdl::Image first = screenshot();

@@ -167,12 +167,13 @@ void FrameDrawer::drawSelf(const Node& node, const Transform& world, float alpha
             shown = world.then(Transform{pressZoom, pressZoom, size.width * (1 - pressZoom) / 2, size.height * (1 - pressZoom) / 2});
         }
         Texture* texture = button->texture().get();
+        const Role buttonRole = button->title().empty() ? role : Role::titledButton;
         if (button->nineSlice() && texture) {
             const Size picture = texture->pixelSize();
             const NineSliceSprite::Insets thirds{picture.width / 3, picture.width / 3, picture.height / 3, picture.height / 3};
-            drawNineSlice(texture, thirds, shown, node.contentSize(), node.color(), alpha, role);
+            drawNineSlice(texture, thirds, shown, node.contentSize(), node.color(), alpha, buttonRole);
         } else {
-            drawPicture(texture, shown, node.contentSize(), node.color(), alpha, role);
+            drawPicture(texture, shown, node.contentSize(), node.color(), alpha, buttonRole);
         }
         drawButtonTitle(*button, shown, alpha);
     } else if (const auto* item = dynamic_cast<const MenuItemImage*>(&node)) {
@@ -225,7 +226,8 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
         // Tap areas are meant to be invisible; the outline mode shows them instead.
         if (role == Role::controlBackground) return;
         if (placeholderLook(*texture) != PlaceholderLook::tile) {
-            drawPlaceholder(*texture, where, color, alpha);
+            // A button's title says what it is; the picture's name would only cover it.
+            drawPlaceholder(*texture, where, color, alpha, role != Role::titledButton);
             return;
         }
     }
@@ -289,7 +291,7 @@ void FrameDrawer::drawNineSlice(Texture* texture, NineSliceSprite::Insets insets
     }
 }
 
-void FrameDrawer::drawPlaceholder(Texture& texture, const SDL_FRect& where, Color3 tint, float alpha) {
+void FrameDrawer::drawPlaceholder(Texture& texture, const SDL_FRect& where, Color3 tint, float alpha, bool named) {
     const Color3 color = multiply(placeholderColor(texture.name()), tint);
     const std::string name = withoutExtension(texture.name());
     if (placeholderLook(texture) == PlaceholderLook::outline) {
@@ -306,9 +308,13 @@ void FrameDrawer::drawPlaceholder(Texture& texture, const SDL_FRect& where, Colo
     }
     fill(where, {color.r, color.g, color.b, toByte(alpha)});
     outline(where, {static_cast<Uint8>(color.r / 2), static_cast<Uint8>(color.g / 2), static_cast<Uint8>(color.b / 2), toByte(alpha)}, 1);
+    if (!named) return;
     const int pixelSize = std::clamp(static_cast<int>(std::min(where.h * 0.08f, where.w * 0.09f)), 8, 32);
     if (Pixels* text = cachedText(name, annotationFont, pixelSize)) {
-        const SDL_FRect box{where.x + 4, where.y, where.w - 8, where.h};
+        // On a big picture the name goes to the bottom, out of the way of what lies on it.
+        const bool big = where.h > 200;
+        const SDL_FRect box = big ? SDL_FRect{where.x + 4, where.y + where.h * 0.86f, where.w - 8, where.h * 0.12f}
+                                  : SDL_FRect{where.x + 4, where.y, where.w - 8, where.h};
         SDL_FRect shadowBox = box;
         shadowBox.x += 1;
         shadowBox.y += 1;

@@ -42,7 +42,8 @@ public:
     std::uint64_t labelRasterCount() const { return labelRasters_; }
 
 private:
-    enum class Role { picture, controlBackground };
+    // controlBackground: a tap area's picture; titledButton: a picture under a button's title.
+    enum class Role { picture, controlBackground, titledButton };
     struct LabelEntry {
         std::weak_ptr<const Node> node;
         std::uint64_t revision = 0;
@@ -59,7 +60,7 @@ private:
     void drawPicture(Texture* texture, const Transform& world, Size size, Color3 color, float alpha, Role role);
     void drawNineSlice(Texture* texture, NineSliceSprite::Insets insets, const Transform& world, Size size, Color3 color,
                        float alpha, Role role);
-    void drawPlaceholder(Texture& texture, const SDL_FRect& where, Color3 color, float alpha);
+    void drawPlaceholder(Texture& texture, const SDL_FRect& where, Color3 color, float alpha, bool named);
     void drawLabel(const Label& label, const Transform& world, float alpha);
     void drawButtonTitle(const ImageButton& button, const Transform& world, float alpha);
     void drawParticles(const ParticleSystem& system, const Transform& world, float alpha);

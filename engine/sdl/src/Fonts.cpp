@@ -51,6 +51,16 @@ constexpr StyleWord styleWords[] = {
 
 constexpr std::string_view fallbackFamily = "sans-serif";
 
+// Proportional faces tried first for text the asked-for face lacks: fontconfig's own order
+// can put a monospaced member of a family ahead of them.
+constexpr std::string_view coveringFamilies[] = {
+    "M PLUS 2",
+    "M PLUS 1",
+    "Noto Sans CJK JP",
+    "IPAexGothic",
+    "VL Gothic",
+};
+
 FontRequest requestForSystemFont(const std::string& name) {
     FontRequest request;
     const std::size_t dash = name.find('-');
@@ -153,6 +163,10 @@ bool coversAll(const FontFace& face, const std::u32string& codePoints) {
 // The face of the request's weight and slant that covers the most of the code points
 // (all of them when any installed face does).
 FontFace matchCovering(const FontRequest& request, const std::u32string& codePoints) {
+    for (std::string_view family : coveringFamilies) {
+        const FontFace face = match({std::string(family), request.weight, request.slant});
+        if (face.family == family && coversAll(face, codePoints)) return face;
+    }
     FontRequest fallback = request;
     fallback.family = fallbackFamily;
     PatternPtr pattern = patternFor(fallback);
