@@ -1,0 +1,75 @@
+#pragma once
+// The ending after the escape: a congratulation and the player's result revealed line by
+// line, sharing, a review request, then Home, Play other, Review, Reset and a rewarded
+// video. The store-link icons stay for the whole time.
+#include <array>
+#include <string>
+
+#include "loom/Button.h"
+#include "loom/Label.h"
+#include "loom/Node.h"
+#include "loom/Sprite.h"
+#include "state/StoreHelpers.h"
+
+// Tags of the ending layer's widgets (all direct children of the layer).
+namespace end_tags {
+inline constexpr int adPicture = 0;
+inline constexpr int firstStoreIcon = 2;  // icon i has tag firstStoreIcon + i
+inline constexpr int share = 9;
+inline constexpr int home = 10;
+inline constexpr int playOther = 11;
+inline constexpr int review = 12;
+inline constexpr int reset = 13;
+inline constexpr int watchAd = 14;
+inline constexpr int thankYou = 15;
+inline constexpr int firstResultLine = 16;  // result line i has tag firstResultLine + i
+inline constexpr int next = 20;
+inline constexpr int reviewQuestion = 21;
+inline constexpr int reviewYes = 22;
+inline constexpr int reviewNo = 23;
+}  // namespace end_tags
+
+// Texts of the device language, written when the ending is built.
+extern std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
+extern std::string tweetTextCleared;                            // the ending's share text
+extern std::string askReview, yesReview, noReview;              // the review request
+extern std::string watchAd;                                     // the rewarded-video button
+
+inline constexpr int endSetButtonCount = 4;
+// One step of the reveal.
+inline constexpr double endRevealBeatSeconds = 0.7;
+
+class BXEnd : public loom::Layer, public StoreHelpers {
+public:
+    // A new scene named "end" holding one BXEnd.
+    static loom::Ref<loom::Scene> createScene();
+    // A new layer, built complete; nullptr when init fails.
+    static loom::Ref<BXEnd> create();
+    bool init();
+
+    // One line of text, faded in: the thank-you, the result lines and the review question.
+    void createLabel(const std::string& text, int fontSize, float y, int tag);
+    // A titled 9-slice button on "UI_slice01.png", faded in.
+    void createButton(const std::string& title, int fontSize, float width, float height, float x, float y, int tag);
+
+    // Every button of the layer; only the touch-began phase acts.
+    void touchEvent(loom::Node& sender, loom::TouchPhase type);
+    // The store-link icons.
+    void menuBtnTouched(loom::Node& sender);
+    // The review request gives way to the final set of buttons.
+    void DeleteAskReviewAndShowSet();
+    // Plays "<name>.mp3" once at normal pitch, centred, full gain.
+    void PlaySE(const std::string& name);
+
+    loom::Ref<loom::Sprite> background;
+    // The background picture's unscaled size; the review question sits at half its height.
+    loom::Size backgroundSize{};
+    std::array<loom::Ref<loom::ImageButton>, endSetButtonCount> setButtons;
+    std::array<loom::Ref<loom::Label>, endSetButtonCount> setCaptions;
+    std::array<loom::Ref<loom::Sprite>, endSetButtonCount> setPictures;
+    // The captions of the device language, in button order.
+    std::array<std::string, endSetButtonCount> captions;
+
+protected:
+    BXEnd() = default;
+};

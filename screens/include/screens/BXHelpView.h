@@ -1,0 +1,36 @@
+#pragma once
+// The hint screen: the hint of the puzzle the player is stuck on (shown after a short pause)
+// and a button that opens that puzzle's walkthrough page in the host's web view. Its close
+// button builds a new game scene from the saved state.
+#include <string>
+
+#include "loom/Button.h"
+#include "loom/Node.h"
+#include "state/StoreHelpers.h"
+
+// Tags of the hint screen's buttons.
+namespace help_tags {
+inline constexpr int close = 0;
+inline constexpr int walkthrough = 1;
+}  // namespace help_tags
+
+// Title of the walkthrough web view ("答え" / "Walkthrough"); set by the hint screen.
+extern std::string hintTitle;
+
+// How long the screen stays without its hint text.
+inline constexpr double hintTextDelaySeconds = 2.0;
+
+class BXHelpView : public loom::Layer, public StoreHelpers {
+public:
+    // A new scene named "hint" holding one BXHelpView.
+    static loom::Ref<loom::Scene> createScene();
+    // A new layer, built complete; nullptr when init fails.
+    static loom::Ref<BXHelpView> create();
+    bool init();
+
+    // Close and walkthrough. Every phase purges the engine's caches; only touch-began acts.
+    void touchEvent(loom::Node& sender, loom::TouchPhase type);
+
+protected:
+    BXHelpView() = default;
+};

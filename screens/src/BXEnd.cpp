@@ -1,0 +1,311 @@
+#include "screens/BXEnd.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "ScreenSupport.h"
+#include "game/DriverView.h"
+#include "game/SceneLinks.h"
+#include "loom/Action.h"
+#include "platform/BXNative.h"
+#include "screens/BXConfirmReset.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+#include "tg_config.h"
+
+std::string chDetail0, chDetail1, chDetail2, chDetail3;
+std::string tweetTextCleared;
+std::string askReview, yesReview, noReview;
+std::string watchAd;
+
+namespace {
+
+using screens::LanguagePair;
+
+// The thank-you line is the only reveal text that is no process-wide value.
+std::string thankYouText;
+
+struct EndTexts {
+    LanguagePair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
+};
+constexpr EndTexts endTexts{
+    .thankYou = {.jp = "最後まで遊んでいただき\nありがとうございました！", .en = "Thank you for playing!"},
+    // After "Tap": an ideographic space and an ordinary one, so the colons line up.
+    .detail0 = {.jp = "タップ回数：%d回", .en = "Tap\u3000 ：%d times"},
+    .detail1 = {.jp = "ヒント閲覧：%d回", .en = "Hint   ：%d times"},
+    .detail2 = {.jp = "プレイ時間：%s", .en = "play time：%s"},
+    .detail3 = {.jp = "でクリアしました！", .en = "cleared !"},
+    // Arguments: twTitle, "touchCnt", "helpWatch", "playtime", the download link, the hashtag text.
+    .tweet = {.jp = "%sをタップ：%d回\nヒント閲覧：%d回\nプレイ時間：%s\nでクリアしました！\nDL→%s %s",
+              .en = "%s %dtap, \nHint %dview, \nTime：%s\ncleared!\nDL→%s %s"},
+    .askReview = {.jp = "このゲームは楽しめましたか？\nぜひレビューをお願いします！\n今後の開発に役立たせて下さい。\nありがとうございます！",
+                  .en = "Did you enjoy this game?\n If you do not mind, please review!\nIt will be useful for future development.\nPlease cooperate by all means!"},
+    .yesReview = {.jp = "レビューする", .en = "Review"},
+    .noReview = {.jp = "あとで", .en = "NO"},
+    .watchAd = {.jp = "動画広告を観る", .en = "Watch Ad movie"},
+};
+
+struct SetButtonSpec {
+    int tag;
+    const char* picture;
+    LanguagePair caption;
+};
+constexpr SetButtonSpec setButtonSpecs[endSetButtonCount] = {
+    {.tag = end_tags::home, .picture = "s_home.png", .caption = {.jp = "ホーム", .en = "Home"}},
+    {.tag = end_tags::playOther, .picture = "s_play_sq.png", .caption = {.jp = "他をプレイ", .en = "Play other"}},
+    {.tag = end_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
+    {.tag = end_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
+};
+
+// The text lines of the reveal, one beat apart; the line between the thank-you and the
+// first result line stays empty.
+struct RevealLine {
+    int beats;
+    const std::string* text;
+    int fontSize;
+    float y;
+    int tag;
+};
+constexpr RevealLine revealLines[] = {
+    {.beats = 4, .text = &thankYouText, .fontSize = 40, .y = 750, .tag = end_tags::thankYou},
+    {.beats = 5, .text = &chDetail0, .fontSize = 35, .y = 630, .tag = end_tags::firstResultLine + 0},
+    {.beats = 6, .text = &chDetail1, .fontSize = 35, .y = 570, .tag = end_tags::firstResultLine + 1},
+    {.beats = 7, .text = &chDetail2, .fontSize = 35, .y = 510, .tag = end_tags::firstResultLine + 2},
+    {.beats = 8, .text = &chDetail3, .fontSize = 35, .y = 450, .tag = end_tags::firstResultLine + 3},
+};
+constexpr int titleBeats = 1;
+constexpr int titleGrowBeats = 3;
+constexpr int resultButtonsBeats = 9;
+
+constexpr float tallScreenMinHeight = 960;
+constexpr int widgetZOrder = 2;
+constexpr int iconMenuZOrder = 1;
+constexpr int confirmationZOrder = 100;
+constexpr double fadeInSeconds = 1.0;
+constexpr double homeFadeSeconds = 1.0;
+constexpr float storeIconSpacing = 88;
+constexpr loom::Size setButtonSize{250, 160};
+constexpr loom::Vec2 captionPosition{125, 45};
+constexpr loom::Vec2 picturePosition{125, 100};
+constexpr float setTopRowY = 700;
+constexpr float setRowStep = 170;
+// The bottom row shared by Next, the review answers and the watch-ad button.
+constexpr float bottomButtonY = 145;
+
+constexpr loom::Color4 shadowColor{0, 0, 0, 150};
+constexpr loom::Vec2 shadowOffset{1, -1};
+
+template <class... Args> std::string formatted(const char* format, Args... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    if (length <= 0) return {};
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data(), text.size(), format, args...);
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+void fadeInFromClear(loom::Node& node) {
+    node.setOpacity(0);
+    node.runAction(loom::fadeIn(fadeInSeconds));
+}
+
+}  // namespace
+
+loom::Ref<loom::Scene> BXEnd::createScene() {
+    auto scene = loom::Scene::create();
+    scene->setName(std::string(scene_names::end));
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+loom::Ref<BXEnd> BXEnd::create() {
+    loom::Ref<BXEnd> layer = loom::makeNode<BXEnd>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool BXEnd::init() {
+    const loom::Size screen = loom::director().visibleSize();
+    setContentSize(screen);
+    // Counts the time played up to the escape.
+    BXData::shared().CalculatePlayTime();
+
+    const int touches = itKey(keys::touchCnt);
+    const int hintsViewed = itKey(keys::helpWatch);
+    const std::string time = strKey(keys::playtime);
+    thankYouText = screens::inLanguage(endTexts.thankYou);
+    chDetail0 = formatted(screens::inLanguage(endTexts.detail0), touches);
+    chDetail1 = formatted(screens::inLanguage(endTexts.detail1), hintsViewed);
+    chDetail2 = formatted(screens::inLanguage(endTexts.detail2), time.c_str());
+    chDetail3 = screens::inLanguage(endTexts.detail3);
+    tweetTextCleared = formatted(screens::inLanguage(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
+                                 config::thisAppRedirectURL, hashTag_.c_str());
+    askReview = screens::inLanguage(endTexts.askReview);
+    yesReview = screens::inLanguage(endTexts.yesReview);
+    noReview = screens::inLanguage(endTexts.noReview);
+    watchAd = screens::inLanguage(endTexts.watchAd);
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(setButtonSpecs[i].caption);
+
+    if (screen.height > tallScreenMinHeight) {
+        auto adPicture = loom::ImageButton::create(screens::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
+        adPicture->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+        addChild(adPicture, widgetZOrder, end_tags::adPicture);
+    }
+
+    background = loom::Sprite::create("roomEnd.jpg");
+    background->setAnchor({0, 0});
+    background->setPosition(0, 0);
+    background->setScale(scaleRate);
+    backgroundSize = background->contentSize();
+    addChild(background, 0);
+
+    auto moreApps = loom::Label::createWithSystemFont("More Apps", "Arial", 25);
+    moreApps->setPosition(90, 300);
+    addChild(moreApps);
+
+    auto icons = loom::Menu::create();
+    for (int i = 0; i < storeIconCount; ++i) {
+        const std::string picture = formatted("icon%d.png", i);
+        auto icon = loom::MenuItemImage::create(picture, picture, [this](loom::Node& sender) { menuBtnTouched(sender); });
+        icon->setAnchor({0, 0});
+        icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
+        icon->setTag(end_tags::firstStoreIcon + i);
+        icons->addChild(icon);
+    }
+    icons->setPosition(16, 200);
+    addChild(icons, iconMenuZOrder);
+
+    // The reveal: each step is its own delay on this layer, so a step never waits for another.
+    auto at = [this](int beats, std::function<void()> step) {
+        runAction(loom::sequence(loom::delay(endRevealBeatSeconds * beats), loom::callback(std::move(step))));
+    };
+    at(titleBeats, [this] {
+        auto title = loom::Label::createWithSystemFont("Congratulations！", "Arial-BoldItalicMT", 70);
+        title->setAnchor({0.5f, 1.0f});
+        title->setPosition(320, 940);
+        title->setColor(loom::colors::white);
+        title->enableShadow(shadowColor, shadowOffset);
+        title->setScale(0);
+        title->setOpacity(0);
+        addChild(title, widgetZOrder);
+        const double grow = endRevealBeatSeconds * titleGrowBeats;
+        title->runAction(loom::spawn(loom::fadeIn(grow), loom::scaleTo(grow, 1.0f)));
+    });
+    for (const RevealLine& line : revealLines)
+        at(line.beats, [this, &line] { createLabel(*line.text, line.fontSize, line.y, line.tag); });
+    at(resultButtonsBeats, [this] {
+        auto share = loom::ImageButton::create("sns1.png");
+        share->setPosition(320, 360);
+        share->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+        addChild(share, widgetZOrder, end_tags::share);
+        createButton("Next", 50, 640, 90, 320, bottomButtonY, end_tags::next);
+    });
+    return true;
+}
+
+void BXEnd::createLabel(const std::string& text, int fontSize, float y, int tag) {
+    auto label = loom::Label::createWithFontFile(text, "mplus-2c-regular.ttf", static_cast<float>(fontSize));
+    label->setAlignment(loom::TextAlign::left);
+    label->setPosition(320, y);
+    label->setColor(loom::colors::white);
+    label->enableShadow(shadowColor, shadowOffset);
+    label->setFixedWidth(500);
+    label->setLineHeight(1.5f * static_cast<float>(fontSize));
+    addChild(label, widgetZOrder, tag);
+    fadeInFromClear(*label);
+}
+
+void BXEnd::createButton(const std::string& title, int fontSize, float width, float height, float x, float y, int tag) {
+    auto button = loom::ImageButton::create("UI_slice01.png");
+    button->setNineSlice(true);
+    button->setContentSize({width, height});
+    button->setTitle(title);
+    button->setTitleColor(loom::colors::white);
+    button->setTitleFontSize(static_cast<float>(fontSize));
+    button->setPosition(x, y);
+    button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+    addChild(button, widgetZOrder, tag);
+    fadeInFromClear(*button);
+}
+
+void BXEnd::touchEvent(loom::Node& sender, loom::TouchPhase type) {
+    if (type != loom::TouchPhase::began) return;
+    PlaySE("fClick_01");
+    const loom::Size screen = loom::director().visibleSize();
+    switch (sender.tag()) {
+        case end_tags::adPicture: BXNative::openUrl(Icon0Url); break;
+        case end_tags::share:
+            BXNative::sendTweet(tweetTextCleared.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
+            break;
+        case end_tags::home:
+            BXData::shared().resetData();
+            if (const auto& makeTitle = sceneLinks().title)
+                if (auto title = makeTitle()) loom::director().replaceSceneWithFade(title, homeFadeSeconds);
+            BXNative::showInterstitial();
+            break;
+        case end_tags::playOther: BXNative::openUrl(DeveloperUrl); break;
+        case end_tags::review: BXNative::openUrl(ThisAppUrl); break;
+        case end_tags::reset:
+            if (auto confirm = BXConfirmReset::create()) addChild(confirm, confirmationZOrder);
+            break;
+        case end_tags::watchAd:
+            if (UnityAdsIsReady(rewardedVideoPlacement)) UnityAdsShow(rewardedVideoPlacement);
+            break;
+        case end_tags::next:
+            for (int tag = end_tags::thankYou; tag <= end_tags::next; ++tag) removeChildByTag(tag);
+            createLabel(askReview, 32, backgroundSize.height * 0.5f, end_tags::reviewQuestion);
+            createButton(yesReview, 32, 300, 90, screen.width * 0.5f + 150, bottomButtonY, end_tags::reviewYes);
+            createButton(noReview, 32, 300, 90, screen.width * 0.5f - 150, bottomButtonY, end_tags::reviewNo);
+            break;
+        case end_tags::reviewYes:
+            DeleteAskReviewAndShowSet();
+            BXNative::openUrl(ThisAppUrl);
+            break;
+        case end_tags::reviewNo: DeleteAskReviewAndShowSet(); break;
+        default: break;
+    }
+}
+
+void BXEnd::menuBtnTouched(loom::Node& sender) {
+    PlaySE("fClick_01");
+    const int icon = sender.tag() - end_tags::firstStoreIcon;
+    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
+}
+
+void BXEnd::DeleteAskReviewAndShowSet() {
+    for (int tag : {end_tags::reviewQuestion, end_tags::reviewYes, end_tags::reviewNo}) removeChildByTag(tag);
+
+    const loom::Size screen = loom::director().visibleSize();
+    const int column = static_cast<int>(screen.width / 5);
+    for (std::size_t i = 0; i < setButtons.size(); ++i) {
+        const SetButtonSpec& spec = setButtonSpecs[i];
+        const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
+        auto button = loom::ImageButton::create("UI_slice01.png");
+        button->setNineSlice(true);
+        button->setContentSize(setButtonSize);
+        button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
+                            setTopRowY - setRowStep * static_cast<float>(r));
+        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
+        caption->setPosition(captionPosition);
+        caption->setColor(loom::colors::white);
+        caption->enableShadow(shadowColor, shadowOffset);
+        button->addChild(caption);
+        auto picture = loom::Sprite::create(spec.picture);
+        picture->setPosition(picturePosition);
+        button->addChild(picture);
+        button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+        addChild(button, widgetZOrder, spec.tag);
+        for (loom::Node* node : {static_cast<loom::Node*>(button.get()), static_cast<loom::Node*>(caption.get()),
+                                 static_cast<loom::Node*>(picture.get())})
+            fadeInFromClear(*node);
+        setButtons[i] = button;
+        setCaptions[i] = caption;
+        setPictures[i] = picture;
+    }
+    createButton(watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
+}
+
+void BXEnd::PlaySE(const std::string& name) {
+    loom::director().sound().play(formatted("%s.mp3", name.c_str()), false, 1.0f, 0.0f, 1.0f);
+}

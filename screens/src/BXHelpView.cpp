@@ -1,0 +1,117 @@
+#include "screens/BXHelpView.h"
+
+#include "ScreenSupport.h"
+#include "game/BXGame.h"
+#include "game/DriverView.h"
+#include "loom/Action.h"
+#include "loom/Label.h"
+#include "platform/BXNative.h"
+#include "screens/HintStages.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+std::string hintTitle;
+
+namespace {
+
+using screens::LanguagePair;
+
+constexpr LanguagePair screenTitle{.jp = "ヒント", .en = "Hint"};
+constexpr LanguagePair walkthroughTitle{.jp = "答えを見る", .en = "Watch Walkthrough"};
+constexpr LanguagePair webViewTitle{.jp = "答え", .en = "Walkthrough"};
+
+constexpr int backdropZOrder = 1;
+constexpr float walkthroughButtonHeight = 100;
+constexpr float walkthroughButtonY = 150;
+constexpr float hintTextWidth = 500;
+constexpr float hintTextLineHeight = 150;
+constexpr double gameFadeSeconds = 0.2;
+
+const char* hintTextOf(int stage) {
+    if (stage < 1 || stage > hintStageCount) return "";
+    const HintStage& row = hintStages[static_cast<std::size_t>(stage - 1)];
+    return screens::inLanguage({.jp = row.jp, .en = row.en});
+}
+
+}  // namespace
+
+loom::Ref<loom::Scene> BXHelpView::createScene() {
+    auto scene = loom::Scene::create();
+    scene->setName(std::string(scene_names::hint));
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+loom::Ref<BXHelpView> BXHelpView::create() {
+    loom::Ref<BXHelpView> layer = loom::makeNode<BXHelpView>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool BXHelpView::init() {
+    const loom::Size screen = loom::director().visibleSize();
+    setContentSize(screen);
+    hintTitle = screens::inLanguage(webViewTitle);
+    const char* hintText = hintTextOf(currentHintStage());
+
+    auto backdrop = loom::ColorLayer::create({0, 0, 0, 255}, screen);
+    backdrop->setPosition(0, 0);
+    addChild(backdrop, backdropZOrder);
+    const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
+
+    auto title = loom::Label::createWithSystemFont(screens::inLanguage(screenTitle), "Arial-BoldMT", 50);
+    title->setPosition(screen.width * 0.5f, topRow);
+    backdrop->addChild(title);
+
+    auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
+
+    auto walkthrough = loom::ImageButton::create("UI_slice03.png");
+    walkthrough->setNineSlice(true);
+    walkthrough->setPosition(screen.width * 0.5f, walkthroughButtonY);
+    walkthrough->setContentSize({screen.width, walkthroughButtonHeight});
+    walkthrough->setTitle(screens::inLanguage(walkthroughTitle));
+    walkthrough->setTitleFontSize(40);
+    walkthrough->setHandler(handler);
+    backdrop->addChild(walkthrough, 0, help_tags::walkthrough);
+
+    auto close = loom::ImageButton::create("_btnClose.png");
+    close->setPosition(screen.width * 0.9f, topRow);
+    close->setHandler(handler);
+    backdrop->addChild(close, 0, help_tags::close);
+
+    // The stage was chosen now; the text only shows after the pause.
+    const loom::WeakRef<loom::Node> weakBackdrop = backdrop;
+    const std::string text = hintText;
+    runAction(loom::sequence(loom::delay(hintTextDelaySeconds), loom::callback([weakBackdrop, text, screen] {
+        const loom::Ref<loom::Node> target = weakBackdrop.lock();
+        if (!target) return;
+        auto hint = loom::Label::createWithFontFile(text, "mplus-2c-regular.ttf", 40);
+        hint->setAlignment(loom::TextAlign::left);
+        hint->setFixedWidth(hintTextWidth);
+        hint->setLineHeight(hintTextLineHeight);
+        hint->setPosition(screen.width * 0.5f, screen.height * 0.45f);
+        target->addChild(hint);
+    })));
+    return true;
+}
+
+void BXHelpView::touchEvent(loom::Node& sender, loom::TouchPhase type) {
+    loom::director().purgeCachedData();
+    if (type != loom::TouchPhase::began) return;
+    screens::playClick();
+    switch (sender.tag()) {
+        case help_tags::close:
+            // Built from the saved state: the player is back where they left.
+            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, gameFadeSeconds);
+            break;
+        case help_tags::walkthrough: {
+            BXData::shared().setIt(keys::helpWatch, BXData::shared().itKey(keys::helpWatch) + 1);
+            // Read again: the flags may have changed since the screen was built.
+            const std::string url = walkthroughUrl(currentHintStage());
+            BXNative::showWeb(url.c_str(), hintTitle.c_str());
+            break;
+        }
+        default: break;
+    }
+}
