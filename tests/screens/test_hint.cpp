@@ -1,0 +1,145 @@
+// The hint screen, reached from the settings menu or built directly over a saved game.
+#include "ScreensHarness.h"
+#include "loom/Label.h"
+#include "screens/BXHelpView.h"
+#include "tg_config.h"
+
+namespace {
+
+class Hint : public ScreensHarness {
+protected:
+    // On a 640 × 1136 screen with the 100-unit banner band.
+    static constexpr loom::Vec2 menuHint{192, 750};
+    static constexpr loom::Vec2 close{576, 1136 * 0.9f - 100}, walkthrough{320, 150};
+
+    static std::string page(const char* suffix) { return std::string(config::walkthroughEndpoint) + "/walk/tessel_grove/tessel_grove" + suffix; }
+
+    void openHintScreen() {
+        if (loom::director().runningScene()) loom::director().replaceScene(BXHelpView::createScene());
+        else loom::director().runWithScene(BXHelpView::createScene());
+        runFrames(1);
+    }
+    // The hint text label, once it is shown.
+    static loom::Ref<loom::Label> hintLabel() { return findLabel(screenLayer(), "mplus-2c-regular.ttf"); }
+    static loom::Ref<loom::Label> findLabel(const loom::Ref<loom::Node>& root, std::string_view font) {
+        if (!root) return nullptr;
+        for (const loom::Ref<loom::Node>& child : root->children()) {
+            if (auto label = std::dynamic_pointer_cast<loom::Label>(child); label && label->font() == font) return label;
+            if (auto found = findLabel(child, font)) return found;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Hint, FromTheMenuTheHintShowsAfterItsPauseAndOnlyWalkthroughTapsCount) {
+    skipHowTo();
+    seed(keys::lastRroomID, 1);
+    seed(keys::helpWatch, 3);
+    openSettings();
+    tap(menuHint);
+    ASSERT_EQ(runningSceneName(), "hint");
+    EXPECT_EQ(intKey(keys::helpWatch), 3);
+
+    wait(hintTextDelaySeconds - 0.1);
+    EXPECT_FALSE(hintLabel());
+    wait(0.1);
+    ASSERT_TRUE(hintLabel());
+    EXPECT_EQ(hintLabel()->text(), "Number of chocolate and dish color");
+
+    host->take();
+    takeSounds();
+    tap({320, 600});  // the screen between the buttons
+    tap(walkthrough);
+    tap(walkthrough);
+    EXPECT_EQ(intKey(keys::helpWatch), 5);
+    const std::string opened = "showWeb|" + page("01/") + "|Walkthrough";
+    EXPECT_EQ(host->take(), (std::vector<std::string>{opened, opened}));
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"play fClick_01.mp3", "play fClick_01.mp3"}));
+
+    tap(close);
+    wait(0.2);
+    ASSERT_EQ(runningSceneName(), "game");
+    EXPECT_EQ(runningGame()->roomIndex, 1);
+    EXPECT_EQ(intKey(keys::helpWatch), 5);
+    EXPECT_TRUE(host->take().empty());
+}
+
+TEST_F(Hint, ClosingWithinThePauseLeavesBeforeTheHintShows) {
+    skipHowTo();
+    openHintScreen();
+    wait(1.0);
+    tap(close);
+    EXPECT_FALSE(hintLabel());
+    wait(hintTextDelaySeconds);
+    ASSERT_EQ(runningSceneName(), "game");
+    EXPECT_EQ(intKey(keys::helpWatch), 0);
+    EXPECT_TRUE(host->take().empty());
+}
+
+TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
+    const std::vector<const char*> firstThirteen{
+        keys::k01pictureUnlock, keys::k01lightOn, keys::k01Open, keys::k13doorLOpen, keys::k10ROpen,
+        keys::d13BulbOpen, keys::k13doorRROpen, keys::k13rangeOn, keys::k13doorRLOpen, keys::k10LOpen,
+        keys::k31LUnlock, keys::k31Flowered, keys::k31RUnlock,
+    };
+    const std::vector<const char*> fromFifteen{
+        keys::k51btnSet, keys::k50doorUnlock, keys::itemParts2, keys::k61RDUnlock, keys::k61RUnlock,
+        keys::k61LUnlock, keys::k61LDUnlock, keys::k61SideUnlock, keys::k32PartsCorrect, keys::k32Clear,
+    };
+    auto join = [](std::vector<const char*> a, const std::vector<const char*>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::vector<const char*> finished;
+        int value;  // what each finished flag holds
+        loom::Language language;
+        std::string hint, page, webTitle;
+    };
+    const Case cases[] = {
+        {.name = "fresh game", .finished = {}, .value = 1, .language = loom::Language::english,
+         .hint = "Number of chocolate and dish color", .page = "01/", .webTitle = "Walkthrough"},
+        {.name = "a flag holding 2 counts as set", .finished = {keys::k01pictureUnlock}, .value = 2, .language = loom::Language::english,
+         .hint = "Character of a mug", .page = "02/", .webTitle = "Walkthrough"},
+        {.name = "stage 14 unset, later ones set", .finished = join(firstThirteen, fromFifteen), .value = 1,
+         .language = loom::Language::english, .hint = "How to take something glittery?", .page = "14/", .webTitle = "Walkthrough"},
+        {.name = "the battery picked up", .finished = join(firstThirteen, {keys::itemLithiumBattery}), .value = 1,
+         .language = loom::Language::japanese, .hint = "引出のスイッチを起動させるには？", .page = "15/", .webTitle = "答え"},
+        {.name = "every stage done", .finished = join(join(firstThirteen, {keys::itemLithiumBattery}), fromFifteen), .value = 1,
+         .language = loom::Language::english, .hint = "", .page = "01/", .webTitle = "Walkthrough"},
+        {.name = "japanese, stage 7", .finished = {firstThirteen.begin(), firstThirteen.begin() + 6}, .value = 1,
+         .language = loom::Language::japanese, .hint = "ガリレオ温度計の玉の位置", .page = "07/", .webTitle = "答え"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loom::director().reset();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(1136);
+        useLanguage(c.language);
+        for (const char* flag : c.finished) seed(flag, c.value);
+        openHintScreen();
+        EXPECT_EQ(hintTitle, c.webTitle);
+        wait(hintTextDelaySeconds);
+        ASSERT_TRUE(hintLabel());
+        EXPECT_EQ(hintLabel()->text(), c.hint);
+
+        host->take();
+        tap(walkthrough);
+        EXPECT_EQ(host->take(), std::vector<std::string>{"showWeb|" + page(c.page.c_str()) + "|" + c.webTitle});
+        EXPECT_EQ(intKey(keys::helpWatch), 1);
+    }
+}
+
+TEST_F(Hint, JapaneseScreenTexts) {
+    useLanguage(loom::Language::japanese);
+    openHintScreen();
+    const loom::Ref<loom::Node> layer = screenLayer();
+    ASSERT_TRUE(findLabel(layer, "Arial-BoldMT"));
+    EXPECT_EQ(findLabel(layer, "Arial-BoldMT")->text(), "ヒント");
+    ASSERT_TRUE(findButton(layer, "UI_slice03.png"));
+    EXPECT_EQ(findButton(layer, "UI_slice03.png")->title(), "答えを見る");
+}
+
+}  // namespace
