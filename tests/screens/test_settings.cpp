@@ -103,11 +103,6 @@ TEST_F(Settings, HomeReturnsToTheTitleAndKeepsTheGame) {
 TEST_F(Settings, HintShowsAVideoOnlyWhenOneIsReadyAndOpensTheHintScreenAtOnce) {
     for (const bool ready : {false, true}) {
         SCOPED_TRACE(ready);
-        sceneLinks().hint = [] {
-            auto scene = loom::Scene::create();
-            scene->setName("hint");
-            return scene;
-        };
         openSettings();
         host->videoReady = ready;
         host->take();
