@@ -54,6 +54,34 @@ protected:
     }
 };
 
+TEST_F(Ending, TheEscapeLeadsHereWithTheTapsAndTimeOfThePlay) {
+    prepareAsLoadingSceneDoes();
+    // At the powered door keypad, with the burnt memo's number known.
+    skipHowTo();
+    seed(keys::k32PartsCorrect, 1);
+    seed(keys::memo2Burn, 1);
+    seed(keys::lastRroomID, 3);
+    seed(keys::lastDirID, 2);
+    seed(keys::helpWatch, 2);
+    seed(keys::totalSecond, 59);
+    enterGame();
+    tapHotspot(2171);
+    tapHotspot(2172);
+    constexpr int firstDigitButton = 2173;  // the button of digit 1
+    for (const int digit : {8, 6, 4, 2, 9}) tapHotspot(firstDigitButton + digit - 1);
+    tapHotspot(2182);
+    const int touches = intKey(keys::touchCnt);
+    ASSERT_EQ(touches, 8);
+    wait(5.0);
+    ASSERT_EQ(runningSceneName(), "end");
+    ASSERT_TRUE(std::dynamic_pointer_cast<BXEnd>(screenLayer()));
+    wait(allShownSeconds);
+    EXPECT_EQ(labelText(end_tags::firstResultLine + 0), "Tap\u3000 ：8 times");
+    EXPECT_EQ(labelText(end_tags::firstResultLine + 1), "Hint   ：2 times");
+    // A minute and more: the seconds played up to the escape are counted in.
+    EXPECT_TRUE(labelText(end_tags::firstResultLine + 2).starts_with("play time：1min ")) << labelText(end_tags::firstResultLine + 2);
+}
+
 TEST_F(Ending, TheRevealShowsAStepABeatAndOnlyTheAdAndIconsAnswerBeforeIt) {
     prepareAsLoadingSceneDoes();
     enterEnding();
