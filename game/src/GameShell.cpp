@@ -34,16 +34,16 @@ constexpr std::array<MessagePair, 3> idleMessages{{
     {.jp = "", .en = ""},
 }};
 
-struct NavButtonSpec {
+struct NavButtonLayout {
     BottomButtonTag tag;
     const char* picture;
     loom::Vec2 anchor;
 };
 
-constexpr NavButtonSpec leftButtonSpec{.tag = leftTag, .picture = "_btnLeft.png", .anchor = {0, 0}};
-constexpr NavButtonSpec rightButtonSpec{.tag = rightTag, .picture = "_btnRight.png", .anchor = {1, 0}};
-constexpr NavButtonSpec backButtonSpec{.tag = backTag, .picture = "_btnDown.png", .anchor = {0.5f, 0.5f}};
-constexpr NavButtonSpec gearButtonSpec{.tag = gearTag, .picture = "_btnGear.png", .anchor = {0.5f, 0.5f}};
+constexpr NavButtonLayout leftButtonLayout{.tag = leftTag, .picture = "_btnLeft.png", .anchor = {0, 0}};
+constexpr NavButtonLayout rightButtonLayout{.tag = rightTag, .picture = "_btnRight.png", .anchor = {1, 0}};
+constexpr NavButtonLayout backButtonLayout{.tag = backTag, .picture = "_btnDown.png", .anchor = {0.5f, 0.5f}};
+constexpr NavButtonLayout gearButtonLayout{.tag = gearTag, .picture = "_btnGear.png", .anchor = {0.5f, 0.5f}};
 
 constexpr float tallScreenHeight = 960;
 constexpr int lastRoom = 6;
@@ -131,18 +131,18 @@ void BXGame::setupScreen() {
     addChild(messageLabel, z_order::messageBar);
     makeText(welcomeMessage.jp, welcomeMessage.en);
 
-    auto makeNavButton = [this](const NavButtonSpec& spec, loom::Vec2 position) {
-        auto button = loom::ImageButton::create(spec.picture);
-        button->setAnchor(spec.anchor);
+    auto makeNavButton = [this](const NavButtonLayout& layout, loom::Vec2 position) {
+        auto button = loom::ImageButton::create(layout.picture);
+        button->setAnchor(layout.anchor);
         button->setPosition(position);
         button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { btnTouched(sender, phase); });
-        addChild(button, z_order::navButton, spec.tag);
+        addChild(button, z_order::navButton, layout.tag);
         return button;
     };
-    leftButton = makeNavButton(leftButtonSpec, {0, 100});
-    rightButton = makeNavButton(rightButtonSpec, {screen.width, 100});
-    backButton = makeNavButton(backButtonSpec, {screen.width / 2, 150});
-    makeNavButton(gearButtonSpec, {45, 905});
+    leftButton = makeNavButton(leftButtonLayout, {0, 100});
+    rightButton = makeNavButton(rightButtonLayout, {screen.width, 100});
+    backButton = makeNavButton(backButtonLayout, {screen.width / 2, 150});
+    makeNavButton(gearButtonLayout, {45, 905});
 
     partsMenu = loom::Menu::create();
     partsMenu->setPosition(0, inventoryBarY);
