@@ -17,11 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The temporary folder the other areas' tests use too (by path: the screens tests include
+// this harness without the shared folder's target).
+#include "../common/TempFolder.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/DriverView.h"
@@ -52,10 +56,7 @@ protected:
         scene_.reset();
         loom::director().reset();
         sceneLinks() = {};
-        if (!tempFolder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(tempFolder_, ignored);
-        }
+        tempFolder_.reset();
     }
 
     // ---- before entering ---------------------------------------------------------------
@@ -75,18 +76,16 @@ protected:
     }
     // A real store file in a fresh temporary folder instead of the memory store.
     void useSqliteStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tg-game-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        tempFolder_ = pattern;
-        loom::director().setSettings(openSettingsStore(tempFolder_ / "settings.sqlite3"));
+        ASSERT_NO_THROW(tempFolder_.emplace());
+        loom::director().setSettings(openSettingsStore(*tempFolder_ / "settings.sqlite3"));
     }
     // The process ends and starts again: a clean engine with the same screen and language,
     // and the store file (of useSqliteStore) opened anew. Enter the game again afterwards.
     void restartApp() {
-        ASSERT_FALSE(tempFolder_.empty()) << "restartApp needs useSqliteStore()";
+        ASSERT_TRUE(tempFolder_.has_value()) << "restartApp needs useSqliteStore()";
         scene_.reset();
         loom::director().reset();
-        loom::director().setSettings(openSettingsStore(tempFolder_ / "settings.sqlite3"));
+        loom::director().setSettings(openSettingsStore(*tempFolder_ / "settings.sqlite3"));
         useScreenHeight(screenHeight_);
         useLanguage(language_);
         installPlaceholderSizes();
@@ -181,7 +180,7 @@ protected:
 
 private:
     loom::Ref<loom::Scene> scene_;
-    std::filesystem::path tempFolder_;
+    std::optional<TempFolder> tempFolder_;
     float screenHeight_ = 1136;
     loom::Language language_ = loom::Language::english;
 };
