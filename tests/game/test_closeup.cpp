@@ -1,16 +1,10 @@
 // The item close-up: the picture rules, the drone combination, the memo, and closing.
 #include "GameHarness.h"
+#include "TestLists.h"
 #include "loom/Sprite.h"
 
 
 namespace {
-
-using Strings = std::vector<std::string>;
-using Ints = std::vector<int>;
-
-template <class List, class Value> bool contains(const List& list, const Value& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 constexpr int pictureButtonTag = 6;
 constexpr int closeButtonTag = 7;

@@ -1,18 +1,12 @@
 // The detail view engine: its common first steps, item checks at build time, action ids,
 // delayed continuations, and the soundness of the assembled catalogue.
 #include "GameHarness.h"
+#include "TestLists.h"
 // The catalogue's own header, for its self-check; it is internal to the game library.
 #include "../../game/src/DetailCatalogue.h"
 
 
 namespace {
-
-using Strings = std::vector<std::string>;
-using Ints = std::vector<int>;
-
-template <class List, class Value> bool contains(const List& list, const Value& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 class DetailEngineTest : public GameHarness {
 protected:

@@ -1,16 +1,10 @@
 // The inventory bar: picking up, the full bar, slot taps and selection, using an item up.
 #include "GameHarness.h"
+#include "TestLists.h"
 #include "loom/Sprite.h"
 
 
 namespace {
-
-using Strings = std::vector<std::string>;
-using Ints = std::vector<int>;
-
-template <class List, class Value> bool contains(const List& list, const Value& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 class InventoryTest : public GameHarness {
 protected:

@@ -4,63 +4,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "GameHarness.h"
-#include "loom/Sprite.h"
+#include "RoomTestHelpers.h"
 
 namespace {
 
-using Strings = std::vector<std::string>;
-using Ints = std::vector<int>;
-using Flags = std::vector<std::pair<const char*, int>>;
-
-// In a path of taps: the back button instead of a hotspot.
-constexpr int back = -1;
-
-template <class List, class Value> bool contains(const List& list, const Value& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-class Rooms01 : public GameHarness {
-protected:
-    // A fresh game looking at room/dir with the flags and items given, the first item selected.
-    void enterAt(int room, int dir, const Flags& flags = {}, const Strings& inventory = {}) {
-        freshStore();
-        skipHowTo();
-        seed(keys::lastRroomID, room);
-        seed(keys::lastDirID, dir);
-        for (const auto& [key, value] : flags) seed(key, value);
-        seedInventory(inventory);
-        enterGame();
-        if (!inventory.empty()) tapSlot(0);
-        takeSounds();
-    }
-    void walk(const Ints& path) {
-        for (int tag : path) {
-            if (tag == back) tapButton(backTag);
-            else tapHotspot(tag);
-        }
-    }
-    void closeCloseUp() {
-        auto shade = layerChild("closeup");
-        ASSERT_TRUE(shade);
-        auto pictureButton = shade->childByTag(6);
-        ASSERT_TRUE(pictureButton);
-        tapNode(*pictureButton->childByTag(7));
-        wait(0.2);
-    }
-    // The unnamed overlays of the current picture, in laying order.
-    Strings overlays() {
-        Strings pictures;
-        const loom::Ref<loom::Node> picture = game().currentPicture();
-        if (!picture) return pictures;
-        for (const auto& child : picture->children()) {
-            const auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child);
-            if (sprite && child->name().empty()) pictures.push_back(sprite->pictureName());
-        }
-        return pictures;
-    }
-    bool raised(int event) { return contains(game().raisedEvents, event); }
-};
+class Rooms01 : public RoomTest {};
 
 TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
     struct Case {

@@ -1,0 +1,56 @@
+#pragma once
+// The fixture the detail-view tests of the rooms share: a fresh game entered at a room and
+// direction in a given state, paths of taps, closing a close-up, and what the picture shows.
+#include <utility>
+#include <vector>
+
+#include "GameHarness.h"
+#include "TestLists.h"
+#include "loom/Sprite.h"
+
+class RoomTest : public GameHarness {
+protected:
+    using Flags = std::vector<std::pair<const char*, int>>;
+
+    // In a path of taps: the back button instead of a hotspot.
+    static constexpr int back = -1;
+
+    // A fresh game looking at room/dir with the flags and items given, the first item selected.
+    void enterAt(int room, int dir, const Flags& flags = {}, const Strings& inventory = {}) {
+        freshStore();
+        skipHowTo();
+        seed(keys::lastRroomID, room);
+        seed(keys::lastDirID, dir);
+        for (const auto& [key, value] : flags) seed(key, value);
+        seedInventory(inventory);
+        enterGame();
+        if (!inventory.empty()) tapSlot(0);
+        takeSounds();
+    }
+    void walk(const Ints& path) {
+        for (int tag : path) {
+            if (tag == back) tapButton(backTag);
+            else tapHotspot(tag);
+        }
+    }
+    void closeCloseUp() {
+        auto shade = layerChild("closeup");
+        ASSERT_TRUE(shade);
+        auto pictureButton = shade->childByTag(6);
+        ASSERT_TRUE(pictureButton);
+        tapNode(*pictureButton->childByTag(7));
+        wait(0.2);
+    }
+    // The unnamed overlays of the current picture, in laying order.
+    Strings overlays() {
+        Strings pictures;
+        const loom::Ref<loom::Node> picture = game().currentPicture();
+        if (!picture) return pictures;
+        for (const auto& child : picture->children()) {
+            const auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child);
+            if (sprite && child->name().empty()) pictures.push_back(sprite->pictureName());
+        }
+        return pictures;
+    }
+    bool raised(int event) { return contains(game().raisedEvents, event); }
+};
