@@ -1,6 +1,7 @@
 #pragma once
 // The fixture the detail-view tests of the rooms share: a fresh game entered at a room and
 // direction in a given state, paths of taps, closing a close-up, and what the picture shows.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -53,4 +54,53 @@ protected:
         return pictures;
     }
     bool raised(int event) { return contains(game().raisedEvents, event); }
+
+    // A spot's view: the taps from room/dir in that state of the house, and what it shows.
+    struct SpotCase {
+        const char* what;
+        int room, dir;
+        Flags flags;
+        Ints path;
+        const char* picture;
+        Ints hotspots;
+        const char* sound;  // played on entry, or nullptr
+    };
+    void expectSpotLeadsThere(const SpotCase& c) {
+        SCOPED_TRACE(c.what);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(hotspotTags(), c.hotspots);
+        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
+        if (c.sound) {
+            EXPECT_TRUE(played(takeSounds(), c.sound));
+        }
+    }
+
+    // An item lying under the hotspot tag at the end of the path.
+    struct LyingItemCase {
+        const char* key;
+        int tag;
+        int room, dir;
+        Flags flags;
+        Ints path;
+    };
+    // With the item seen lying there: picking it up takes it into the inventory and its
+    // close-up, and the place stays empty in a later game.
+    void expectPickingUpEmptiesThePlace(const LyingItemCase& c) {
+        tapHotspot(c.tag);
+        const std::string picture = pictureOfItemKey(c.key);
+        EXPECT_EQ(intKey(c.key), 1);
+        EXPECT_EQ(view().inventory, (Strings{picture}));
+        EXPECT_EQ(view().closeup, picture);
+        EXPECT_FALSE(contains(view().parts, c.key));
+        EXPECT_FALSE(contains(hotspotTags(), c.tag));
+        closeCloseUp();
+
+        // Come back to the house later: the place is empty.
+        enterGame();
+        walk(c.path);
+        EXPECT_FALSE(contains(view().parts, c.key));
+        EXPECT_FALSE(contains(hotspotTags(), c.tag));
+    }
 };

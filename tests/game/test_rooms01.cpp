@@ -11,16 +11,7 @@ namespace {
 class Rooms01 : public RoomTest {};
 
 TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
-    struct Case {
-        const char* what;
-        int room, dir;
-        Flags flags;
-        Ints path;
-        const char* picture;
-        Ints hotspots;
-        const char* sound;  // played on entry, or nullptr
-    };
-    const Case cases[] = {
+    const SpotCase cases[] = {
         {"table", 0, 0, {}, {2042}, "d00table.jpg", {2041, 2043, 2025}, nullptr},
         {"lamp off", 0, 0, {}, {2028}, "d00light_0.jpg", {}, nullptr},
         {"lamp on", 0, 0, {{keys::k01lightOn, 1}}, {2028}, "d00light_1.jpg", {}, nullptr},
@@ -51,17 +42,7 @@ TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
         {"plate shelf", 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}, "d13doorR_R_open.jpg", {2124, 2141, 2003},
          "play lockerOpen1.mp3"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        EXPECT_EQ(view().picture, c.picture);
-        EXPECT_EQ(hotspotTags(), c.hotspots);
-        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
-        if (c.sound) {
-            EXPECT_TRUE(played(takeSounds(), c.sound));
-        }
-    }
+    for (const SpotCase& c : cases) expectSpotLeadsThere(c);
 }
 
 TEST_F(Rooms01, LockPanelsOpenFromTheirViews) {
@@ -135,14 +116,7 @@ TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
 }
 
 TEST_F(Rooms01, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
-    struct Case {
-        const char* key;
-        int tag;
-        int room, dir;
-        Flags flags;
-        Ints path;
-    };
-    const Case cases[] = {
+    const LyingItemCase cases[] = {
         {keys::itemKnife, 2009, 0, 3, {{keys::k01pictureUnlock, 1}}, {2058, 2059}},
         {keys::itemKeyStairs, 2008, 1, 0, {{keys::k10LOpen, 1}}, {2064, 2071}},
         {keys::itemWrench, 2024, 1, 0, {{keys::k10ROpen, 1}}, {2072, 2077}},
@@ -150,27 +124,13 @@ TEST_F(Rooms01, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
         {keys::itemPot, 2019, 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}},
         {keys::itemDish1, 2003, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}},
     };
-    for (const Case& c : cases) {
+    for (const LyingItemCase& c : cases) {
         SCOPED_TRACE(c.key);
         enterAt(c.room, c.dir, c.flags);
         walk(c.path);
         ASSERT_TRUE(contains(view().parts, c.key));
         ASSERT_TRUE(contains(hotspotTags(), c.tag));
-
-        tapHotspot(c.tag);
-        const std::string picture = pictureOfItemKey(c.key);
-        EXPECT_EQ(intKey(c.key), 1);
-        EXPECT_EQ(view().inventory, (Strings{picture}));
-        EXPECT_EQ(view().closeup, picture);
-        EXPECT_FALSE(contains(view().parts, c.key));
-        EXPECT_FALSE(contains(hotspotTags(), c.tag));
-        closeCloseUp();
-
-        // Come back to the house later: the place is empty.
-        enterGame();
-        walk(c.path);
-        EXPECT_FALSE(contains(view().parts, c.key));
-        EXPECT_FALSE(contains(hotspotTags(), c.tag));
+        expectPickingUpEmptiesThePlace(c);
     }
 }
 

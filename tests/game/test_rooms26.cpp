@@ -23,18 +23,9 @@ protected:
 };
 
 TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
-    struct Case {
-        const char* what;
-        int room, dir;
-        Flags flags;
-        Ints path;
-        const char* picture;
-        Ints hotspots;
-        const char* sound;  // played on entry, or nullptr
-    };
     const Flags chainOff{{keys::k31ChainUnlock, 1}};
     const Flags counterOpen{{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}, {keys::k31RUnlock, 1}};
-    const Case cases[] = {
+    const SpotCase cases[] = {
         // room 3
         {"chain", 3, 1, {}, {2144}, "d31chain0.jpg", {2145}, nullptr},
         {"counter", 3, 1, chainOff, {2148}, "d31counter.jpg", {2149, 2150, 2165}, nullptr},
@@ -100,17 +91,7 @@ TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
         {"chair moved", 6, 3, {}, {2273, 2274}, "d61chairMove.jpg", {2275, 2016}, "play moveTable01.mp3"},
         {"fruits", 6, 3, {}, {2273, 2274, 2275}, "d61fruits.jpg", {}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        EXPECT_EQ(view().picture, c.picture);
-        EXPECT_EQ(hotspotTags(), c.hotspots);
-        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
-        if (c.sound) {
-            EXPECT_TRUE(played(takeSounds(), c.sound));
-        }
-    }
+    for (const SpotCase& c : cases) expectSpotLeadsThere(c);
 }
 
 TEST_F(Rooms26, LockPanelsOpenFromTheirViews) {
@@ -151,14 +132,7 @@ TEST_F(Rooms26, TheKeypadIsDeadUntilThePartsSitRight) {
 }
 
 TEST_F(Rooms26, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
-    struct Case {
-        const char* key;
-        int tag;
-        int room, dir;
-        Flags flags;
-        Ints path;
-    };
-    const Case cases[] = {
+    const LyingItemCase cases[] = {
         {keys::itemWater, 2022, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {2148, 2150, 2158}},
         {keys::itemBattery, 2001, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {2148, 2150, 2164}},
         {keys::itemKeyBed, 2006, 5, 3, {{keys::k51drwrUnlock, 1}}, {2193, 2198}},
@@ -171,27 +145,13 @@ TEST_F(Rooms26, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
         {keys::itemDish2, 2004, 6, 3, {{keys::k61RDUnlock, 1}}, {2215, 2245, 2271}},
         {keys::itemParts2, 2016, 6, 3, {}, {2273, 2274}},
     };
-    for (const Case& c : cases) {
+    for (const LyingItemCase& c : cases) {
         SCOPED_TRACE(c.key);
         enterAt(c.room, c.dir, c.flags);
         walk(c.path);
         ASSERT_TRUE(contains(view().parts, c.key));
         ASSERT_TRUE(contains(hotspotTags(), c.tag));
-
-        tapHotspot(c.tag);
-        const std::string picture = pictureOfItemKey(c.key);
-        EXPECT_EQ(intKey(c.key), 1);
-        EXPECT_EQ(view().inventory, (Strings{picture}));
-        EXPECT_EQ(view().closeup, picture);
-        EXPECT_FALSE(contains(view().parts, c.key));
-        EXPECT_FALSE(contains(hotspotTags(), c.tag));
-        closeCloseUp();
-
-        // Come back to the house later: the place is empty.
-        enterGame();
-        walk(c.path);
-        EXPECT_FALSE(contains(view().parts, c.key));
-        EXPECT_FALSE(contains(hotspotTags(), c.tag));
+        expectPickingUpEmptiesThePlace(c);
     }
 }
 
