@@ -25,27 +25,13 @@ namespace {
 using tgtest::JavaCall;
 using tgtest::LogLine;
 
-class JniHostTest : public ::testing::Test {
+class JniHostTest : public tgtest::JvmHostTest {
 protected:
-    void SetUp() override {
-        env = tgtest::testEnv();
-        ASSERT_NE(env, nullptr);
+    void installHost() override {
         platform::installJniHost(tgtest::testVm());
         tgtest::setStaticBoolean("UnityAdsJNI", "ready", false);
         tgtest::drainCalls();
-        outputBefore = tgtest::jvmOutput();
     }
-    void TearDown() override {
-        BXNative::setHost(nullptr);
-        if (env) {
-            EXPECT_FALSE(env->ExceptionCheck()) << "the bridge left an exception pending";
-        }
-        EXPECT_EQ(tgtest::jvmOutput().substr(outputBefore.size()), "") << "the JVM complained";
-    }
-
-    JNIEnv* env = nullptr;
-    std::string outputBefore;
-    tgtest::LogCapture log;
 };
 
 struct HostCase {

@@ -17,20 +17,11 @@ namespace {
 
 using tgtest::JavaCall;
 
-class MissingHostTest : public ::testing::Test {
+class MissingHostTest : public tgtest::JvmHostTest {
 protected:
-    void SetUp() override {
-        env = tgtest::testEnv();
-        ASSERT_NE(env, nullptr);
-        BXNative::setHost(std::make_shared<platform::JniHost>(tgtest::testVm()));
-        outputBefore = tgtest::jvmOutput();
-    }
+    void installHost() override { BXNative::setHost(std::make_shared<platform::JniHost>(tgtest::testVm())); }
     void TearDown() override {
-        BXNative::setHost(nullptr);
-        if (env) {
-            EXPECT_FALSE(env->ExceptionCheck()) << "the bridge left an exception pending";
-        }
-        EXPECT_EQ(tgtest::jvmOutput().substr(outputBefore.size()), "") << "the JVM complained";
+        JvmHostTest::TearDown();
         EXPECT_EQ(tgtest::drainCalls(), std::vector<JavaCall>{}) << "no mismatched method may be called";
     }
     // Every glue line is a debug line.
@@ -41,10 +32,6 @@ protected:
             }
         }
     }
-
-    JNIEnv* env = nullptr;
-    std::string outputBefore;
-    tgtest::LogCapture log;
 };
 
 struct GlueCase {

@@ -1,6 +1,7 @@
 #pragma once
 // The one JVM of a test program, started on first use with the program's Java host
 // stand-ins on its class path and -Xcheck:jni, and helpers to read what they recorded.
+#include <gtest/gtest.h>
 #include <jni.h>
 
 #include <iosfwd>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "loom/Log.h"
+#include "platform/BXNative.h"
 
 namespace tgtest {
 
@@ -54,5 +56,31 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& out, const LogLine& line);
+
+// A test with a host on the JVM: SetUp installs it (installHost) between taking the JNI
+// environment and noting the JVM's output; TearDown removes it, and then no exception may be
+// pending and the JVM may have printed nothing since.
+class JvmHostTest : public ::testing::Test {
+protected:
+    virtual void installHost() = 0;
+
+    void SetUp() override {
+        env = testEnv();
+        ASSERT_NE(env, nullptr);
+        installHost();
+        outputBefore = jvmOutput();
+    }
+    void TearDown() override {
+        BXNative::setHost(nullptr);
+        if (env) {
+            EXPECT_FALSE(env->ExceptionCheck()) << "the bridge left an exception pending";
+        }
+        EXPECT_EQ(jvmOutput().substr(outputBefore.size()), "") << "the JVM complained";
+    }
+
+    JNIEnv* env = nullptr;
+    std::string outputBefore;
+    LogCapture log;
+};
 
 }  // namespace tgtest
