@@ -1,0 +1,244 @@
+#include "HouseWalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "DetailCatalogue.h"
+#include "LockRows.h"
+#include "MainViews.h"
+#include "Program.h"
+#include "ScriptDriver.h"
+#include "app/Placeholders.h"
+#include "game/BXGame.h"
+#include "game/SceneLinks.h"
+#include "loom/Director.h"
+#include "loom/Log.h"
+#include "loom/Settings.h"
+#include "screens/BXHowTo.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60;
+constexpr loom::Size screenSize{640, 1136};
+constexpr int firstDetailId = 2025, lastDetailId = 2275;
+// Long enough for the longest event (the box key and its lamps) to finish.
+constexpr double longestSettle = 8.0;
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tg-walk-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A clean engine with no asset folders: every picture asked for becomes a placeholder and
+// is remembered by name.
+void headlessEngine(loom::Language language) {
+    loom::Director& director = loom::director();
+    director.reset();
+    director.files().clear();
+    director.setSettings(std::make_unique<loom::MemorySettingsStore>());
+    director.device().language = language;
+    director.createView("walk", screenSize);
+    director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
+    winSize = director.visibleSize();
+    headerAdheight = winSize.height > 960 ? 100 : 0;
+    installPlaceholderSizes();
+    sceneLinks() = {};
+    sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+}
+
+// Every picture is missing on purpose here, so their warnings say nothing.
+class QuietLog {
+public:
+    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
+    ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
+void gatherPictures(std::set<std::string>& pictures) {
+    for (const auto& [name, missing] : loom::director().textures().missingNames()) pictures.insert(name);
+}
+
+void runFrames(int count) {
+    for (int i = 0; i < count; ++i) loom::director().drawFrame(static_cast<float>(frameSeconds));
+}
+
+// Frames until no event runs and no close-up is open (or the longest event is surely over).
+void settle() {
+    for (double waited = 0; waited < longestSettle; waited += frameSeconds) {
+        if (BXData::shared().itKey(keys::noTouch) == 0 && BXData::shared().itKey(keys::isModalPartsShow) == 0) return;
+        runFrames(1);
+    }
+}
+
+BXGame& enterGame(loom::Ref<loom::Scene>& scene) {
+    scene = BXGame::createScene();
+    if (loom::director().runningScene()) loom::director().replaceScene(scene);
+    else loom::director().runWithScene(scene);
+    runFrames(1);
+    auto* game = dynamic_cast<BXGame*>(scene->childByName("base").get());
+    if (!game) throw std::runtime_error("the game scene has no game layer");
+    return *game;
+}
+
+// A tap at a point of the room picture, the way a player's finger reaches the engine.
+void tapPicture(float x, float y) {
+    const loom::Vec2 point{x + pictureOrigin.x, y + pictureOrigin.y};
+    loom::director().touchBegan(point);
+    loom::director().touchEnded(point);
+    runFrames(1);
+}
+
+void recordHotspots(const BXGame& game, int where, std::set<SeenHotspot>& seen) {
+    for (const DriverHotspot& hotspot : game.driverView().hotspots)
+        seen.insert({.tag = hotspot.tag, .kind = hotspot.kind, .where = where});
+}
+
+// Every element of the panel shown, stepped through all its values (and so back to where
+// it was), then the enter button once.
+void stepEveryElement(BXGame& game, const locks::LockRow& lock) {
+    const std::vector<DriverHotspot> hotspots = game.driverView().hotspots;
+    for (const DriverHotspot& hotspot : hotspots) {
+        if (hotspot.kind != hotspot_kind::lock || locks::inputOf(hotspot.tag).lock != &lock) continue;
+        const int taps = locks::inputOf(hotspot.tag).element < 0 ? 1 : std::max(lock.values, 1);
+        for (int i = 0; i < taps; ++i) {
+            tapPicture(hotspot.rect.origin.x + hotspot.rect.size.width / 2, hotspot.rect.origin.y + hotspot.rect.size.height / 2);
+            settle();
+        }
+    }
+}
+
+// The saved state of a world where every puzzle is solved and every item taken.
+void setEveryProgressFlag() {
+    const auto& resetKeys = keys::resetKeys;
+    const auto firstFlag = std::find(resetKeys.begin(), resetKeys.end(), std::string_view(keys::k00tapeCut));
+    for (auto key = firstFlag; key != resetKeys.end(); ++key) BXData::shared().setIt(*key, 1);
+}
+
+std::set<int> mainViewCodes() {
+    std::set<int> codes;
+    for (const MainViewHotspot& hotspot : mainViewHotspots()) codes.insert(hotspot.code);
+    for (int code = 0; code < 70; ++code)
+        if (viewPictureAt(code)) codes.insert(code);
+    return codes;
+}
+
+void walkWorld(bool everythingSolved, HouseWalk& walk) {
+    const QuietLog quiet;
+    headlessEngine(loom::Language::english);
+    BXData::shared().setIt(keys::continuePlay, 1);
+    if (everythingSolved) setEveryProgressFlag();
+
+    loom::Ref<loom::Scene> scene;
+    for (const int code : mainViewCodes()) {
+        BXData::shared().setIt(keys::lastRroomID, code / 10);
+        BXData::shared().setIt(keys::lastDirID, code % 10);
+        BXGame& game = enterGame(scene);
+        recordHotspots(game, code, walk.hotspots);
+        settle();
+    }
+
+    BXGame& game = enterGame(scene);
+    for (int id = firstDetailId; id <= lastDetailId; ++id) {
+        if (!detail::hasContent(id)) continue;
+        settle();
+        game.makeDetailView(id);
+        recordHotspots(game, id, walk.hotspots);
+        runFrames(1);
+        if (const locks::LockRow* lock = locks::rowOf(id)) stepEveryElement(game, *lock);
+        settle();
+    }
+    gatherPictures(walk.pictures);
+    scene.reset();
+    loom::director().reset();
+}
+
+}  // namespace
+
+fs::path walkthroughScriptPath() { return TG_WALKTHROUGH_SCRIPT; }
+fs::path manifestPath() { return TG_MANIFEST; }
+
+ScriptRun playScript(const fs::path& script, loom::Language language) {
+    const QuietLog quiet;
+    TemporaryFolder folder;
+    const std::string store = (folder.path() / "settings.sqlite3").string();
+    const std::string scriptName = script.string();
+    const char* lang = language == loom::Language::japanese ? "ja" : "en";
+    const char* argv[] = {"tessel-grove", "--headless", "--script", scriptName.c_str(), "--store", store.c_str(),
+                          "--lang", lang, "--scene", "game"};
+    std::istringstream in;
+    std::ostringstream out, err;
+    ScriptRun run;
+    run.status = runProgram(static_cast<int>(std::size(argv)), argv, in, out, err,
+                            [](const char*) -> const char* { return nullptr; });
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+HouseWalk walkEveryView() {
+    HouseWalk walk;
+    walkWorld(false, walk);
+    walkWorld(true, walk);
+    return walk;
+}
+
+std::set<std::string> picturesOfScript(const fs::path& script, loom::Language language) {
+    std::ifstream file(script);
+    if (!file) throw std::runtime_error("cannot read " + script.string());
+    const QuietLog quiet;
+    headlessEngine(language);
+    loom::Ref<loom::Scene> scene;
+    enterGame(scene);
+
+    std::ostringstream ignored;
+    ScriptDriver driver(ignored, ignored);
+    std::string line;
+    while (std::getline(file, line)) {
+        const ScriptLine parsed = parseScriptLine(line);
+        if (!parsed.ok()) throw std::runtime_error("bad script line: " + line);
+        if (!parsed.command) continue;
+        const ScriptCommand::Kind kind = parsed.command->kind;
+        if (kind == ScriptCommand::Kind::dump || kind == ScriptCommand::Kind::tree ||
+            kind == ScriptCommand::Kind::screenshot)
+            continue;
+        if (kind == ScriptCommand::Kind::quit) break;
+        driver.execute(*parsed.command);
+    }
+    std::set<std::string> pictures;
+    gatherPictures(pictures);
+    scene.reset();
+    loom::director().reset();
+    return pictures;
+}
+
+std::vector<std::string> manifestLines(const fs::path& script) {
+    std::set<std::string> pictures = walkEveryView().pictures;
+    for (const loom::Language language : {loom::Language::english, loom::Language::japanese})
+        pictures.merge(picturesOfScript(script, language));
+    return {pictures.begin(), pictures.end()};
+}
