@@ -2,10 +2,7 @@
 // write to a real store file.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
+#include "TempFolder.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -20,9 +17,6 @@ namespace {
 class HeadlessGame {
 public:
     HeadlessGame() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tg-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder_ = pattern;
         loom::Director& director = loom::director();
         director.reset();
         director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
@@ -35,18 +29,14 @@ public:
         director.runWithScene(BXGame::createScene());
         director.drawFrame(frame);
     }
-    ~HeadlessGame() {
-        loom::director().reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~HeadlessGame() { loom::director().reset(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     static constexpr double frame = 1.0 / 60;
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;  // removed after the store is closed
 };
 
 void idleGameFrame(benchmark::State& state) {

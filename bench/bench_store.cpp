@@ -1,12 +1,10 @@
 // The cost of the saved-state calls the game makes every frame and every tap, on a real
 // store file: a write that changes the value, one that does not, and a read.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "TempFolder.h"
 #include "loom/Director.h"
 #include "state/BXData.h"
 #include "state/Keys.h"
@@ -18,21 +16,14 @@ namespace {
 class BenchStore {
 public:
     BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tg-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        folder_ = pattern;
         loom::director().setSettings(std::make_unique<SqliteSettingsStore>(folder_ / "settings.sqlite3"));
         // A store as full as a late game: every progress key written once.
         for (const char* key : keys::resetKeys) BXData::shared().setIt(key, 1);
     }
-    ~BenchStore() {
-        loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~BenchStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;  // removed after the store is closed
 };
 
 void changedSetIt(benchmark::State& state) {

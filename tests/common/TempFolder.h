@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder per test, removed with everything in it afterwards, and whole-file reads
-// and writes for the files the tests put in it. Shared by the test programs of every area.
+// and writes for the files the tests put in it. Shared by the test programs of every area
+// and the benchmarks.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
