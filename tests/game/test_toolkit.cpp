@@ -1,8 +1,4 @@
 // The operations every view is drawn with.
-#include <unistd.h>
-
-#include <fstream>
-
 #include "GameHarness.h"
 #include "loom/Particles.h"
 
@@ -278,10 +274,9 @@ public:
 };
 
 TEST_F(Toolkit, SoundsPlayAtFullGainCentredAndLoopsReplaceEverything) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("tg-sound-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    for (const char* file : {"tapeCut2.mp3", "fire1.mp3"}) std::ofstream(folder / file) << "x";
-    loom::director().files().addSearchPath(folder.string());
+    const TempFolder folder;
+    for (const char* file : {"tapeCut2.mp3", "fire1.mp3"}) folder.write(file, "x");
+    loom::director().files().addSearchPath(folder.path().string());
     auto log = std::make_shared<std::vector<RecordingAudio::Played>>();
     loom::director().sound().setBackend(std::make_unique<RecordingAudio>(log));
     const auto& played = *log;
@@ -298,7 +293,6 @@ TEST_F(Toolkit, SoundsPlayAtFullGainCentredAndLoopsReplaceEverything) {
     }
     EXPECT_FALSE(played[0].loop);
     EXPECT_TRUE(played[1].loop);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Toolkit, PlayEventRoutineOpensTheViewAfterASecondWithoutBlockingTaps) {
