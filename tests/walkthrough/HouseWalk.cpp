@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "MainViews.h"
 #include "Program.h"
 #include "ScriptDriver.h"
+#include "TempFolder.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -33,25 +33,6 @@ constexpr loom::Size screenSize{640, 1136};
 constexpr int firstDetailId = 2025, lastDetailId = 2275;
 // Long enough for the longest event (the box key and its lamps) to finish.
 constexpr double longestSettle = 8.0;
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tg-walk-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A clean engine with no asset folders: every picture asked for becomes a placeholder and
 // is remembered by name.
@@ -184,7 +165,7 @@ fs::path manifestPath() { return TG_MANIFEST; }
 
 ScriptRun playScript(const fs::path& script, loom::Language language) {
     const QuietLog quiet;
-    TemporaryFolder folder;
+    TempFolder folder;
     const std::string store = (folder.path() / "settings.sqlite3").string();
     const std::string scriptName = script.string();
     const char* lang = language == loom::Language::japanese ? "ja" : "en";

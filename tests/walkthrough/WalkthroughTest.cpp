@@ -121,12 +121,14 @@ TEST_P(Walkthrough, PlaysFromANewGameToTheEnding) {
             const bool done = other.stage <= milestone.stage;
             EXPECT_EQ(savedInt(dump, other.flag) != 0, done) << other.flag << (done ? " not yet set" : " set before its stage");
         }
-        EXPECT_EQ(dump.at("picture"), milestone.picture);
+        EXPECT_EQ(dump.at("picture").get<std::string>(), milestone.picture);
         EXPECT_EQ(dump.at("inventory").get<std::vector<std::string>>(), words(milestone.inventory));
         EXPECT_TRUE(dump.at("closeup").is_null()) << "an item close-up is left open";
         if (milestone.also.key) {
             EXPECT_EQ(savedInt(dump, milestone.also.key), milestone.also.value) << milestone.also.key;
         }
+        // Where the player got stuck is the one stage worth reading about.
+        if (HasFailure()) return;
     }
 
     // Every lock of the house was opened on the way.
