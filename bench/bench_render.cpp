@@ -23,6 +23,11 @@ void launchGame() {
     application.didFinishLaunching();
     // Let the first scene in and settle.
     for (int frame = 0; frame < 30; ++frame) director.drawFrame(1.0 / 60);
+    // A new game opens with how to play over the room: closed, as a player does.
+    constexpr loom::Vec2 howToClose{576, 922};
+    director.touchBegan(howToClose);
+    director.touchEnded(howToClose);
+    for (int frame = 0; frame < 30; ++frame) director.drawFrame(1.0 / 60);
 }
 
 void BM_GameSceneFrame(benchmark::State& state) {

@@ -63,6 +63,7 @@ public:
         pitched_.clear();
         chunks_.clear();
         Mix_CloseAudio();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -104,7 +105,13 @@ private:
     Mix_Chunk* chunk(const std::string& fullPath) {
         if (const auto loaded = chunks_.find(fullPath); loaded != chunks_.end()) return loaded->second.get();
         // A missing or unreadable file stays silent, logged once.
-        ChunkPtr loaded(fullPath.empty() ? nullptr : Mix_LoadWAV(fullPath.c_str()));
+        // The file is opened and closed here: SDL_mixer leaks its own handle on a file it
+        // cannot read.
+        ChunkPtr loaded;
+        if (SDL_RWops* file = fullPath.empty() ? nullptr : SDL_RWFromFile(fullPath.c_str(), "rb")) {
+            loaded.reset(Mix_LoadWAV_RW(file, 0));
+            SDL_RWclose(file);
+        }
         if (!loaded) logWarning("cannot play sound " + (fullPath.empty() ? std::string("(missing file)") : fullPath) + ": " + Mix_GetError());
         return chunks_.emplace(fullPath, std::move(loaded)).first->second.get();
     }

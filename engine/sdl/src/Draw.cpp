@@ -419,6 +419,9 @@ void FrameDrawer::drawParticles(const ParticleSystem& system, const Transform& w
     SDL_SetTextureColorMod(drawn, 255, 255, 255);
     SDL_SetTextureAlphaMod(drawn, 255);
     SDL_SetTextureBlendMode(drawn, settings.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    // Thousands of small soft dots: filtering them costs the software renderer twice the time
+    // and shows no difference.
+    SDL_SetTextureScaleMode(drawn, SDL_ScaleModeNearest);
 
     vertices_.clear();
     indices_.clear();

@@ -135,6 +135,8 @@ bool OffscreenFrame::render() {
         return false;
     }
     if (!impl_->surface || impl_->surface->w != width || impl_->surface->h != height) {
+        // Scaled pictures filtered as in the window, so that both frames look the same.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         impl_->release();
         impl_->surface = makeSurface(width, height, 0xFF000000);
         if (impl_->surface) impl_->target.renderer = SDL_CreateSoftwareRenderer(impl_->surface);
