@@ -46,12 +46,12 @@ constexpr EndTexts endTexts{
     .watchAd = {.jp = "動画広告を観る", .en = "Watch Ad movie"},
 };
 
-struct SetButtonSpec {
+struct SetButtonLayout {
     int tag;
     const char* picture;
     LanguagePair caption;
 };
-constexpr SetButtonSpec setButtonSpecs[endSetButtonCount] = {
+constexpr SetButtonLayout setButtonLayouts[endSetButtonCount] = {
     {.tag = end_tags::home, .picture = "s_home.png", .caption = {.jp = "ホーム", .en = "Home"}},
     {.tag = end_tags::playOther, .picture = "s_play_sq.png", .caption = {.jp = "他をプレイ", .en = "Play other"}},
     {.tag = end_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
@@ -144,7 +144,7 @@ bool BXEnd::init() {
     yesReview = screens::inLanguage(endTexts.yesReview);
     noReview = screens::inLanguage(endTexts.noReview);
     watchAd = screens::inLanguage(endTexts.watchAd);
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(setButtonSpecs[i].caption);
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(setButtonLayouts[i].caption);
 
     if (screen.height > tallScreenMinHeight) {
         auto adPicture = loom::ImageButton::create(screens::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
@@ -279,7 +279,7 @@ void BXEnd::DeleteAskReviewAndShowSet() {
     const loom::Size screen = loom::director().visibleSize();
     const int column = static_cast<int>(screen.width / 5);
     for (std::size_t i = 0; i < setButtons.size(); ++i) {
-        const SetButtonSpec& spec = setButtonSpecs[i];
+        const SetButtonLayout& layout = setButtonLayouts[i];
         const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
         auto button = loom::ImageButton::create("UI_slice01.png");
         button->setNineSlice(true);
@@ -291,11 +291,11 @@ void BXEnd::DeleteAskReviewAndShowSet() {
         caption->setColor(loom::colors::white);
         caption->enableShadow(shadowColor, shadowOffset);
         button->addChild(caption);
-        auto picture = loom::Sprite::create(spec.picture);
+        auto picture = loom::Sprite::create(layout.picture);
         picture->setPosition(picturePosition);
         button->addChild(picture);
         button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
-        addChild(button, widgetZOrder, spec.tag);
+        addChild(button, widgetZOrder, layout.tag);
         for (loom::Node* node : {static_cast<loom::Node*>(button.get()), static_cast<loom::Node*>(caption.get()),
                                  static_cast<loom::Node*>(picture.get())})
             fadeInFromClear(*node);

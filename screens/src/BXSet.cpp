@@ -19,13 +19,13 @@ namespace {
 
 using screens::LanguagePair;
 
-struct MenuButtonSpec {
+struct MenuButtonLayout {
     int tag;
     const char* picture;
     LanguagePair caption;
 };
 
-constexpr MenuButtonSpec menuButtonSpecs[setMenuButtonCount] = {
+constexpr MenuButtonLayout menuButtonLayouts[setMenuButtonCount] = {
     {.tag = set_tags::hint, .picture = "lamp02.png", .caption = {.jp = "ヒント", .en = "Hint"}},
     {.tag = set_tags::howToPlay, .picture = "howTo02.png", .caption = {.jp = "遊び方", .en = "How to Play"}},
     {.tag = set_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
@@ -74,7 +74,7 @@ bool BXSet::init() {
 
     BXData::shared().CalculatePlayTime();
 
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(menuButtonSpecs[i].caption);
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(menuButtonLayouts[i].caption);
     tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
 
     loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
@@ -88,7 +88,7 @@ bool BXSet::init() {
 
     const int column = static_cast<int>(screen.width / 5);
     for (std::size_t i = 0; i < menuButtons.size(); ++i) {
-        const MenuButtonSpec& spec = menuButtonSpecs[i];
+        const MenuButtonLayout& layout = menuButtonLayouts[i];
         const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
         auto button = loom::ImageButton::create("UI_slice02.png");
         button->setNineSlice(true);
@@ -98,11 +98,11 @@ bool BXSet::init() {
         auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
         caption->setPosition(captionPosition);
         button->addChild(caption);
-        auto picture = loom::Sprite::create(spec.picture);
+        auto picture = loom::Sprite::create(layout.picture);
         picture->setPosition(picturePosition);
         button->addChild(picture);
         button->setHandler(handler);
-        addChild(button, 2, spec.tag);
+        addChild(button, 2, layout.tag);
         menuButtons[i] = button;
         menuLabels[i] = caption;
         menuPictures[i] = picture;
@@ -118,11 +118,11 @@ bool BXSet::init() {
         {.picture = "_btnHouse.png", .position = {screen.width * 0.1f, topRow}, .zOrder = 0, .tag = set_tags::home},
         {.picture = "sns1.png", .position = {screen.width * 0.5f, 350}, .zOrder = 2, .tag = set_tags::share},
     };
-    for (const CornerButton& spec : cornerButtons) {
-        auto button = loom::ImageButton::create(spec.picture);
-        button->setPosition(spec.position);
+    for (const CornerButton& corner : cornerButtons) {
+        auto button = loom::ImageButton::create(corner.picture);
+        button->setPosition(corner.position);
         button->setHandler(handler);
-        cover->addChild(button, spec.zOrder, spec.tag);
+        cover->addChild(button, corner.zOrder, corner.tag);
     }
 
     auto moreApps = loom::Label::createWithSystemFont("More Apps", "Arial", 25);
