@@ -29,6 +29,15 @@ loom::Ref<loom::Sprite> makeOverlay(const std::string& file) {
     return overlay;
 }
 
+// makeParts and makePartsJpg: a named overlay from this file on the current picture, if any.
+void addNamedOverlay(const BXGame& game, const std::string& file, const std::string& name) {
+    loom::Ref<loom::Node> picture = game.currentPicture();
+    if (!picture) return;
+    loom::Ref<loom::Sprite> overlay = makeOverlay(file);
+    overlay->setName(name);
+    picture->addChild(overlay);
+}
+
 // Removes a picture with everything laid into it.
 void dropPicture(const loom::Ref<loom::Node>& picture) {
     picture->removeAllChildren();
@@ -84,19 +93,11 @@ void BXGame::makeFadeinBaseView(const std::string& name, float seconds) {
 }
 
 void BXGame::makeParts(const std::string& image, const std::string& name) {
-    loom::Ref<loom::Node> picture = currentPicture();
-    if (!picture) return;
-    loom::Ref<loom::Sprite> overlay = makeOverlay(image + ".png");
-    overlay->setName(name);
-    picture->addChild(overlay);
+    addNamedOverlay(*this, image + ".png", name);
 }
 
 void BXGame::makePartsJpg(const std::string& image, const std::string& name) {
-    loom::Ref<loom::Node> picture = currentPicture();
-    if (!picture) return;
-    loom::Ref<loom::Sprite> overlay = makeOverlay(image + ".jpg");
-    overlay->setName(name);
-    picture->addChild(overlay);
+    addNamedOverlay(*this, image + ".jpg", name);
 }
 
 void BXGame::updatePartsView(const std::string& image, const std::string& name) {
