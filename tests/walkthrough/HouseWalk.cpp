@@ -156,6 +156,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
     gatherPictures(walk.pictures);
     scene.reset();
     loom::director().reset();
+    sceneLinks() = {};
 }
 
 }  // namespace
@@ -214,6 +215,7 @@ std::set<std::string> picturesOfScript(const fs::path& script, loom::Language la
     gatherPictures(pictures);
     scene.reset();
     loom::director().reset();
+    sceneLinks() = {};
     return pictures;
 }
 
