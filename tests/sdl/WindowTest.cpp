@@ -67,6 +67,11 @@ protected:
         environment["SDL_AUDIODRIVER"] = "dummy";
         environment["XDG_PICTURES_DIR"] = (folder_ / "pictures").string();
         environment["HOME"] = folder_.string();
+        // Under the sanitizer, the X and GL drivers' own leaks (from libraries unloaded before
+        // the report, so no suppression can name them) would fail the game's exit; the leaks
+        // of the back end itself are checked by the in-process tests.
+        const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+        environment["ASAN_OPTIONS"] = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
         if (!game_.start({TG_GAME_PROGRAM, "--store", (folder_ / "store.sqlite3").string()},
                          environment, -1, (folder_ / "game.log").string()))
             return "";
