@@ -1,4 +1,5 @@
 // The hint screen, reached from the settings menu or built directly over a saved game.
+#include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "loom/Label.h"
 #include "screens/BXHelpView.h"
@@ -129,6 +130,49 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
         tap(walkthrough);
         EXPECT_EQ(host->take(), std::vector<std::string>{"showWeb|" + page(c.page.c_str()) + "|" + c.webTitle});
         EXPECT_EQ(intKey(keys::helpWatch), 1);
+    }
+}
+
+TEST_F(Hint, TheScreenInBothLanguagesWithItsHintAddedAfterThePause) {
+    struct Case {
+        loom::Language language;
+        float height;
+        const char* title;
+        const char* walkthrough;
+        const char* hint;
+        const char* topRow;  // h × 0.9 − the banner band
+        const char* hintY;   // h × 0.45
+    };
+    const Case cases[] = {
+        {.language = loom::Language::english, .height = 1136, .title = "Hint", .walkthrough = "Watch Walkthrough",
+         .hint = "Number of chocolate and dish color", .topRow = "922.4", .hintY = "511.2"},
+        {.language = loom::Language::japanese, .height = 1136, .title = "ヒント", .walkthrough = "答えを見る",
+         .hint = "チョコの数と皿の色", .topRow = "922.4", .hintY = "511.2"},
+        {.language = loom::Language::english, .height = 960, .title = "Hint", .walkthrough = "Watch Walkthrough",
+         .hint = "Number of chocolate and dish color", .topRow = "864", .hintY = "432"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
+        loom::director().reset();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(c.height);
+        useLanguage(c.language);
+        openHintScreen();
+        const std::string height = screen_layout::number(c.height);
+        EXPECT_EQ(describeChildren(screenLayer()),
+                  std::vector<std::string>{"colorLayer 640x" + height + " at (0, 0) anchor (0, 0) colour 0,0,0 z 1"});
+        const loom::Ref<loom::Node> backdrop = screenLayer()->children().front();
+        std::vector<std::string> lines{
+            std::string("label \"") + c.title + "\" Arial-BoldMT 50 at (320, " + c.topRow + ") anchor (0.5, 0.5) z 0",
+            std::string("button UI_slice03.png 9-slice 640x100 \"") + c.walkthrough + "\" 40 at (320, 150) anchor (0.5, 0.5) z 0 tag 1",
+            std::string("button _btnClose.png at (576, ") + c.topRow + ") anchor (0.5, 0.5) z 0 tag 0",
+        };
+        EXPECT_EQ(describeChildren(backdrop), lines);
+        wait(hintTextDelaySeconds);
+        lines.push_back(std::string("label \"") + c.hint + "\" mplus-2c-regular.ttf 40 width 500 line 150 at (320, " + c.hintY +
+                        ") anchor (0.5, 0.5) z 0");
+        EXPECT_EQ(describeChildren(backdrop), lines);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "app/BXTitle.h"
 #include "tg_config.h"
@@ -163,6 +164,65 @@ TEST_F(LoadTitle, StartFadesIntoTheGameWhichResumesWhereThePlayerWas) {
     EXPECT_EQ(runningGame()->roomIndex, 1);
     EXPECT_EQ(runningGame()->dirIndex, 2);
     EXPECT_EQ(loom::director().transition(), std::nullopt);
+}
+
+TEST_F(LoadTitle, TheLoadingAndTitleScreensInBothLanguagesOnTallAndShortScreens) {
+    struct Case {
+        loom::Language language;
+        float height;
+        const char* subtitle;
+        const char* adPicture;  // nullptr on a short screen
+    };
+    const Case cases[] = {
+        {.language = loom::Language::english, .height = 1136, .subtitle = "Can you Escape", .adPicture = "ad01en.jpg"},
+        {.language = loom::Language::japanese, .height = 1136, .subtitle = "脱出ゲーム", .adPicture = "ad01jp.jpg"},
+        {.language = loom::Language::english, .height = 960, .subtitle = "Can you Escape", .adPicture = nullptr},
+    };
+    const std::string picture = "sprite titleFull.jpg at (0, 0) anchor (0, 0) scale 0.853 z 0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adPicture ? c.adPicture : "short");
+        loom::director().reset();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(c.height);
+        useLanguage(c.language);
+        const std::string ad = c.adPicture ? std::string("button ") + c.adPicture + " at (320, " +
+                                                 screen_layout::number(c.height - 140) + ") anchor (0.5, 0.5) z 2"
+                                           : std::string();
+
+        launch();
+        const loom::Ref<loom::Scene> loading = loom::director().runningScene();
+        ASSERT_TRUE(loading);
+        EXPECT_EQ(describeChildren(loading), std::vector<std::string>{"colorLayer 640x" + screen_layout::number(c.height) +
+                                                                      " at (0, 0) anchor (0, 0) z 0"});
+        std::vector<std::string> loadingLines{picture};
+        if (c.adPicture) loadingLines.push_back(ad);  // only a picture: no tag
+        EXPECT_EQ(describeChildren(screenLayer()), loadingLines);
+
+        wait(loadingSeconds);
+        ASSERT_EQ(runningSceneName(), "title");
+        std::vector<std::string> titleLines{
+            picture,
+            "label \"Tessel Grove\" Arial-BoldItalicMT 85 at (20, 320) anchor (0, 0) z 0",
+            std::string("label \"") + c.subtitle + "\" Arial-ItalicMT 35 at (30, 410) anchor (0, 0) z 0",
+            "label \"More Apps\" Arial 25 at (30, 300) anchor (0, 0) z 0",
+            "menu at (16, 210) anchor (0, 0) z 1",
+        };
+        if (c.adPicture) titleLines.push_back(ad + " tag 0");
+        titleLines.push_back("button sns1.png at (540, 340) anchor (0, 0) z 2 tag 10");
+        titleLines.push_back("button UI_slice01.png 9-slice 640x80 \"START\" 50 at (320, 100) anchor (0.5, 0) z 2 tag 1");
+        EXPECT_EQ(describeChildren(screenLayer()), titleLines);
+        EXPECT_EQ(describeChildren(loom::director().runningScene()).size(), 1u);
+
+        std::vector<std::string> icons;
+        for (int i = 0; i < storeIconCount; ++i)
+            icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" +
+                            std::to_string(88 * i) + ", 0) anchor (0, 0) z 0 tag " + std::to_string(3 + i));
+        const auto& children = screenLayer()->children();
+        const auto menu = std::find_if(children.begin(), children.end(), [](const auto& child) { return child->kind() == "menu"; });
+        ASSERT_NE(menu, children.end());
+        EXPECT_EQ(describeChildren(*menu), icons);
+    }
 }
 
 // Records the files handed to the audio back end.
