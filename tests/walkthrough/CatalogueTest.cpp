@@ -2,7 +2,10 @@
 // every lock can be opened, and the committed picture manifest is the one the game asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,8 @@ TEST(Manifest, CommittedManifestListsEveryPictureOfTheHouse) {
     for (const std::string& name : extra) report += "  not used:   " + name + "\n";
     EXPECT_EQ(committed, expected)
         << manifestPath() << " is out of date:\n" << report
-        << "Regenerate it with: cmake --build BUILD --target make_manifest && BUILD/tests/walkthrough/make_manifest";
+        << "Regenerate it with: cmake --build " TG_BUILD_DIR " --target make_manifest && " TG_BUILD_DIR
+           "/tests/walkthrough/make_manifest";
 }
 
 }  // namespace
