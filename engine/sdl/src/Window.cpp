@@ -100,9 +100,6 @@ public:
         updateFrameSize();
         director().setRenderer([this](Director&) { present(); });
         auto last = std::chrono::steady_clock::now();
-        bool vsync = false;
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(target_.renderer, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
         while (!quit_) {
             SDL_Event event;
@@ -117,7 +114,10 @@ public:
             const auto now = std::chrono::steady_clock::now();
             const double elapsed = std::chrono::duration<double>(now - last).count();
             const double interval = director().frameInterval();
-            if (!vsync && elapsed < interval) {
+            // Paced to the frame interval even with vsync asked for: some displays (a virtual
+            // X server, a compositor that ignores it) return at once, and a faster monitor
+            // would run the game faster than its 60 frames a second.
+            if (elapsed < interval - 0.0005) {
                 SDL_Delay(static_cast<Uint32>(std::max(1.0, (interval - elapsed) * 1000)));
                 continue;
             }
