@@ -1,4 +1,5 @@
 // The how-to layer of the first play and the reset confirmation over the settings menu.
+#include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "screens/BXConfirmReset.h"
 
@@ -73,6 +74,87 @@ TEST_F(HowToReset, TheBannerBandMovesEveryHowToElementDown) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(withBand[i].x, withoutBand[i].x);
         EXPECT_FLOAT_EQ(withBand[i].y, withoutBand[i].y - 100);
+    }
+}
+
+TEST_F(HowToReset, TheHowToAndTheConfirmationInBothLanguages) {
+    struct Case {
+        loom::Language language;
+        const char* title;
+        const char* tapLine;
+        const char* leftCaption;
+        const char* rightCaption;
+        const char* longText;
+        const char* confirmTitle;
+        const char* question;
+        const char* no;
+        const char* yes;
+    };
+    const Case cases[] = {
+        {.language = loom::Language::english,
+         .title = "How To Play",
+         .tapLine = "・Tap to find out where you are concerned.",
+         .leftCaption = "Examine Room\nSelect Item",
+         .rightCaption = "Examine Item",
+         .longText = "・Select an item and tap specific parts of the room to use the item. \n\n"
+                     "・While examing an item, some items can be combined by selecting an item and tap on the examining item.",
+         .confirmTitle = "Contifm",
+         .question = "Do you really want to start over from the beginning?",
+         .no = "No",
+         .yes = "Yes"},
+        {.language = loom::Language::japanese,
+         .title = "遊び方",
+         .tapLine = "・気になるところをタップで調べます",
+         .leftCaption = "調べる\nアイテム選択",
+         .rightCaption = "アイテム拡大",
+         .longText = "・アイテム選択中に部屋の場所を調べるとそのアイテムが使用されます\n\n"
+                     "・アイテム拡大中に他のアイテムを選択して拡大中のアイテムをタップすると2つのアイテムを合体させることもできます\n\n"
+                     "・左上のメニュボタンを押すと広告を見ることでヒントを表示することができます",
+         .confirmTitle = "確認",
+         .question = "本当に最初からやり直しますか？",
+         .no = "いいえ",
+         .yes = "はい"},
+    };
+    const std::vector<std::string> cover{"colorLayer 640x1136 at (0, 0) anchor (0, 0) colour 0,0,0 opacity 230 z 1"};
+    auto label = [](const std::string& text, const char* rest) { return "label \"" + text + "\" " + rest; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        useLanguage(c.language);
+        headerAdheight = 100;  // 640 × 1136 with the banner band
+
+        const loom::Ref<BXHowTo> howTo = BXHowTo::create();
+        ASSERT_TRUE(howTo);
+        EXPECT_EQ(describeChildren(howTo), cover);
+        ASSERT_FALSE(howTo->children().empty());
+        EXPECT_EQ(describeChildren(howTo->children().front()),
+                  (std::vector<std::string>{
+                      label(c.title, "Arial-BoldItalicMT 50 at (320, 922.4) anchor (0.5, 0.5) z 0"),
+                      "button _btnClose.png at (576, 922.4) anchor (0.5, 0.5) z 0",
+                      label(c.tapLine, "Arial 30 at (320, 808.8) anchor (0.5, 0.5) z 0"),
+                      label("Tap x 1", "Arial 30 at (192, 752) anchor (0.5, 0.5) z 0"),
+                      label("Tap x 2", "Arial 30 at (448, 752) anchor (0.5, 0.5) z 0"),
+                      label(c.leftCaption, "Arial 30 at (192, 581.6) anchor (0.5, 0.5) z 0"),
+                      label(c.rightCaption, "Arial 30 at (448, 581.6) anchor (0.5, 0.5) z 0"),
+                      label(c.longText, "Arial 30 width 580 at (320, 354.4) anchor (0.5, 0.5) z 0"),
+                      "sprite tapHand01x1.png at (192, 672.48) anchor (0.5, 0.5) z 0",
+                      "sprite tapHand01x2.png at (448, 672.48) anchor (0.5, 0.5) z 0",
+                  }));
+
+        const loom::Ref<BXConfirmReset> confirm = BXConfirmReset::create();
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(describeChildren(confirm), cover);
+        ASSERT_FALSE(confirm->children().empty());
+        const loom::Ref<loom::Node> coverLayer = confirm->children().front();
+        EXPECT_EQ(describeChildren(coverLayer),
+                  std::vector<std::string>{"button UI_slice03.png 9-slice 500x400 at (320, 568) anchor (0.5, 0.5) z 0"});
+        ASSERT_FALSE(coverLayer->children().empty());
+        EXPECT_EQ(describeChildren(coverLayer->children().front()),
+                  (std::vector<std::string>{
+                      label(c.confirmTitle, "Arial-BoldMT 40 at (250, 320) anchor (0.5, 0.5) z 0"),
+                      label(c.question, "Arial 35 width 440 at (250, 220) anchor (0.5, 0.5) z 0"),
+                      std::string("button UI_slice04.png 9-slice 200x100 \"") + c.no + "\" 40 at (140, 90) anchor (0.5, 0.5) z 0 tag 0",
+                      std::string("button UI_slice04.png 9-slice 200x100 \"") + c.yes + "\" 40 at (360, 90) anchor (0.5, 0.5) z 0 tag 1",
+                  }));
     }
 }
 

@@ -1,4 +1,5 @@
 // The settings menu over the game scene, played by taps at its buttons' design points.
+#include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "screens/BXSet.h"
 #include "tg_config.h"
@@ -48,6 +49,65 @@ TEST_F(Settings, OpeningBringsThePlayTimeUpToDateForTheShareText) {
         host->take();
         tap(share);
         EXPECT_EQ(host->take(), std::vector<std::string>{"sendTweet|" + c.shareText + "|twitterImg_s.jpg|" + stringKey(keys::tweetTitleImg)});
+    }
+}
+
+TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
+    struct Case {
+        loom::Language language;
+        float height;
+        const char* title;
+        std::vector<std::string> captions;
+        const char* topRow;  // h × 0.9 − the banner band
+    };
+    const Case cases[] = {
+        {.language = loom::Language::english, .height = 1136, .title = "Set",
+         .captions = {"Hint", "How to Play", "Review", "Reset"}, .topRow = "922.4"},
+        {.language = loom::Language::japanese, .height = 1136, .title = "設定",
+         .captions = {"ヒント", "遊び方", "レビュー", "リセット"}, .topRow = "922.4"},
+        {.language = loom::Language::english, .height = 960, .title = "Set",
+         .captions = {"Hint", "How to Play", "Review", "Reset"}, .topRow = "864"},
+    };
+    const char* pictures[] = {"lamp02.png", "howTo02.png", "review02.png", "reset02.png"};
+    const char* buttonPoints[] = {"(192, 750)", "(448, 750)", "(192, 550)", "(448, 550)"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
+        loom::director().reset();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(c.height);
+        useLanguage(c.language);
+        const loom::Ref<BXSet> menu = BXSet::create();
+        ASSERT_TRUE(menu);
+
+        std::vector<std::string> lines{"colorLayer 640x" + screen_layout::number(c.height) +
+                                       " at (0, 0) anchor (0, 0) colour 0,0,0 opacity 230 z 1"};
+        for (int i = 0; i < setMenuButtonCount; ++i)
+            lines.push_back(std::string("button UI_slice02.png 9-slice 250x160 at ") + buttonPoints[i] + " anchor (0.5, 0.5) z 2 tag " +
+                            std::to_string(i));
+        EXPECT_EQ(describeChildren(menu), lines);
+        for (int i = 0; i < setMenuButtonCount; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(describeChildren(menu->children()[static_cast<std::size_t>(i) + 1]),
+                      (std::vector<std::string>{"label \"" + c.captions[static_cast<std::size_t>(i)] + "\" Arial 30 at (125, 45) anchor (0.5, 0.5) z 0",
+                                                std::string("sprite ") + pictures[i] + " at (125, 100) anchor (0.5, 0.5) z 0"}));
+        }
+
+        const loom::Ref<loom::Node> cover = menu->children().front();
+        EXPECT_EQ(describeChildren(cover), (std::vector<std::string>{
+                                               std::string("label \"") + c.title + "\" Arial-BoldItalicMT 50 at (320, " + c.topRow + ") anchor (0.5, 0.5) z 0",
+                                               std::string("button _btnClose.png at (576, ") + c.topRow + ") anchor (0.5, 0.5) z 0 tag 5",
+                                               std::string("button _btnHouse.png at (64, ") + c.topRow + ") anchor (0.5, 0.5) z 0 tag 4",
+                                               "label \"More Apps\" Arial 25 at (30, 270) anchor (0, 0) z 0",
+                                               "menu at (16, 180) anchor (0, 0) z 1",
+                                               "button sns1.png at (320, 350) anchor (0.5, 0.5) z 2 tag 7",
+                                           }));
+        std::vector<std::string> icons;
+        for (int i = 0; i < storeIconCount; ++i)
+            icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" + std::to_string(88 * i) +
+                            ", 0) anchor (0, 0) z 0 tag " + std::to_string(10 + i));
+        ASSERT_EQ(cover->children().size(), 6u);
+        EXPECT_EQ(describeChildren(cover->children()[4]), icons);
     }
 }
 
