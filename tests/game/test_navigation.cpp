@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "GameHarness.h"
+#include "SpotRects.h"
 
 namespace {
 
@@ -87,6 +88,42 @@ TEST_F(Navigation, HotspotRectanglesAreThoseOfTheTable) {
     std::vector<loom::Rect> laid;
     for (const DriverHotspot& hotspot : view().hotspots) laid.push_back(hotspot.rect);
     EXPECT_EQ(laid, expected);
+}
+
+// Every other main view, with the flags that lay its conditional hotspots.
+TEST_F(Navigation, EveryMainViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
+    struct Case {
+        int room, dir;
+        std::vector<std::pair<const char*, int>> flags;
+        std::vector<SpotRect> spots;
+    };
+    const Case cases[] = {
+        {0, 0, {}, {{2042, 0, 0, 400, 250}, {2028, 0, 350, 200, 640}, {2029, 200, 250, 450, 450}}},
+        {0, 0, {{keys::k01Open, 1}}, {{2042, 0, 0, 400, 250}, {2054, 0, 250, 640, 500}}},
+        {0, 3, {},
+         {{2058, 0, 200, 350, 600}, {2054, 350, 250, 640, 450}, {2042, 300, 0, 640, 250}, {2028, 550, 350, 640, 640}}},
+        {1, 0, {}, {{2078, 150, 250, 310, 400}, {2064, 200, 100, 310, 250}, {2072, 310, 50, 450, 250}}},
+        {1, 1, {}, {{2080, 0, 150, 150, 350}, {2079, 150, 100, 640, 450}}},
+        {1, 2, {}, {{2087, 0, 150, 500, 500}}},
+        {1, 3, {}, {{2088, 0, 200, 210, 550}, {2097, 210, 200, 540, 550}, {2123, 540, 200, 640, 550}}},
+        {2, 2, {{keys::k51droneFly, 1}}, {{2142, 0, 0, 320, 640}, {2143, 320, 0, 640, 640}, {2011, 400, 0, 640, 200}}},
+        {3, 1, {}, {{2144, 0, 0, 640, 640}}},
+        {3, 2, {}, {{2169, 200, 500, 600, 640}, {2171, 300, 0, 640, 500}}},
+        {4, 0, {}, {{2188, 0, 500, 320, 640}, {2189, 320, 0, 640, 640}}},
+        {5, 0, {}, {{2190, 0, 0, 640, 640}}},
+        {5, 3, {}, {{2191, 0, 0, 200, 500}, {2193, 320, 0, 640, 300}}},
+        {6, 3, {}, {{2205, 0, 0, 150, 500}, {2215, 150, 0, 480, 500}, {2273, 480, 0, 640, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "room " << c.room << " direction " << c.dir);
+        freshStore();
+        skipHowTo();
+        seed(keys::lastRroomID, c.room);
+        seed(keys::lastDirID, c.dir);
+        for (const auto& [key, value] : c.flags) seed(key, value);
+        enterGame();
+        EXPECT_EQ(spotRects(view()), c.spots);
+    }
 }
 
 TEST_F(Navigation, TurningSlidesAndWrapsAround) {
