@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -480,6 +481,145 @@ TEST_F(InterruptedEventTest, ClosedWhileTheDronePowersUpItResumesPowered) {
 
     enterGame();
     EXPECT_EQ(view().inventory, std::vector<std::string>{"p_drone5.png"});
+}
+
+// ---- every scheduled timeline, step by step ----------------------------------------------
+
+// What a timeline shows and plays, at the instant of each step: pictures that replace the
+// view, pictures and effects laid into it, sounds, messages and the unlock.
+struct Observed {
+    double at;
+    std::string what;
+};
+
+struct TimelineCase {
+    int event;
+    int room, dir;
+    int from;  // the view the event is raised in; 0: the main view
+    std::vector<std::pair<const char*, int>> flags;  // as the raiser left them
+    std::vector<Observed> expected;
+};
+
+const TimelineCase timelineCases[] = {
+    {.event = events::tapeCut, .room = 0, .dir = 0, .from = 2025, .flags = {},
+     .expected = {{0.0, "lays p_knife2.png"}, {0.0, "play button25.mp3"}, {0.6, "play tapeCut2.mp3"},
+                  {1.0, "picture d00box1.jpg"}, {1.0, "message cut the tape."}, {1.0, "unlock"}}},
+    {.event = events::lightsOn, .room = 0, .dir = 0, .from = 2029, .flags = {{"00tapeCut", 1}, {"01lightOn", 1}},
+     .expected = {{0.1, "play button25.mp3"}, {0.5, "picture 00_00.jpg"}, {1.0, "picture 00_10.jpg"},
+                  {1.0, "play LightSwitch5.mp3"}, {1.0, "unlock"}}},
+    {.event = events::entranceDoors, .room = 0, .dir = 0, .from = 2044, .flags = {{"01lightOn", 1}, {"01Open", 1}},
+     .expected = {{0.1, "play button25.mp3"}, {0.5, "picture d01doors.jpg"}, {0.5, "play mekaGeMoter2s.mp3"},
+                  {1.0, "lays d01doors2.jpg"}, {1.5, "lays d01doors3.jpg"}, {2.0, "lays d01doors4.jpg"},
+                  {2.0, "play bootsMoveRoom1.mp3"}, {2.5, "picture 10.jpg"}, {2.5, "play bootsMoveRoom2.mp3"},
+                  {2.5, "unlock"}}},
+    {.event = events::memoRevealed, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
+     .expected = {{0.0, "lays p_memo2.png"}, {0.0, "play button25.mp3"}, {1.0, "play decision4.mp3"},
+                  {1.0, "message It is written as 86429."}, {1.0, "unlock"}}},
+    {.event = events::valveOpened, .room = 1, .dir = 3, .from = 2113, .flags = {{"d13BulbOpen", 1}},
+     .expected = {{0.1, "picture d13BulbDoorOpenWrench0.jpg"}, {0.1, "play goPiece1.mp3"},
+                  {1.0, "picture d13BulbDoorOpenWrench1.jpg"}, {1.0, "play doorknob1.mp3"},
+                  {2.0, "picture d13BulbDoorOpen1.jpg"}, {2.0, "unlock"}}},
+    {.event = events::potFilled, .room = 1, .dir = 3, .from = 2109, .flags = {{"d13BulbOpen", 1}, {"d13PotWaterFilled", 1}},
+     .expected = {{0.0, "picture d13sinkWaterPot.jpg"}, {1.0, "picture d13sink.jpg"}, {1.0, "stopall"},
+                  {1.0, "play decision4.mp3"}, {1.0, "message put water in the pot."}, {1.0, "unlock"}}},
+    {.event = events::waterBoiled, .room = 1, .dir = 3, .from = 2098, .flags = {{"13rangeOn", 1}, {"13PotWaterBoiled", 1}},
+     .expected = {{0.1, "lays d13rangeOnPot.png"}, {0.6, "play boilWater.mp3"}, {1.0, "particles at 320 400"},
+                  {2.6, "play decision4.mp3"}, {2.6, "message boiled the pot water."}, {2.6, "unlock"}}},
+    {.event = events::dishwasher, .room = 1, .dir = 3, .from = 2117, .flags = {},
+     .expected = {{0.0, "picture d13washerOn.jpg"}, {0.0, "play ElectronicBeep.mp3"}, {0.1, "play dishWaher.mp3"},
+                  {3.0, "picture d13washer.jpg"}, {3.0, "unlock"}}},
+    {.event = events::chainUnlocked, .room = 3, .dir = 1, .from = 2144, .flags = {{"31ChainUnlock", 1}},
+     .expected = {{0.1, "picture d31chain2.jpg"}, {0.1, "play insert02.mp3"}, {1.1, "picture d31chain3.jpg"},
+                  {1.1, "play keyUnlock03.mp3"}, {2.1, "picture d31chain1.jpg"}, {2.1, "play DropChain.mp3"},
+                  {3.1, "picture 31_10.jpg"}, {3.1, "unlock"}}},
+    {.event = events::pitcherFilled, .room = 1, .dir = 3, .from = 2109, .flags = {{"d13BulbOpen", 1}, {"31FlowerPotWaterFilled", 1}},
+     .expected = {{0.0, "picture d13sinkWaterFlowerPot.jpg"}, {1.0, "picture d13sink.jpg"}, {1.0, "stopall"},
+                  {1.0, "play decision4.mp3"}, {1.0, "message put water in a jug."}, {1.0, "unlock"}}},
+    {.event = events::flowerBlooms, .room = 3, .dir = 1, .from = 2165, .flags = {{"31Flowered", 1}},
+     .expected = {{0.1, "play button25.mp3"}, {0.6, "picture d31flower2.jpg"}, {0.6, "play WaterFill1s.mp3"},
+                  {1.6, "picture d31flower0.jpg"}, {2.1, "lays d31flower1.jpg"}, {2.1, "play Magic19s.mp3"},
+                  {3.1, "unlock"}}},
+    {.event = events::partsPanelComplete, .room = 3, .dir = 2, .from = 2183, .flags = {},
+     .expected = {{0.1, "play button25.mp3"}, {0.6, "picture d32doorUp0.jpg"}, {0.6, "lays d32dor00.png"},
+                  {0.6, "lays d32dor10.png"}, {0.6, "lays d32dor20.png"}, {0.6, "lays d32dor30.png"},
+                  {1.6, "picture d32doorUp1.jpg"}, {1.6, "lays d32dor00.png"}, {1.6, "lays d32dor10.png"},
+                  {1.6, "lays d32dor20.png"}, {1.6, "lays d32dor30.png"}, {1.6, "play ElectronicBeep.mp3"},
+                  {1.6, "unlock"}}},
+    {.event = events::doorToRoom6, .room = 5, .dir = 0, .from = 0, .flags = {{"50doorUnlock", 1}},
+     .expected = {{0.1, "play keyIn1.mp3"}, {0.6, "picture d50open.jpg"}, {1.6, "picture d50open2.jpg"},
+                  {1.6, "play doorOpen06.mp3"}, {2.6, "picture d50open3.jpg"}, {2.6, "play bootsMoveRoom1.mp3"},
+                  {3.1, "picture 60.jpg"}, {3.1, "play bootsMoveRoom2.mp3"}, {3.1, "unlock"}}},
+    {.event = events::drawerBattery, .room = 5, .dir = 3, .from = 2201, .flags = {{"51btnSet", 1}},
+     .expected = {{0.1, "picture d51drawerBtnBattery03.jpg"}, {0.1, "play BatteryInset.mp3"},
+                  {1.0, "picture d51drawerBtnBattery.jpg"}, {1.0, "play ElectronicBeep.mp3"},
+                  {2.0, "picture d51drawerBtn1.jpg"}, {2.0, "unlock"}}},
+    {.event = events::stairsUp, .room = 3, .dir = 1, .from = 0, .flags = {{"31ChainUnlock", 1}},
+     .expected = {{0.0, "picture d31step1.jpg"}, {0.0, "play bootsWalk_01.mp3"}, {0.3, "picture d31step2.jpg"},
+                  {0.3, "play bootsWalk_01.mp3"}, {0.6, "picture d31step3.jpg"}, {0.6, "play bootsWalk_01.mp3"},
+                  {0.9, "picture 40.jpg"}, {0.9, "play bootsWalk_01.mp3"}, {0.9, "unlock"}}},
+    {.event = events::escape, .room = 3, .dir = 2, .from = 2172, .flags = {{"32PartsCorrect", 1}, {"memo2Burn", 1}, {"32Clear", 1}},
+     .expected = {{0.5, "play digUnlock.mp3"}, {0.5, "message Unlocked !"}, {1.0, "lays d32doorUpOpen.jpg"},
+                  {1.0, "message The door opens!"}, {1.5, "lays d32doorUpOpen2.jpg"}, {1.5, "play doorOpen1.mp3"},
+                  {2.0, "lays d32doorUpOpen3.jpg"}, {2.0, "play door-open1_01.mp3"}, {2.0, "message Escape!"},
+                  {2.5, "unlock"}}},
+};
+
+class TimelineTest : public EventTest {
+protected:
+    // Everything new in the view, frame by frame, until the instant of the last step.
+    std::vector<Observed> observe(int event, double until) {
+        std::vector<Observed> seen;
+        std::vector<loom::Ref<loom::Node>> laid;  // held, so that no new node can reuse an address
+        const auto noteLaid = [&](bool report) {
+            const loom::Ref<loom::Node> picture = game().currentPicture();
+            if (!picture) return;
+            for (const loom::Ref<loom::Node>& child : picture->children()) {
+                if (std::ranges::find(laid, child) != laid.end()) continue;
+                laid.push_back(child);
+                if (!report) continue;
+                if (const auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child))
+                    seen.push_back({sinceRaise(), "lays " + sprite->pictureName()});
+                else if (std::dynamic_pointer_cast<loom::ParticleSystem>(child))
+                    seen.push_back({sinceRaise(), "particles at " + std::to_string(std::lround(child->position().x / scaleRev)) + " " +
+                                                      std::to_string(std::lround(child->position().y / scaleRev))});
+            }
+        };
+        noteLaid(false);
+        std::string picture = view().picture, message = view().message;
+        raise(event);
+        while (sinceRaise() < until - 1e-6) {
+            runFrames(1);
+            const DriverView shown = view();
+            if (shown.picture != picture) seen.push_back({sinceRaise(), "picture " + (picture = shown.picture)});
+            noteLaid(true);
+            for (std::string& sound : takeSounds()) seen.push_back({sinceRaise(), sound.starts_with("play ") ? sound : "stopall"});
+            if (shown.message != message) seen.push_back({sinceRaise(), "message " + (message = shown.message)});
+        }
+        if (!locked()) seen.push_back({until, "unlock"});
+        return seen;
+    }
+};
+
+TEST_F(TimelineTest, EveryTimelineShowsAndPlaysEachStepAtItsInstant) {
+    for (const TimelineCase& c : timelineCases) {
+        SCOPED_TRACE(c.event);
+        freshStore();
+        for (const auto& [key, value] : c.flags) seed(key, value);
+        enterAt(c.room, c.dir);
+        if (c.from) game().makeDetailView(c.from);
+        runFrames(1);
+        takeSounds();
+        const std::vector<Observed> seen = observe(c.event, c.expected.back().at);
+        std::ostringstream shown;
+        for (const Observed& step : seen) shown << step.at << " " << step.what << "\n";
+        ASSERT_EQ(seen.size(), c.expected.size()) << shown.str();
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].what, c.expected[i].what) << shown.str();
+            // A step runs in the first frame at or after its instant.
+            EXPECT_GE(seen[i].at, c.expected[i].at - 1e-6) << seen[i].what;
+            EXPECT_LT(seen[i].at, c.expected[i].at + frame + 1e-6) << seen[i].what;
+        }
+    }
 }
 
 }  // namespace
