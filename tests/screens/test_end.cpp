@@ -1,6 +1,7 @@
 // The ending after the escape, played by taps at its buttons' design points.
 #include <map>
 
+#include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "loom/Label.h"
 #include "screens/BXEnd.h"
@@ -211,6 +212,89 @@ TEST_F(Ending, EveryTextInBothLanguages) {
             EXPECT_EQ(layer->setCaptions[i]->text(), c.captions[i]);
         }
         EXPECT_EQ(buttonTitle(end_tags::watchAd), c.watchAd);
+    }
+}
+
+TEST_F(Ending, EveryStateWrittenOutNodeByNode) {
+    prepareAsLoadingSceneDoes();
+    seed(keys::touchCnt, 12);
+    seed(keys::helpWatch, 1);
+    enterEnding();
+    const std::string shadow = " shadow 0,0,0,150 (1, -1)";
+    // What the reveal never touches: background, "More Apps", the icons and the ad picture.
+    const std::vector<std::string> always{
+        "sprite roomEnd.jpg at (0, 0) anchor (0, 0) scale 0.853 z 0",
+        "label \"More Apps\" Arial 25 at (90, 300) anchor (0.5, 0.5) z 0",
+        "menu at (16, 200) anchor (0, 0) z 1",
+        "button ad01en.jpg at (320, 996) anchor (0.5, 0.5) z 2 tag 0",
+    };
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> lines = always;
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    auto line = [&](const std::string& text, int size, float y, int tag) {
+        return "label \"" + text + "\" mplus-2c-regular.ttf " + std::to_string(size) + " width 500 line " +
+               screen_layout::number(1.5f * static_cast<float>(size)) + shadow + " at (320, " + screen_layout::number(y) +
+               ") anchor (0.5, 0.5) z 2 tag " + std::to_string(tag);
+    };
+    auto button = [](const std::string& title, int size, const char* box, const char* at, int tag) {
+        return "button UI_slice01.png 9-slice " + std::string(box) + " \"" + title + "\" " + std::to_string(size) + " at " + at +
+               " anchor (0.5, 0.5) z 2 tag " + std::to_string(tag);
+    };
+    EXPECT_EQ(describeChildren(screenLayer()), always);
+    std::vector<std::string> icons;
+    for (int i = 0; i < storeIconCount; ++i)
+        icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" + std::to_string(88 * i) +
+                        ", 0) anchor (0, 0) z 0 tag " + std::to_string(2 + i));
+    EXPECT_EQ(describeChildren(screenLayer()->children()[2]), icons);
+
+    wait(allShownSeconds);
+    EXPECT_EQ(describeChildren(screenLayer()),
+              with({
+                  "label \"Congratulations！\" Arial-BoldItalicMT 70" + shadow + " at (320, 940) anchor (0.5, 1) z 2",
+                  line("Thank you for playing!", 40, 750, 15),
+                  line("Tap\u3000 ：12 times", 35, 630, 16),
+                  line("Hint   ：1 times", 35, 570, 17),
+                  line("play time：" + stringKey(keys::playtime), 35, 510, 18),
+                  line("cleared !", 35, 450, 19),
+                  "button sns1.png at (320, 360) anchor (0.5, 0.5) z 2 tag 9",
+                  button("Next", 50, "640x90", "(320, 145)", 20),
+              }));
+
+    tap(next);
+    wait(1.0);
+    const std::string shareButton = "button sns1.png at (320, 360) anchor (0.5, 0.5) z 2 tag 9";
+    const std::string congratulations = "label \"Congratulations！\" Arial-BoldItalicMT 70" + shadow + " at (320, 940) anchor (0.5, 1) z 2";
+    EXPECT_EQ(describeChildren(screenLayer()),
+              with({
+                  congratulations,
+                  shareButton,
+                  line(askReview, 32, 1334 * 0.5f, 21),
+                  button("Review", 32, "300x90", "(470, 145)", 22),
+                  button("NO", 32, "300x90", "(170, 145)", 23),
+              }));
+
+    tap(no);
+    wait(1.0);
+    EXPECT_EQ(describeChildren(screenLayer()),
+              with({
+                  congratulations,
+                  shareButton,
+                  "button UI_slice01.png 9-slice 250x160 at (192, 700) anchor (0.5, 0.5) z 2 tag 10",
+                  "button UI_slice01.png 9-slice 250x160 at (448, 700) anchor (0.5, 0.5) z 2 tag 11",
+                  "button UI_slice01.png 9-slice 250x160 at (192, 530) anchor (0.5, 0.5) z 2 tag 12",
+                  "button UI_slice01.png 9-slice 250x160 at (448, 530) anchor (0.5, 0.5) z 2 tag 13",
+                  button("Watch Ad movie", 40, "640x90", "(320, 145)", 14),
+              }));
+    const std::pair<const char*, const char*> captionAndPicture[] = {
+        {"Home", "s_home.png"}, {"Play other", "s_play_sq.png"}, {"Review", "review02.png"}, {"Reset", "reset02.png"}};
+    for (int i = 0; i < endSetButtonCount; ++i) {
+        SCOPED_TRACE(i);
+        const auto& [caption, picture] = captionAndPicture[i];
+        EXPECT_EQ(describeChildren(widget(end_tags::home + i)),
+                  (std::vector<std::string>{"label \"" + std::string(caption) + "\" Arial 30" + shadow + " at (125, 45) anchor (0.5, 0.5) z 0",
+                                            std::string("sprite ") + picture + " at (125, 100) anchor (0.5, 0.5) z 0"}));
     }
 }
 
