@@ -99,29 +99,33 @@ public:
         if (!director().view().designSize) director().setDesignResolution(director().view().frameSize, ResolutionPolicy::showAll);
         updateFrameSize();
         director().setRenderer([this](Director&) { present(); });
-        auto last = std::chrono::steady_clock::now();
-
+        using Clock = std::chrono::steady_clock;
+        auto lastFrame = Clock::now();
+        auto nextFrame = lastFrame;
         while (!quit_) {
             SDL_Event event;
             // While minimised nothing is drawn: wait for the window to come back.
             if (minimised_ && SDL_WaitEvent(&event)) handle(event, onBackground, onForeground);
             while (SDL_PollEvent(&event)) handle(event, onBackground, onForeground);
             if (quit_) break;
+            const auto now = Clock::now();
             if (minimised_) {
-                last = std::chrono::steady_clock::now();
+                lastFrame = nextFrame = now;
                 continue;
             }
-            const auto now = std::chrono::steady_clock::now();
-            const double elapsed = std::chrono::duration<double>(now - last).count();
-            const double interval = director().frameInterval();
-            // Paced to the frame interval even with vsync asked for: some displays (a virtual
-            // X server, a compositor that ignores it) return at once, and a faster monitor
-            // would run the game faster than its 60 frames a second.
-            if (elapsed < interval - 0.0005) {
-                SDL_Delay(static_cast<Uint32>(std::max(1.0, (interval - elapsed) * 1000)));
+            // Frames on a fixed beat of the frame interval, even with vsync asked for: some
+            // displays (a virtual X server, a compositor that ignores it) return at once, and
+            // a faster monitor would run the game faster than its 60 frames a second.
+            const auto early = nextFrame - now;
+            if (early > std::chrono::milliseconds(1)) {
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(early).count()));
                 continue;
             }
-            last = now;
+            const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(director().frameInterval()));
+            // A frame that ran late moves the beat rather than bunching the next ones up.
+            nextFrame = std::max(nextFrame + interval, now);
+            const double elapsed = std::chrono::duration<double>(now - lastFrame).count();
+            lastFrame = now;
             if (director().animating()) {
                 director().drawFrame(std::min(elapsed, maxFrameStep));
             } else {
