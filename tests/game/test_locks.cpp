@@ -500,4 +500,61 @@ TEST_F(Locks, DialsStartAfreshAtEverySetUp) {
     EXPECT_EQ(picturesOf("d61doorR11"), std::vector<std::string>{"d61doorR11_1.png"});
 }
 
+TEST_F(Locks, SequenceButtonsBeepAndFlashTheirOwnPressedPicture) {
+    struct Case {
+        int lock;
+        Flags flags;  // what makes the panel take input
+        int firstInput, buttons;
+        const char* press;  // the pressed pictures are press + i
+        int firstPicture;   // i of the first button
+    };
+    const Case cases[] = {
+        {2073, {}, 2074, 2, "d10drawerR_BtnEnt", 0},
+        {2090, {}, 2091, 3, "d13doorL_Enter", 0},
+        {2159, {}, 2160, 3, "d31btnR", 0},
+        {2172, {{keys::k32PartsCorrect, 1}}, 2173, 9, "d32doorBtnPush", 1},
+        {2194, {{keys::k51btnSet, 1}}, 2195, 2, "d51drawerBtnEnt", 0},
+        {2208, {}, 2209, 4, "d61sideBtnPush", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        freshStore();
+        enterWith(c.flags);
+        openPanel(c.lock);
+        for (int button = 0; button < c.buttons; ++button) {
+            SCOPED_TRACE(button);
+            takeSounds();
+            tapHotspot(c.firstInput + button);
+            EXPECT_EQ(takeSounds(), std::vector<std::string>{"play ElectronicBeep.mp3"});
+            const std::string pressed = c.press + std::to_string(c.firstPicture + button);
+            const std::string node = std::string(c.press) + "Dw" + std::to_string(c.firstPicture + button);
+            EXPECT_EQ(picturesOf(node), std::vector<std::string>{pressed + ".png"});
+            wait(0.1);
+            EXPECT_TRUE(picturesOf(node).empty());
+        }
+    }
+}
+
+TEST_F(Locks, AnOpenedViewFollowsAPauseWithItsSoundAndTapsGoOnMeanwhile) {
+    enterWith({});
+    openPanel(2151);
+    tapAll(turns(2152, {2, 0, 1, 2, 1}));
+    tapHotspot(2157);
+    ASSERT_EQ(intKey(keys::k31LUnlock), 1);
+    takeSounds();
+    wait(0.1 - 2 * frame);
+    EXPECT_TRUE(takeSounds().empty());
+    wait(2 * frame);
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"play button25.mp3"});
+    // Not locked in the pause: a dial still turns (from 2 round to 0).
+    EXPECT_EQ(intKey(keys::noTouch), 0);
+    tapHotspot(2152);
+    EXPECT_EQ(game().d31btnLDials[0], 0);
+    wait(0.9 - 4 * frame);
+    EXPECT_EQ(view().picture, "d31btnL.jpg");
+    wait(2 * frame);
+    EXPECT_EQ(intKey(keys::lastTag), 2158);
+    EXPECT_EQ(intKey(keys::noTouch), 0);
+}
+
 }  // namespace
