@@ -487,4 +487,50 @@ TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
     }
 }
 
+// No spot leads to the switch once the stove burns; the view itself still shows it on.
+TEST_F(Rooms01, TheLitStoveShowsItsSwitchOnAndTakesNoMoreTaps) {
+    enterAt(1, 1, {{keys::k11StoveOn, 1}});
+    game().makeDetailView(2085);
+    EXPECT_EQ(view().picture, "d11stoveSwitch.jpg");
+    EXPECT_EQ(overlays(), (Strings{"d11stoveSwitchOn.png"}));
+    EXPECT_TRUE(view().hotspots.empty());
+}
+
+// Every message the views of these rooms show, in both languages, byte for byte.
+TEST_F(Rooms01, TheViewsSpeakBothLanguages) {
+    struct Case {
+        const char* what;
+        Flags flags;
+        Strings inventory;  // the first one selected
+        Ints path;          // from the kitchen wall, or the living room for the thermometer
+        double wait;
+        const char* jp;
+        const char* en;
+    };
+    const Case cases[] = {
+        {"thermometer", {}, {}, {2079, 2082}, 0, "ガリレオ温度計のようだ", "It looks like a Galilean thermometer."},
+        {"cooker", {}, {}, {2097, 2098}, 0, "電磁調理器だ。", "It is an electromagnetic cooker."},
+        {"cooker on", {{keys::k13rangeOn, 1}}, {}, {2097, 2104}, 0, "電磁調理器がOnになった",
+         " The electromagnetic cooker turned on"},
+        {"dry sink", {}, {}, {2097, 2106, 2108}, 0, "水が出ない", "Water does not come out."},
+        {"valve shut", {}, {}, {2097, 2111, 2112, 2114}, 0, "バルブが閉まっている。", "Valve is closed."},
+        {"cup with powder", {{keys::k13cocoaSet, 1}}, {}, {2097, 2115}, 0, "ココアの粉の入ったカップだ", "a cup with cocoa powder."},
+        {"cup of cocoa", {{keys::k13cocoaSet, 2}}, {}, {2097, 2115}, 0, "ココアだ", "a cup of coca."},
+        {"powder in", {}, {"p_cocoaCan.png"}, {2097, 2115, 2116}, 0.6, "ココアを入れた", "put cocoa powder."},
+        {"hot water in", {{keys::k13cocoaSet, 1}}, {"p_pot3.png"}, {2097, 2115, 2116}, 0.6, "お湯を注いだ", "poured hot water.."},
+        {"washer", {}, {}, {2097, 2117, 2119}, 0, "食洗機のようだ。", "It looks like a dishwasher."},
+    };
+    for (const Case& c : cases) {
+        for (const loom::Language language : {loom::Language::japanese, loom::Language::english}) {
+            const bool japanese = language == loom::Language::japanese;
+            SCOPED_TRACE(testing::Message() << c.what << (japanese ? " in Japanese" : " in English"));
+            useLanguage(language);
+            enterAt(1, c.path.front() == 2079 ? 1 : 3, c.flags, c.inventory);
+            walk(c.path);
+            wait(c.wait);
+            EXPECT_EQ(view().message, japanese ? c.jp : c.en);
+        }
+    }
+}
+
 }  // namespace
