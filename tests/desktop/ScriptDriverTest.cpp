@@ -92,7 +92,7 @@ TEST_F(ScriptDriverTest, DumpOutsideTheGameScene) {
     auto howTo = loom::Layer::create();
     settings->addChild(howTo, 0, std::string("howto"));
     auto closeUp = loom::Layer::create();
-    layer->addChild(closeUp, 2000, std::string("closeup"));
+    layer->addChild(closeUp, 2000, std::string("ModalPartsView"));
 
     loom::director().settings().setInt("touchCnt", 12);
     loom::director().settings().setString("newRoom", "room00");
@@ -109,7 +109,7 @@ TEST_F(ScriptDriverTest, DumpOutsideTheGameScene) {
                                                 "showing", "closeup", "hotspots", "labels", "parts", "keys", "sounds",
                                                 "host"}));
     EXPECT_EQ(first["scene"], "title");
-    EXPECT_EQ(first["layers"], Json::parse(R"(["set","howto","closeup"])"));
+    EXPECT_EQ(first["layers"], Json::parse(R"(["set","howto","ModalPartsView"])"));
     for (const char* field : {"picture", "message", "nav", "inventory", "selected", "showing", "closeup", "hotspots", "labels", "parts"})
         EXPECT_TRUE(first[field].is_null()) << field;
     EXPECT_EQ(first["keys"], Json::parse(R"({"newRoom":"room00","touchCnt":12})"));

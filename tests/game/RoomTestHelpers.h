@@ -35,7 +35,7 @@ protected:
         }
     }
     void closeCloseUp() {
-        auto shade = layerChild("closeup");
+        auto shade = layerChild(layer_names::closeUp);
         ASSERT_TRUE(shade);
         auto pictureButton = shade->childByTag(6);
         ASSERT_TRUE(pictureButton);

@@ -22,7 +22,7 @@ protected:
         tapSlot(slot);
     }
     loom::Ref<loom::Node> pictureButton() {
-        auto shade = layerChild("closeup");
+        auto shade = layerChild(layer_names::closeUp);
         return shade ? shade->childByTag(pictureButtonTag) : nullptr;
     }
     void tapPictureButton() { tapNode(*pictureButton()); }
@@ -151,7 +151,7 @@ TEST_F(CloseUpTest, SwitchingToAnotherItemKeepsTheCloseUpOpen) {
     wait(0.5);
     EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
     const auto& children = game().children();
-    EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const auto& child) { return child->name() == "closeup"; }), 1);
+    EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const auto& child) { return child->name() == layer_names::closeUp; }), 1);
     const std::string mainView = view().picture;
     tapHotspot(2042);
     EXPECT_EQ(view().picture, mainView);
@@ -167,6 +167,49 @@ TEST_F(CloseUpTest, OnlyTheLatestClosingReleasesTheHotspots) {
     EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
     wait(0.05);
     EXPECT_EQ(intKey(keys::isModalPartsShow), 0);
+}
+
+TEST_F(CloseUpTest, TheCloseUpIsANamedShadeUnderTheBarWithThePanelAndItsButtons) {
+    enterWith({"p_knife.png"});
+    openCloseUp(0);
+    const auto shade = std::dynamic_pointer_cast<loom::ColorLayer>(game().childByName("ModalPartsView"));
+    ASSERT_TRUE(shade) << "the close-up is found by this name when it is closed";
+    EXPECT_EQ(shade->zOrder(), 1008);
+    EXPECT_LT(shade->zOrder(), game().partsMenu->zOrder()) << "the bar stays above and tappable";
+    EXPECT_EQ(shade->opacity(), 230);
+    EXPECT_EQ(shade->contentSize().width, winSize.width);
+    EXPECT_EQ(shade->contentSize().height, winSize.height);
+
+    const auto panel = std::dynamic_pointer_cast<loom::ImageButton>(shade->childByTag(pictureButtonTag));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->zOrder(), 1);
+    EXPECT_EQ(panel->pictureName(), "UpBack.png");
+    EXPECT_TRUE(panel->nineSlice());
+    EXPECT_FALSE(panel->pressZoom());
+    EXPECT_EQ(panel->contentSize().width, 480);
+    EXPECT_EQ(panel->contentSize().height, 480);
+    EXPECT_EQ(panel->anchor().x, 0.5f);
+    EXPECT_EQ(panel->anchor().y, 0);
+    EXPECT_EQ(panel->position().x, winSize.width / 2);
+    EXPECT_EQ(panel->position().y, 220);
+
+    const auto close = std::dynamic_pointer_cast<loom::ImageButton>(panel->childByTag(closeButtonTag));
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->zOrder(), 1);
+    EXPECT_EQ(close->pictureName(), "_btnClose.png");
+    EXPECT_FLOAT_EQ(close->position().x, 456);
+    EXPECT_FLOAT_EQ(close->position().y, -33.6f);
+
+    ASSERT_TRUE(game().modalPartsSprite);
+    EXPECT_EQ(game().modalPartsSprite->parent(), panel.get());
+    EXPECT_EQ(game().modalPartsSprite->pictureName(), "p_knife.png");
+    EXPECT_EQ(game().modalPartsSprite->position().x, 240);
+    EXPECT_EQ(game().modalPartsSprite->position().y, 240);
+    EXPECT_EQ(game().modalPartsSprite->scaleX(), 1);
+    EXPECT_EQ(game().modalPartsSprite->scaleY(), 1);
+
+    tapCloseButton();
+    EXPECT_FALSE(game().childByName("ModalPartsView"));
 }
 
 TEST_F(CloseUpTest, ClosingRestoresTheIdleMessage) {

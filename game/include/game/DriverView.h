@@ -14,7 +14,7 @@ namespace scene_names {
 inline constexpr std::string_view load = "load", title = "title", game = "game", hint = "hint", end = "end";
 }
 namespace layer_names {
-inline constexpr std::string_view howTo = "howto", settings = "set", confirm = "confirm", closeUp = "closeup";
+inline constexpr std::string_view howTo = "howto", settings = "set", confirm = "confirm", closeUp = "ModalPartsView";
 inline constexpr std::array<std::string_view, 4> all{howTo, settings, confirm, closeUp};
 }
 
