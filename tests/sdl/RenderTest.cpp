@@ -160,6 +160,19 @@ TEST_F(RenderTest, HotspotsAreInvisibleUnlessOutlined) {
     }
 }
 
+TEST_F(RenderTest, HotspotOutlinesFollowTheArtUntilChosen) {
+    loom::sdl::resetShowHotspots();
+    tg_test::writePicture(assets_ / "room.jpg", 8, 8, 0xFF808080);
+    loom::Sprite::create("room.jpg");
+    EXPECT_FALSE(loom::sdl::showHotspots()) << "all the art is there";
+    loom::Sprite::create("d00table.jpg");
+    EXPECT_TRUE(loom::sdl::showHotspots()) << "a picture is missing";
+    loom::sdl::setShowHotspots(false);
+    EXPECT_FALSE(loom::sdl::showHotspots());
+    loom::sdl::resetShowHotspots();
+    EXPECT_TRUE(loom::sdl::showHotspots());
+}
+
 TEST_F(RenderTest, FadeOverlayCoversTheFrameWithTheTransitionColour) {
     auto scene = showScene();
     loom::director().replaceSceneWithFade(loom::Scene::create(), 1.0, loom::colors::white);

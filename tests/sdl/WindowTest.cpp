@@ -184,6 +184,17 @@ TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPla
     const SDL_Rect scaledRoom = roomRect(wide);
     for (const SDL_Point& p : insideCorners(scaledRoom)) EXPECT_PRED3(tg_test::near, resized.at(p.x, p.y), closeUpColour, 6);
 
+    // Hidden and shown again (what minimising does without a window manager): the frame
+    // loop waits while hidden; the game must still answer afterwards.
+    ASSERT_TRUE(xdotool({"windowunmap", "--sync", window_}));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(xdotool({"windowmap", "--sync", window_}));
+    xdotool({"windowfocus", "--sync", window_});
+    std::this_thread::sleep_for(300ms);
+    const loom::sdl::Image shownAgain = screenshot();
+    ASSERT_FALSE(shownAgain.empty()) << "the game did not come back from hiding";
+    for (const SDL_Point& p : insideCorners(scaledRoom)) EXPECT_PRED3(tg_test::near, shownAgain.at(p.x, p.y), closeUpColour, 6);
+
     const long residentKb = game_.residentKb();
     RecordProperty("resident_kb", static_cast<int>(residentKb));
     std::cout << "resident memory of the windowed game: " << residentKb / 1024 << " MB\n";

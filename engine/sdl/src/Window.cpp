@@ -245,6 +245,8 @@ bool hotspotsShown() { return showHotspots(); }
 
 void setShowHotspots(bool show) { forcedHotspots = show; }
 
+void resetShowHotspots() { forcedHotspots.reset(); }
+
 bool showHotspots() {
     // Until chosen, the outlines help while pictures are missing and stay out of real art.
     if (forcedHotspots) return *forcedHotspots;

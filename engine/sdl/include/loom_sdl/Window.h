@@ -34,5 +34,7 @@ bool saveScreenshot(const std::string& pngPath);
 // all the art is there; setShowHotspots forces them on or off (key H toggles).
 void setShowHotspots(bool show);
 bool showHotspots();
+// Back to following the art.
+void resetShowHotspots();
 
 }  // namespace loom::sdl
