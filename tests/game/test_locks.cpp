@@ -378,18 +378,37 @@ TEST_F(Locks, EnteringAnOpenDrawerLockShowsItsOpenedView) {
     }
 }
 
-TEST_F(Locks, CounterButtonsKeepTheirPressesWhenThePanelIsLeft) {
-    enterWith({});
-    openPanel(2159);
-    tapAll(presses(2160, {2, 3, 1}));
-    EXPECT_TRUE(shows("d31btnRDw0"));
-    tapButton(backTag);
-    wait(0.2);
-    EXPECT_EQ(intKey(keys::lastTag), 2150);
-    openPanel(2159);
-    tapAll(presses(2160, {3, 1, 2}));
-    tapHotspot(2163);
-    EXPECT_EQ(intKey(keys::k31RUnlock), 1);
+// Locks 2159 and 2172 start a fresh entry only after a wrong one.
+TEST_F(Locks, SequencesWithoutAFreshStartKeepTheirPressesWhenThePanelIsLeft) {
+    struct Case {
+        int lock;
+        Flags flags;
+        std::vector<int> before, after;  // presses before leaving and after coming back
+        const char* pressed;             // shown by the first press
+        int parent, enter;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {2159, {}, presses(2160, {2, 3, 1}), presses(2160, {3, 1, 2}), "d31btnRDw1", 2150, 2163, keys::k31RUnlock},
+        {2172, {{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}}, presses(2173, {8, 6, 4}), presses(2173, {2, 9}),
+         "d32doorBtnPushDw8", 2171, 2182, keys::k32Clear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        freshStore();
+        enterWith(c.flags);
+        openPanel(c.lock);
+        tapHotspot(c.before.front());
+        EXPECT_TRUE(shows(c.pressed));
+        tapAll({c.before.begin() + 1, c.before.end()});
+        tapButton(backTag);
+        wait(0.2);
+        EXPECT_EQ(intKey(keys::lastTag), c.parent);
+        openPanel(c.lock);
+        tapAll(c.after);
+        tapHotspot(c.enter);
+        EXPECT_EQ(intKey(c.opens), 1);
+    }
 }
 
 TEST_F(Locks, LongEntriesNeverOpenAndNeverOverflow) {
