@@ -29,6 +29,24 @@ TEST_F(DetailEngineTest, ContentIdsAreUniqueAndItemsLieUnderTheirPickUpTags) {
     EXPECT_TRUE((detail::catalogueProblems()).empty());
 }
 
+// The house has exactly these detail ids, views and action ids alike; every other number of
+// the id space does only the common first steps.
+TEST_F(DetailEngineTest, TheCatalogueHoldsEveryDetailIdOfTheHouseAndNoOther) {
+    const Ints rooms01{2025, 2026, 2027, 2028, 2029, 2041, 2042, 2043, 2044, 2054, 2058, 2063, 2064, 2065, 2071,
+                       2072, 2073, 2077, 2078, 2079, 2080, 2081, 2082, 2084, 2085, 2086, 2087, 2088, 2089, 2090,
+                       2095, 2096, 2097, 2098, 2104, 2105, 2106, 2107, 2108, 2109, 2111, 2112, 2113, 2114, 2115,
+                       2116, 2117, 2118, 2119, 2120, 2121, 2122, 2123, 2124, 2131, 2132, 2139, 2140, 2141};
+    const Ints rooms26{2142, 2143, 2144, 2145, 2148, 2149, 2150, 2151, 2158, 2159, 2164, 2165, 2168, 2169,
+                       2171, 2172, 2183, 2188, 2189, 2190, 2191, 2192, 2193, 2194, 2198, 2200, 2201, 2202,
+                       2204, 2205, 2206, 2207, 2208, 2214, 2215, 2216, 2217, 2227, 2228, 2229, 2230, 2231,
+                       2232, 2242, 2243, 2244, 2245, 2246, 2260, 2261, 2262, 2271, 2272, 2273, 2274, 2275};
+    ASSERT_EQ(rooms01.size() + rooms26.size(), 115u);
+    for (int id = 2001; id <= 2275; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(detail::hasContent(id), contains(rooms01, id) || contains(rooms26, id));
+    }
+}
+
 TEST_F(DetailEngineTest, OpeningTheBoxWithTheKnifeSelectedCutsTheTapeAtOnce) {
     enterRoom(0, 0, {"p_knife.png"});
     tapSlot(0);
