@@ -234,6 +234,59 @@ TEST_F(GameShell, GearLaysTheSettingsLayerOverEverything) {
     EXPECT_TRUE(played(takeSounds(), "play fClick_01.mp3"));
 }
 
+TEST_F(GameShell, TheFurnitureStandsWhereThePlayerExpectsIt) {
+    skipHowTo();
+    enterGame();
+
+    struct ButtonPlace {
+        BottomButtonTag tag;
+        const char* picture;
+        loom::Vec2 anchor;
+        loom::Vec2 position;
+    };
+    constexpr ButtonPlace buttons[]{
+        {leftTag, "_btnLeft.png", {0, 0}, {0, 100}},
+        {rightTag, "_btnRight.png", {1, 0}, {640, 100}},
+        {backTag, "_btnDown.png", {0.5f, 0.5f}, {320, 150}},
+        {gearTag, "_btnGear.png", {0.5f, 0.5f}, {45, 905}},
+    };
+    for (const ButtonPlace& place : buttons) {
+        SCOPED_TRACE(place.picture);
+        const auto button = std::dynamic_pointer_cast<loom::ImageButton>(game().childByTag(place.tag));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->pictureName(), place.picture);
+        EXPECT_EQ(button->anchor(), place.anchor);
+        EXPECT_EQ(button->position(), place.position);
+        EXPECT_EQ(button->zOrder(), 1007);
+    }
+
+    const loom::Ref<loom::Label>& bar = game().messageLabel;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->parent(), &game());
+    EXPECT_EQ(bar->fontKind(), loom::FontKind::system);
+    EXPECT_EQ(bar->font(), "Arial-BoldItalicMT");
+    EXPECT_EQ(bar->fontSize(), 20);
+    EXPECT_EQ(bar->anchor(), (loom::Vec2{0, 0}));
+    EXPECT_EQ(bar->position(), (loom::Vec2{10, 830}));
+    EXPECT_EQ(bar->zOrder(), 1009);
+
+    ASSERT_TRUE(game().partsMenu);
+    EXPECT_EQ(game().partsMenu->position(), (loom::Vec2{0, 860}));
+    EXPECT_EQ(game().partsMenu->zOrder(), 1009);
+    for (int slot = 0; slot < 6; ++slot) {
+        SCOPED_TRACE(slot);
+        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->parent(), game().partsMenu.get());
+        EXPECT_EQ(item->tag(), slot);
+        EXPECT_EQ(item->pictureName(), "_frame0.png");
+        EXPECT_EQ(item->selectedPictureName(), "_frame0.png");
+        EXPECT_EQ(item->anchor(), (loom::Vec2{0, 0}));
+        EXPECT_FLOAT_EQ(item->position().x, static_cast<float>(slot + 1) * 640 / 7);
+        EXPECT_EQ(item->position().y, 0);
+    }
+}
+
 TEST_F(GameShell, SceneAndLayerCarryTheirNames) {
     skipHowTo();
     enterGame();
