@@ -45,7 +45,6 @@ protected:
     }
     bool locked() { return intKey(keys::noTouch) == 1; }
 
-private:
     double raisedAt_ = 0;
 };
 
@@ -620,6 +619,100 @@ TEST_F(TimelineTest, EveryTimelineShowsAndPlaysEachStepAtItsInstant) {
             EXPECT_LT(seen[i].at, c.expected[i].at + frame + 1e-6) << seen[i].what;
         }
     }
+}
+
+// ---- what moves: the knife, the memo, the clouds, the fire of the close view, the marker --
+
+struct PathCase {
+    int event;
+    int room, dir;
+    int from;  // the view built first (0: the main view); it may raise the event itself
+    std::vector<std::pair<const char*, int>> flags;
+    const char* sprite;  // the picture of the sprite followed
+    struct Sample {
+        double at;
+        float x, y, scale;
+        float tolerance;  // in design units: how far one frame moves it
+    };
+    std::vector<Sample> samples;
+};
+
+const PathCase pathCases[] = {
+    // Stays, slides down onto the tape, stays, slides right along it.
+    {.event = events::tapeCut, .room = 0, .dir = 0, .from = 2025, .flags = {}, .sprite = "p_knife2.png",
+     .samples = {{0.1, 290, 10, 0.8f, 0.5f}, {0.6, 290, 82, 0.8f, 0.5f}, {0.85, 460, 82, 0.8f, 20}}},
+    // Drawn to the fire while shrinking, then held there.
+    {.event = events::memoRevealed, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
+     .sprite = "p_memo2.png", .samples = {{0.0, 320, 50, 0.5f, 6}, {0.25, 320, 125, 0.35f, 6}, {0.75, 320, 200, 0.2f, 0.5f}}},
+    // Drifts from the right to the left in 15 s, and again.
+    {.event = events::windowClouds, .room = 4, .dir = 0, .from = 2188, .flags = {}, .sprite = "cloud2.png",
+     .samples = {{0.0, 1300, 500, 1.0f, 4}, {7.5, 150, 500, 1.0f, 4}, {22.5, 150, 500, 1.0f, 8}}},
+    // The stove's fire in its close view, back on its first frame after four.
+    {.event = events::stoveFireClose, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}},
+     .sprite = "d11fire_sq01.png", .samples = {{0.0, 320, 320, 1.0f, 0.01f}, {0.45, 320, 320, 1.0f, 0.01f}}},
+};
+
+TEST_F(EventTest, WhatMovesFollowsItsPath) {
+    for (const PathCase& c : pathCases) {
+        SCOPED_TRACE(c.sprite);
+        freshStore();
+        for (const auto& [key, value] : c.flags) seed(key, value);
+        enterAt(c.room, c.dir);
+        raisedAt_ = loom::director().time();
+        if (c.from) game().makeDetailView(c.from);
+        const auto& raised = game().raisedEvents;
+        if (std::ranges::find(raised, c.event) == raised.end()) raise(c.event);
+        for (const PathCase::Sample& sample : c.samples) {
+            SCOPED_TRACE(sample.at);
+            runUntil(std::max(sample.at, frame));
+            loom::Ref<loom::Sprite> followed;
+            for (const auto& child : game().currentPicture()->children())
+                if (auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child); sprite && sprite->pictureName() == c.sprite) followed = sprite;
+            ASSERT_TRUE(followed);
+            EXPECT_NEAR(followed->position().x / scaleRev, sample.x, sample.tolerance);
+            EXPECT_NEAR(followed->position().y / scaleRev, sample.y, sample.tolerance);
+            EXPECT_NEAR(followed->scaleX(), sample.scale, 0.02f);
+        }
+    }
+}
+
+TEST_F(EventTest, TheWindowFrameLiesOverTheClouds) {
+    enterAt(4, 0);
+    game().makeDetailView(2188);
+    std::vector<std::string> laid;
+    for (const auto& child : game().currentPicture()->children())
+        if (auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child)) laid.push_back(sprite->pictureName());
+    EXPECT_EQ(laid, (std::vector<std::string>{"cloud2.png", "d40window.png"}));
+}
+
+TEST_F(EventTest, TheFallenBatteryMarkerCoversThePictureAreaOnTheGameLayer) {
+    seed(keys::k51droneFly, 1);
+    enterAt(2, 2);
+    const auto holder = std::dynamic_pointer_cast<loom::Sprite>(layerChild(blinkMarkerName));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->pictureName(), "blank.png");
+    EXPECT_EQ(holder->zOrder(), 1004);
+    EXPECT_FLOAT_EQ(holder->anchor().x, 0);
+    EXPECT_FLOAT_EQ(holder->anchor().y, 0);
+    EXPECT_FLOAT_EQ(holder->position().x, 0);
+    EXPECT_FLOAT_EQ(holder->position().y, 190);
+    EXPECT_FLOAT_EQ(holder->scaleX(), 640.0f / 750.0f);
+    ASSERT_EQ(holder->children().size(), 1u);
+    const auto blink = std::dynamic_pointer_cast<loom::Sprite>(holder->children().front());
+    ASSERT_TRUE(blink);
+    EXPECT_EQ(blink->pictureName(), "blink.png");
+    EXPECT_NEAR(blink->position().x, 550 * scaleRev, 0.01f);
+    EXPECT_NEAR(blink->position().y, 100 * scaleRev, 0.01f);
+    // From nothing to 0.1 in a quarter second, back in another, then a second's rest.
+    EXPECT_LT(blink->scaleX(), 0.01f);
+    wait(0.25);
+    EXPECT_NEAR(blink->scaleX(), 0.1f, 0.01f);
+    wait(0.25);
+    EXPECT_NEAR(blink->scaleX(), 0.0f, 0.01f);
+    wait(0.9);
+    EXPECT_NEAR(blink->scaleX(), 0.0f, 1e-4f);
+    wait(0.35);
+    EXPECT_NEAR(blink->scaleX(), 0.1f, 0.01f);
 }
 
 }  // namespace
