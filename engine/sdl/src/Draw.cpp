@@ -133,10 +133,11 @@ void FrameDrawer::drawNode(const Node& node, const Transform& parentToWorld, flo
     const Transform world = parentToWorld.then(node.nodeToParent());
     const float alpha = inheritedAlpha * static_cast<float>(node.opacity()) / 255;
     // Buttons and menus fade as a whole; other nodes' children keep their own opacity.
-    const std::string_view kind = node.kind();
-    const bool cascades = kind == "control" || kind == "menu" || kind == "menuItem" || kind == "button";
+    const auto* control = dynamic_cast<const ControlButton*>(&node);
+    const bool cascades = control || dynamic_cast<const Menu*>(&node) || dynamic_cast<const MenuItemImage*>(&node) ||
+                          dynamic_cast<const ImageButton*>(&node);
     const float childAlpha = cascades ? alpha : 1;
-    const bool childrenUnderControl = underControl || kind == "control";
+    const bool childrenUnderControl = underControl || control;
 
     const auto& children = node.children();
     auto child = children.begin();
@@ -144,7 +145,7 @@ void FrameDrawer::drawNode(const Node& node, const Transform& parentToWorld, flo
     drawSelf(node, world, alpha, underControl);
     for (; child != children.end(); ++child) drawNode(**child, world, childAlpha, childrenUnderControl);
 
-    if (showHotspots_ && kind == "control") drawHotspot(static_cast<const ControlButton&>(node), world);
+    if (showHotspots_ && control) drawHotspot(*control, world);
 }
 
 void FrameDrawer::drawSelf(const Node& node, const Transform& world, float alpha, bool underControl) {

@@ -168,6 +168,15 @@ private:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateFrameSize();
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // A press whose release the window will never see.
+                        if (pressed_) {
+                            pressed_ = false;
+                            int x = 0, y = 0;
+                            SDL_GetMouseState(&x, &y);
+                            director().touchCancelled(designPoint(x, y));
+                        }
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         if (!minimised_) {
