@@ -162,6 +162,40 @@ TEST_F(InventoryTest, AnOverlongSavedListDrawsOnlySixIcons) {
     EXPECT_EQ(stringKey(keys::selectedParts), "p_memo1.png");
 }
 
+TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
+    seedInventory({"p_knife.png", "p_pot.png"});
+    skipHowTo();
+    enterGame();
+    tapSlot(1);
+    tapSlot(0);  // every tap redraws the frames; none may stack up
+    for (int slot = 0; slot < inventorySlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        const auto& children = item->children();
+        const auto tagged = [&](int tag) {
+            return std::count_if(children.begin(), children.end(), [&](const auto& child) { return child->tag() == tag; });
+        };
+        EXPECT_EQ(tagged(100 + slot), 1);
+        const auto frame = item->childByTag(100 + slot);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->zOrder(), 1009);
+        EXPECT_EQ(frame->anchor(), (loom::Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(frame->position(), (loom::Vec2{45, 45}));
+        if (slot >= 2) {
+            EXPECT_EQ(tagged(200 + slot), 0);
+            continue;
+        }
+        EXPECT_EQ(tagged(200 + slot), 1);
+        const auto icon = item->childByTag(200 + slot);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->zOrder(), 1010);
+        EXPECT_EQ(icon->anchor(), (loom::Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(icon->position(), (loom::Vec2{45, 45}));
+        EXPECT_FLOAT_EQ(icon->scaleX(), 1.0f / 6);
+        EXPECT_FLOAT_EQ(icon->scaleY(), 1.0f / 6);
+    }
+}
+
 struct DescriptionCase {
     const char* entry;
     loom::Language language;
