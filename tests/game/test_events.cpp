@@ -485,7 +485,7 @@ TEST_F(InterruptedEventTest, ClosedWhileTheDronePowersUpItResumesPowered) {
 // ---- every scheduled timeline, step by step ----------------------------------------------
 
 // What a timeline shows and plays, at the instant of each step: pictures that replace the
-// view, pictures and effects laid into it, sounds, messages and the unlock.
+// view, pictures and effects laid into it, sounds, messages, the music volume and the unlock.
 struct Observed {
     double at;
     std::string what;
@@ -508,7 +508,7 @@ const TimelineCase timelineCases[] = {
                   {1.0, "play LightSwitch5.mp3"}, {1.0, "unlock"}}},
     {.event = events::entranceDoors, .room = 0, .dir = 0, .from = 2044, .flags = {{"01lightOn", 1}, {"01Open", 1}},
      .expected = {{0.1, "play button25.mp3"}, {0.5, "picture d01doors.jpg"}, {0.5, "play mekaGeMoter2s.mp3"},
-                  {1.0, "lays d01doors2.jpg"}, {1.5, "lays d01doors3.jpg"}, {2.0, "lays d01doors4.jpg"},
+                  {1.0, "lays d01doors2.jpg"}, {1.5, "lays d01doors3.jpg"}, {1.5, "music volume 0.1"}, {2.0, "lays d01doors4.jpg"},
                   {2.0, "play bootsMoveRoom1.mp3"}, {2.5, "picture 10.jpg"}, {2.5, "play bootsMoveRoom2.mp3"},
                   {2.5, "unlock"}}},
     {.event = events::memoRevealed, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
@@ -585,6 +585,7 @@ protected:
         };
         noteLaid(false);
         std::string picture = view().picture, message = view().message;
+        float music = loom::director().sound().musicVolume();
         raise(event);
         while (sinceRaise() < until - 1e-6) {
             runFrames(1);
@@ -593,6 +594,11 @@ protected:
             noteLaid(true);
             for (std::string& sound : takeSounds()) seen.push_back({sinceRaise(), sound.starts_with("play ") ? sound : "stopall"});
             if (shown.message != message) seen.push_back({sinceRaise(), "message " + (message = shown.message)});
+            if (const float now = loom::director().sound().musicVolume(); now != music) {
+                std::ostringstream volume;
+                volume << "music volume " << (music = now);
+                seen.push_back({sinceRaise(), volume.str()});
+            }
         }
         if (!locked()) seen.push_back({until, "unlock"});
         return seen;
