@@ -74,6 +74,8 @@ TEST_F(Toolkit, HotspotsConvertContentUnitsAndGoToTheHandlerOfTheirKind) {
         EXPECT_EQ(hotspot.tag(), c.tag);
         EXPECT_EQ(hotspot.zOrder(), z_order::hotspot);
         EXPECT_EQ(hotspot.anchor(), (loom::Vec2{0, 0}));
+        ASSERT_TRUE(hotspot.background());
+        EXPECT_EQ(hotspot.background()->pictureName(), "_btnTr30.png");
         expectRectNear({hotspot.position(), hotspot.preferredSize()}, c.pixels);
         expectRectNear(hotspot.worldBounds(), {{c.design.origin.x, c.design.origin.y + 190}, c.design.size});
         ASSERT_EQ(view().hotspots.size(), 1u);
