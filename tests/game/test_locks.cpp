@@ -9,6 +9,7 @@
 #include "../../game/src/DetailCatalogue.h"
 #include "../../game/src/Items.h"
 #include "GameHarness.h"
+#include "loom/Label.h"
 #include "loom/Sprite.h"
 
 namespace {
@@ -574,6 +575,36 @@ TEST_F(Locks, AnOpenedViewFollowsAPauseWithItsSoundAndTapsGoOnMeanwhile) {
     wait(2 * frame);
     EXPECT_EQ(intKey(keys::lastTag), 2158);
     EXPECT_EQ(intKey(keys::noTouch), 0);
+}
+
+TEST_F(Locks, LetterAndDigitLabelsSitOnTheirDialsInWhite) {
+    struct Case {
+        int lock, firstLabel, labels;
+        float x, y, stepX, stepY;  // label i at (x + i·stepX, y + i·stepY)
+        float size;
+    };
+    const Case cases[] = {
+        {2029, 2035, 5, 130, 410, 94, 0, 80},
+        {2217, 2222, 4, 259, 479, 0, -107, 60},
+        {2232, 2237, 4, 180, 407, 92, 0, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        freshStore();
+        enterWith({});
+        openPanel(c.lock);
+        for (int i = 0; i < c.labels; ++i) {
+            SCOPED_TRACE(i);
+            loom::Ref<loom::Label> label;
+            for (const auto& child : game().currentPicture()->children())
+                if (auto found = std::dynamic_pointer_cast<loom::Label>(child); found && found->tag() == c.firstLabel + i) label = found;
+            ASSERT_TRUE(label);
+            EXPECT_NEAR(label->position().x / scaleRev, c.x + static_cast<float>(i) * c.stepX, 0.01f);
+            EXPECT_NEAR(label->position().y / scaleRev, c.y + static_cast<float>(i) * c.stepY, 0.01f);
+            EXPECT_NEAR(label->fontSize() / scaleRev, c.size, 1.0f);
+            EXPECT_EQ(label->color(), loom::colors::white);
+        }
+    }
 }
 
 }  // namespace
