@@ -80,9 +80,11 @@ TEST_F(InventoryTest, AFullBarRefusesAndChangesNothing) {
     EXPECT_EQ(view().message, "can not hold any more items .");
     EXPECT_TRUE(played(takeSounds(), "play error01.mp3"));
 
-    // Taking a part back out of the panel is refused the same way.
+    // Taking a part back out of the panel is refused the same way (here in Japanese).
+    useLanguage(loom::Language::japanese);
     game().getPartsRoutine("_parts1");
     EXPECT_EQ(view().inventory, six);
+    EXPECT_EQ(view().message, "もうこれ以上アイテムを持てないようだ。");
     EXPECT_TRUE(played(takeSounds(), "play error01.mp3"));
 }
 
