@@ -119,6 +119,15 @@ TEST_F(CloseUpTest, TheMemoUnfoldsInItsSlot) {
     EXPECT_EQ(view().message, "It's a note, nothing is written.");
 }
 
+TEST_F(CloseUpTest, TheUnfoldedMemoSaysSoInJapaneseOnAJapaneseDevice) {
+    useLanguage(loom::Language::japanese);
+    enterWith({"p_memo1.png"});
+    openCloseUp(0);
+    EXPECT_EQ(view().message, "メモだ。");
+    tapPictureButton();
+    EXPECT_EQ(view().message, "メモだ、何も書いていないな。");
+}
+
 TEST_F(CloseUpTest, ClosingBlocksHotspotsForAFifthOfASecond) {
     enterWith({"p_knife.png"});
     const std::string mainView = view().picture;
