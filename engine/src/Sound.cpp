@@ -1,18 +1,27 @@
 #include "loom/Sound.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "loom/Director.h"
+#include "loom/Log.h"
 
 namespace loom {
 
 namespace {
 std::string resolved(const std::string& fileName) { return director().files().fullPathFor(fileName); }
+
+// With a back end a missing sound is heard as silence: one log line for each name.
+void reportMissing(const std::string& fileName) {
+    static std::unordered_set<std::string> reported;
+    if (reported.insert(fileName).second) logWarning("missing sound " + fileName);
+}
 }  // namespace
 
 void SoundPlayer::preload(const std::string& fileName) {
     if (!backend_) return;
     if (const std::string path = resolved(fileName); !path.empty()) backend_->preload(path);
+    else reportMissing(fileName);
 }
 
 int SoundPlayer::play(const std::string& fileName, bool loop, float pitch, float pan, float gain) {
@@ -21,6 +30,7 @@ int SoundPlayer::play(const std::string& fileName, bool loop, float pitch, float
     if (backend_) {
         // A missing file stays silent, like a headless run.
         if (const std::string path = resolved(fileName); !path.empty()) backend_->play(path, loop, pitch, pan, gain);
+        else reportMissing(fileName);
     }
     return id;
 }

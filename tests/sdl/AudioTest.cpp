@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Audio.h"
+#include "loom/Director.h"
 #include "loom/Log.h"
 #include "SdlTestSupport.h"
 
@@ -68,6 +69,30 @@ TEST(AudioTest, AnUnreadableSoundIsSilentAndLoggedOnce) {
     EXPECT_NE(log.lines[0].find("fire1.mp3"), std::string::npos);
     audio.reset();
     std::filesystem::remove_all(folder);
+}
+
+TEST(AudioTest, AMissingSoundIsLoggedOnceByName) {
+    struct Counting : loom::AudioBackend {
+        int* calls;
+        explicit Counting(int* count) : calls(count) {}
+        void preload(const std::string&) override { ++*calls; }
+        int play(const std::string&, bool, float, float, float) override { return ++*calls; }
+        void stopAll() override {}
+        void setEffectsVolume(float) override {}
+        void setMusicVolume(float) override {}
+    };
+    int calls = 0;
+    loom::director().reset();
+    loom::director().files().clear();
+    loom::director().sound().setBackend(std::make_unique<Counting>(&calls));
+    LogCapture log;
+    loom::director().sound().preload("boilWater.mp3");
+    loom::director().sound().play("boilWater.mp3");
+    loom::director().sound().play("boilWater.mp3", true);
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("boilWater.mp3"), std::string::npos);
+    loom::director().sound().setBackend(nullptr);
 }
 
 }  // namespace
