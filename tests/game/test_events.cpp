@@ -174,6 +174,38 @@ TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
     EXPECT_FALSE(locked());
 }
 
+// ---- 3002: the tape cut -----------------------------------------------------------------
+
+TEST_F(EventTest, WhileTheKnifeCutsEveryTapIsDroppedUntilTheBoxIsShownAgain) {
+    seedInventory({"p_knife.png", "p_pot.png"});
+    seed(keys::itemKnife, 1);
+    enterAt(0, 0);
+    tapHotspot(2042);
+    tapSlot(0);
+    raiseByTap(2025);
+    ASSERT_EQ(game().raisedEvents, std::vector<int>{events::tapeCut});
+    const int taps = intKey(keys::touchCnt);
+    runUntil(0.5);
+    const DriverView during = view();
+    tapSlot(0);
+    tapButton(backTag);
+    // The taped box lays no hotspot while the knife is in use: one as the box's own.
+    game().setBtn(hotspot_kind::detail, 0, 0, 640, 640, 2026);
+    tapHotspot(2026);
+    EXPECT_EQ(intKey(keys::touchCnt), taps);
+    EXPECT_EQ(view().picture, during.picture);
+    EXPECT_EQ(view().selected, during.selected);
+    EXPECT_FALSE(view().closeup);
+    EXPECT_TRUE(locked());
+
+    runUntil(1.0);
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(view().picture, "d00box1.jpg");
+    EXPECT_EQ(view().inventory, std::vector<std::string>{"p_pot.png"});
+    tapButton(backTag);
+    EXPECT_EQ(intKey(keys::touchCnt), taps + 1);
+}
+
 // ---- 3023 and 3024: the box key, then the lamps ------------------------------------------
 
 TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
