@@ -250,17 +250,19 @@ std::string sceneName(const loom::Ref<loom::Scene>& scene) {
     return "other";
 }
 
-bool isLayerName(const std::string& name) {
-    for (const std::string_view known : layer_names::all)
-        if (name == known) return true;
-    return false;
+// The name a modal layer is reported by; empty for any other node.
+std::string_view reportedLayerName(const std::string& name) {
+    for (const layer_names::Reported& known : layer_names::all)
+        if (name == known.nodeName) return known.reportedAs;
+    return {};
 }
 
 // Depth-first in drawing order: the first found lies lowest.
 void collectLayers(const loom::Node& node, Json& layers) {
     for (const loom::Ref<loom::Node>& child : node.children()) {
         if (!child->visible()) continue;
-        if (isLayerName(child->name())) layers.push_back(child->name());
+        if (const std::string_view reported = reportedLayerName(child->name()); !reported.empty())
+            layers.push_back(std::string(reported));
         collectLayers(*child, layers);
     }
 }

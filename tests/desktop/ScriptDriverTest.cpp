@@ -109,7 +109,7 @@ TEST_F(ScriptDriverTest, DumpOutsideTheGameScene) {
                                                 "showing", "closeup", "hotspots", "labels", "parts", "keys", "sounds",
                                                 "host"}));
     EXPECT_EQ(first["scene"], "title");
-    EXPECT_EQ(first["layers"], Json::parse(R"(["set","howto","ModalPartsView"])"));
+    EXPECT_EQ(first["layers"], Json::parse(R"(["set","howto","closeup"])"));
     for (const char* field : {"picture", "message", "nav", "inventory", "selected", "showing", "closeup", "hotspots", "labels", "parts"})
         EXPECT_TRUE(first[field].is_null()) << field;
     EXPECT_EQ(first["keys"], Json::parse(R"({"newRoom":"room00","touchCnt":12})"));

@@ -15,7 +15,18 @@ inline constexpr std::string_view load = "load", title = "title", game = "game",
 }
 namespace layer_names {
 inline constexpr std::string_view howTo = "howto", settings = "set", confirm = "confirm", closeUp = "ModalPartsView";
-inline constexpr std::array<std::string_view, 4> all{howTo, settings, confirm, closeUp};
+
+// How the driver reports each modal layer: the close-up's shade keeps the node name the
+// game looks it up by, and scripts know it as "closeup".
+struct Reported {
+    std::string_view nodeName, reportedAs;
+};
+inline constexpr std::array<Reported, 4> all{{
+    {.nodeName = howTo, .reportedAs = "howto"},
+    {.nodeName = settings, .reportedAs = "set"},
+    {.nodeName = confirm, .reportedAs = "confirm"},
+    {.nodeName = closeUp, .reportedAs = "closeup"},
+}};
 }
 
 struct DriverHotspot {
