@@ -69,6 +69,11 @@ void Label::setFixedWidth(float width) {
     changed();
 }
 
+void Label::setDimensions(float width, float height) {
+    fixedHeight_ = std::max(0.0f, height);
+    setFixedWidth(width);
+}
+
 void Label::setLineHeight(float height) {
     lineHeight_ = std::max(0.0f, height);
     changed();
@@ -97,7 +102,7 @@ void setTextMeasurer(TextMeasurer measurer) {
 
 Size defaultTextMeasure(const Label& label) {
     const std::string& text = label.text();
-    if (text.empty()) return {label.fixedWidth(), 0};
+    if (text.empty()) return {label.fixedWidth(), label.fixedHeight()};
     const float size = label.fontSize();
     const float wrapWidth = label.fixedWidth();
     int lines = 1;
@@ -121,7 +126,8 @@ Size defaultTextMeasure(const Label& label) {
     }
     widest = std::max(widest, lineWidth);
     const float lineHeight = label.lineHeight() > 0 ? label.lineHeight() : 1.2f * size;
-    return {wrapWidth > 0 ? wrapWidth : widest, lines * lineHeight};
+    const float height = label.fixedHeight() > 0 ? label.fixedHeight() : lines * lineHeight;
+    return {wrapWidth > 0 ? wrapWidth : widest, height};
 }
 
 }  // namespace loom

@@ -24,7 +24,7 @@ constexpr LanguagePair webViewTitle{.jp = "答え", .en = "Walkthrough"};
 constexpr int backdropZOrder = 1;
 constexpr float walkthroughButtonHeight = 100;
 constexpr float walkthroughButtonY = 150;
-constexpr float hintTextWidth = 500;
+constexpr float hintTextWidth = 500, hintTextHeight = 500;
 constexpr float hintTextLineHeight = 150;
 constexpr double gameFadeSeconds = 0.2;
 
@@ -88,7 +88,7 @@ bool BXHelpView::init() {
         if (!target) return;
         auto hint = loom::Label::createWithFontFile(text, "mplus-2c-regular.ttf", 40);
         hint->setAlignment(loom::TextAlign::left);
-        hint->setFixedWidth(hintTextWidth);
+        hint->setDimensions(hintTextWidth, hintTextHeight);
         hint->setLineHeight(hintTextLineHeight);
         hint->setPosition(screen.width * 0.5f, screen.height * 0.45f);
         target->addChild(hint);

@@ -12,6 +12,7 @@ struct MeasureCase {
     std::string text;
     float fontSize, fixedWidth, lineHeight;
     loom::Size expected;
+    float fixedHeight = 0;
 };
 
 class DefaultMeasure : public ::testing::TestWithParam<MeasureCase> {};
@@ -21,6 +22,7 @@ TEST_P(DefaultMeasure, GivesTheTextBlockSize) {
     auto label = loom::Label::createWithSystemFont(c.text, "Arial", c.fontSize);
     label->setFixedWidth(c.fixedWidth);
     label->setLineHeight(c.lineHeight);
+    if (c.fixedHeight > 0) label->setDimensions(c.fixedWidth, c.fixedHeight);
     const loom::Size size = label->contentSize();
     EXPECT_FLOAT_EQ(size.width, c.expected.width);
     EXPECT_FLOAT_EQ(size.height, c.expected.height);
@@ -38,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MeasureCase{"wrappedJapanese", "あいうえお", 10, 25, 0, {25, 3 * 12}},
                       MeasureCase{"wrapNarrowerThanAGlyph", "あい", 10, 5, 0, {5, 2 * 12}},
                       MeasureCase{"wrapWithNewline", "abcd\nab", 10, 10, 0, {10, 3 * 12}},
-                      MeasureCase{"empty", "", 10, 0, 0, {0, 0}}),
+                      MeasureCase{"empty", "", 10, 0, 0, {0, 0}},
+                      MeasureCase{"fixedBox", "ab\nabcd", 10, 500, 150, {500, 500}, 500},
+                      MeasureCase{"emptyFixedBox", "", 10, 500, 0, {500, 500}, 500}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(LabelMeasurer, InstalledMeasurerReplacesTheRuleAndChangesAreMeasuredAgain) {

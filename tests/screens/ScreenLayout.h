@@ -38,6 +38,7 @@ inline std::string describe(const loom::Node& node) {
         if (label->alignment() == loom::TextAlign::center) line += " centred";
         if (label->alignment() == loom::TextAlign::right) line += " right";
         if (label->fixedWidth() > 0) line += " width " + number(label->fixedWidth());
+        if (label->fixedHeight() > 0) line += " height " + number(label->fixedHeight());
         if (label->lineHeight() > 0) line += " line " + number(label->lineHeight());
         if (label->shadow()) {
             const loom::Color4 c = label->shadowColor();

@@ -170,7 +170,7 @@ TEST_F(Hint, TheScreenInBothLanguagesWithItsHintAddedAfterThePause) {
         };
         EXPECT_EQ(describeChildren(backdrop), lines);
         wait(hintTextDelaySeconds);
-        lines.push_back(std::string("label \"") + c.hint + "\" mplus-2c-regular.ttf 40 width 500 line 150 at (320, " + c.hintY +
+        lines.push_back(std::string("label \"") + c.hint + "\" mplus-2c-regular.ttf 40 width 500 height 500 line 150 at (320, " + c.hintY +
                         ") anchor (0.5, 0.5) z 0");
         EXPECT_EQ(describeChildren(backdrop), lines);
     }

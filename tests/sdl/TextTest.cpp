@@ -177,6 +177,19 @@ TEST_F(LabelDrawTest, LongTextWrapsAtTheFixedWidth) {
     EXPECT_LE(lit.h, static_cast<int>(box.height));
 }
 
+TEST_F(LabelDrawTest, TextOfAFixedBoxStartsAtItsTop) {
+    auto scene = showScene();
+    auto label = loom::Label::createWithFontFile("Position of lit light", "mplus-2c-regular.ttf", 40);
+    label->setDimensions(500, 500);
+    label->setPosition(320, 568);
+    scene->addChild(label);
+    const SDL_Rect lit = litArea(render());
+    ASSERT_GT(lit.h, 10);
+    // The box spans design y 318..818, which is frame rows 318..818 counted from the top.
+    EXPECT_GE(lit.y, 318);
+    EXPECT_LT(lit.y + lit.h, 318 + 80);
+}
+
 TEST_F(LabelDrawTest, ShadowAndColourAreDrawn) {
     auto scene = showScene();
     scene->addChild(loom::ColorLayer::create({255, 255, 255, 255}, {640, 1136}));

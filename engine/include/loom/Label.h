@@ -32,6 +32,9 @@ public:
     // 0 = no limit; otherwise lines wrap at this width.
     float fixedWidth() const { return fixedWidth_; }
     void setFixedWidth(float width);
+    // 0 = as high as its lines; otherwise the label is a box this high with the text at its top.
+    float fixedHeight() const { return fixedHeight_; }
+    void setDimensions(float width, float height);
     // 0 = the font's own line height.
     float lineHeight() const { return lineHeight_; }
     void setLineHeight(float height);
@@ -51,7 +54,7 @@ private:
     void changed();
     std::string text_, font_;
     FontKind fontKind_ = FontKind::system;
-    float fontSize_ = 12, fixedWidth_ = 0, lineHeight_ = 0;
+    float fontSize_ = 12, fixedWidth_ = 0, fixedHeight_ = 0, lineHeight_ = 0;
     TextAlign align_ = TextAlign::left;
     bool shadow_ = false;
     Color4 shadowColor_{0, 0, 0, 128};

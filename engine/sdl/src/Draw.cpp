@@ -348,16 +348,18 @@ void FrameDrawer::drawLabel(const Label& label, const Transform& world, float al
         entry.raster = rasteriseText(label.text(), style);
         ++labelRasters_;
     }
-    if (entry.raster) drawTextIn(*entry.raster, box, label.alignment(), label.color(), alpha, label.shadow() ? &label : nullptr, unitPixels);
+    if (entry.raster)
+        drawTextIn(*entry.raster, box, label.alignment(), label.color(), alpha, label.shadow() ? &label : nullptr, unitPixels,
+                   label.fixedHeight() > 0);
 }
 
 void FrameDrawer::drawTextIn(Pixels& raster, const SDL_FRect& box, TextAlign align, Color3 color, float alpha, const Label* shadowOf,
-                             float unitPixels) {
+                             float unitPixels, bool atTop) {
     SDL_Texture* drawn = raster.textureFor(target_);
     if (!drawn || raster.width() <= 0) return;
     const float width = static_cast<float>(raster.width()), height = static_cast<float>(raster.height());
     const float shrink = std::min({1.0f, box.w > 0 ? box.w / width : 1.0f, box.h > 0 ? box.h / height : 1.0f});
-    SDL_FRect where{box.x, box.y + (box.h - height * shrink) / 2, width * shrink, height * shrink};
+    SDL_FRect where{box.x, atTop ? box.y : box.y + (box.h - height * shrink) / 2, width * shrink, height * shrink};
     if (align == TextAlign::center) where.x = box.x + (box.w - where.w) / 2;
     if (align == TextAlign::right) where.x = box.x + box.w - where.w;
     SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);

@@ -67,9 +67,10 @@ private:
     void drawHotspot(const ControlButton& button, const Transform& world);
     void fill(const SDL_FRect& where, Color4 color);
     void outline(const SDL_FRect& where, Color4 color, float thickness);
-    // Draws the raster within the box: aligned, shrunk (never grown) to fit.
+    // Draws the raster within the box: aligned, shrunk (never grown) to fit; centred
+    // upright unless atTop.
     void drawTextIn(Pixels& raster, const SDL_FRect& box, TextAlign align, Color3 color, float alpha,
-                    const Label* shadowOf = nullptr, float unitPixels = 1);
+                    const Label* shadowOf = nullptr, float unitPixels = 1, bool atTop = false);
     // Cached rasters of texts that are not labels (names, titles, tags), kept while in use.
     Pixels* cachedText(const std::string& text, const std::string& font, int pixelSize, float wrapWidth = 0,
                        TextAlign align = TextAlign::left);
