@@ -93,7 +93,7 @@ constexpr int answerLength(const LockRow& row) {
     return row.kind == sequence || row.kind == frame ? row.presses : row.elements;
 }
 
-// Every value a lock can take: sequences press digits 1..buttons, slots hold parts 1..4,
+// Every value a lock can take: sequences press digits 1..buttons, slots hold the items _parts1 to _parts4,
 // everything else counts from 0.
 constexpr bool reachable(const LockRow& row, int value) {
     switch (row.kind) {

@@ -498,8 +498,8 @@ TEST_F(PartsPanel, TheRightFourPartsStartTheKeypad) {
     place(2, 2);
     place(4, 3);
     EXPECT_TRUE(game().raisedEvents.empty());
-    tapHotspot(2186);  // part 2 back out
-    place(2, 3);       // slot 3 is taken: part 4 comes back instead
+    tapHotspot(2186);  // _parts2 back out
+    place(2, 3);       // slot 3 is taken: _parts4 comes back instead
     EXPECT_EQ(slots(), (std::array<int, 4>{3, 1, 0, 0}));
     place(4, 2);
     place(2, 3);
