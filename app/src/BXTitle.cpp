@@ -12,13 +12,13 @@
 #include "platform/BXNative.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
+#include "screens/StoreIcons.h"
 
 namespace {
 
 bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 constexpr double startFadeSeconds = 1.0;
-constexpr float storeIconSpacing = 88;
 
 struct TitleLabel {
     const char* font;
@@ -97,16 +97,7 @@ bool BXTitle::init() {
 
     addLabel("More Apps", moreApps, loom::colors::white);
 
-    auto icons = loom::Menu::create();
-    for (int i = 0; i < storeIconCount; ++i) {
-        char picture[32];
-        std::snprintf(picture, sizeof picture, "icon%d.png", i);
-        auto icon = loom::MenuItemImage::create(picture, picture, [this](loom::Node& sender) { menuBtnTouched(sender); });
-        icon->setAnchor({0, 0});
-        icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
-        icon->setTag(title_tags::firstStoreIcon + i);
-        icons->addChild(icon);
-    }
+    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
     icons->setPosition(16, 210);
     addChild(icons, 1);
     return true;

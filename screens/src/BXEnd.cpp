@@ -13,6 +13,7 @@
 #include "state/Globals.h"
 #include "state/Keys.h"
 #include "tg_config.h"
+#include "screens/StoreIcons.h"
 
 std::string chDetail0, chDetail1, chDetail2, chDetail3;
 std::string tweetTextCleared;
@@ -84,7 +85,6 @@ constexpr int iconMenuZOrder = 1;
 constexpr int confirmationZOrder = 100;
 constexpr double fadeInSeconds = 1.0;
 constexpr double homeFadeSeconds = 1.0;
-constexpr float storeIconSpacing = 88;
 constexpr loom::Size setButtonSize{250, 160};
 constexpr loom::Vec2 captionPosition{125, 45};
 constexpr loom::Vec2 picturePosition{125, 100};
@@ -164,15 +164,7 @@ bool BXEnd::init() {
     moreApps->setPosition(90, 300);
     addChild(moreApps);
 
-    auto icons = loom::Menu::create();
-    for (int i = 0; i < storeIconCount; ++i) {
-        const std::string picture = formatted("icon%d.png", i);
-        auto icon = loom::MenuItemImage::create(picture, picture, [this](loom::Node& sender) { menuBtnTouched(sender); });
-        icon->setAnchor({0, 0});
-        icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
-        icon->setTag(end_tags::firstStoreIcon + i);
-        icons->addChild(icon);
-    }
+    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
     icons->setPosition(16, 200);
     addChild(icons, iconMenuZOrder);
 

@@ -14,6 +14,7 @@
 #include "state/Globals.h"
 #include "state/Keys.h"
 #include "tg_config.h"
+#include "screens/StoreIcons.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ constexpr LanguagePair tweetTextPlayingFormat{
 constexpr loom::Size menuButtonSize{250, 160};
 constexpr loom::Vec2 captionPosition{125, 45};
 constexpr loom::Vec2 picturePosition{125, 100};
-constexpr float storeIconSpacing = 88;
 // Over the menu itself.
 constexpr int sublayerZOrder = 100;
 constexpr double homeFadeSeconds = 1.0;
@@ -130,16 +130,7 @@ bool BXSet::init() {
     moreApps->setPosition(30, 270);
     cover->addChild(moreApps);
 
-    auto icons = loom::Menu::create();
-    for (int i = 0; i < storeIconCount; ++i) {
-        char picture[32];
-        std::snprintf(picture, sizeof picture, "icon%d.png", i);
-        auto icon = loom::MenuItemImage::create(picture, picture, [this](loom::Node& sender) { menuBtnTouched(sender); });
-        icon->setAnchor({0, 0});
-        icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
-        icon->setTag(set_tags::firstStoreIcon + i);
-        icons->addChild(icon);
-    }
+    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
     icons->setPosition(16, 180);
     cover->addChild(icons, 1);
     return true;
