@@ -47,8 +47,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     std::vector<std::string> assets;
 
     CLI::App app{"Escape Game Tessel Grove: a room-escape game.", "tessel-grove"};
-    app.add_flag("--headless", options.headless,
-                 "No window and no sound device; a virtual clock that moves only when the script says so");
+    auto* headless = app.add_flag("--headless", options.headless,
+                                  "No window and no sound device; a virtual clock that moves only when the script says so");
+    auto* window = app.add_flag("--window", options.window,
+                                "Play the script in a real window: every frame drawn and paced as the window does, "
+                                "the game clock stepping 1/60 s a frame as headless, the mouse ignored");
     app.add_option("--script", script, "Driver commands to play, one per line (- for standard input)");
     app.add_option("--store", store, "The saved-game file (default: " + defaultStorePath().string() + ")");
     app.add_option("--lang", language, "Language of every text (default from LC_ALL, LC_MESSAGES, LANG)")
@@ -64,6 +67,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_flag("--ads-ready", options.adsReady, "A rewarded video is always ready");
     app.add_flag("--show-hotspots", options.showHotspots, "Outline every tap area in the window");
 
+    window->excludes(headless);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -94,6 +98,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (!script.empty()) options.script = script;
     if (app.count("--script") && script.empty()) {
         err << "error: --script needs a file name (or - for standard input)\n";
+        return {.options = std::nullopt, .exitStatus = 2};
+    }
+    if (options.window && !options.script) {
+        err << "error: --window plays a script: it needs --script FILE (or - for standard input)\n";
         return {.options = std::nullopt, .exitStatus = 2};
     }
     if (!store.empty()) options.store = store;

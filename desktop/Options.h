@@ -14,6 +14,7 @@
 
 struct DesktopOptions {
     bool headless = false;
+    bool window = false;                         // the script plays in a real window
     std::optional<std::string> script;           // "-" reads standard input
     std::optional<std::filesystem::path> store;  // unset: the player's default store
     loom::Language language = loom::Language::english;

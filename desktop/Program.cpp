@@ -4,10 +4,12 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "DesktopHost.h"
 #include "ScriptDriver.h"
+#include "WindowScript.h"
 #include "app/AppDelegate.h"
 #include "loom/Director.h"
 #include "platform/BXNative.h"
@@ -79,8 +81,8 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     const DesktopOptions& options = *commandLine.options;
 
     if (!options.headless) {
-        if (options.script) {
-            err << "error: --script needs --headless (a window is played by hand)\n";
+        if (options.script && !options.window) {
+            err << "error: --script needs --headless (or --window to play it in a window; a window is otherwise played by hand)\n";
             return 2;
         }
 #ifndef TG_HAVE_SDL
@@ -116,7 +118,8 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     prepareEngine(options, storePath, err);
 
     auto host = std::make_shared<DesktopHost>(options.adsReady);
-    host->setOpensBrowser(!options.headless);
+    // A played script never opens the player's browser.
+    host->setOpensBrowser(!options.headless && !options.script);
     BXNative::setHost(host);
 
 #ifdef TG_HAVE_SDL
@@ -142,9 +145,17 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
         window.width = static_cast<int>(options.frameSize.width);
         window.height = static_cast<int>(options.frameSize.height);
         window.showHotspots = options.showHotspots;
+        ScriptDriver driver(out, err, host.get());
+        std::optional<WindowScript> played;
+        if (options.script) {
+            played.emplace(driver, *script, err);
+            window.scriptedFrame = [&played] { return played->nextFrame(); };
+            window.scriptedFrameSeconds = ScriptDriver::frameSeconds;
+        }
         status = loom::sdl::runWindow(
             window, [&application] { application.didEnterBackground(); },
             [&application] { application.willEnterForeground(); });
+        if (status == 0 && played) status = played->status();
     }
 #endif
     shutDownEngine();

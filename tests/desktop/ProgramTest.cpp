@@ -101,6 +101,32 @@ TEST(ProgramTest, AScriptNeedsHeadless) {
     EXPECT_NE(run.err.find("--script needs --headless"), std::string::npos) << run.err;
 }
 
+TEST(ProgramTest, AScriptInAWindowAsksForTheWindowAndAScript) {
+    TempFolder folder;
+    const ProgramRun both = runTesselGrove({"--window", "--headless", "--script", "-"}, "dump\n");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--window"), std::string::npos) << both.err;
+    EXPECT_TRUE(both.out.empty());
+    const ProgramRun noScript = runTesselGrove({"--window", "--store", (folder / "s.sqlite3").string()}, "", {{"DISPLAY", ":0"}});
+    EXPECT_EQ(noScript.status, 2);
+    EXPECT_NE(noScript.err.find("--window plays a script: it needs --script"), std::string::npos) << noScript.err;
+    EXPECT_FALSE(fs::exists(folder / "s.sqlite3"));
+    // The error for a script alone names the way to play it in a window.
+    const ProgramRun alone = runTesselGrove({"--script", "-"}, "dump\n", {{"DISPLAY", ":0"}});
+    EXPECT_NE(alone.err.find("or --window"), std::string::npos) << alone.err;
+}
+
+TEST(ProgramTest, AScriptInAWindowNeedsADisplay) {
+    TempFolder folder;
+    const ProgramRun run = runTesselGrove({"--window", "--script", "-", "--store", (folder / "s.sqlite3").string()}, "dump\n");
+#ifdef TG_HAVE_SDL
+    EXPECT_NE(run.err.find("no display found"), std::string::npos) << run.err;
+#endif
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(fs::exists(folder / "s.sqlite3"));
+}
+
 TEST(ProgramTest, TheDemoPlaysToTheEnd) {
     TempFolder folder;
     const ProgramRun run = runTesselGrove(

@@ -92,7 +92,8 @@ public:
         SDL_DestroyWindow(window_);
     }
 
-    int run(const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+    int run(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+        scripted_ = static_cast<bool>(options.scriptedFrame);
         // Without a design resolution, design units are frame pixels, and every resize (or a
         // window shrunk to fit the screen) would move the layout under the running scene. The
         // launch frame becomes the design area instead, shown whole at any window size.
@@ -126,8 +127,9 @@ public:
             nextFrame = std::max(nextFrame + interval, now);
             const double elapsed = std::chrono::duration<double>(now - lastFrame).count();
             lastFrame = now;
+            if (scripted_ && !options.scriptedFrame()) break;
             if (director().animating()) {
-                director().drawFrame(std::min(elapsed, maxFrameStep));
+                director().drawFrame(scripted_ ? options.scriptedFrameSeconds : std::min(elapsed, maxFrameStep));
             } else {
                 present();
             }
@@ -198,6 +200,7 @@ private:
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                if (scripted_) break;
                 if (event.button.button == SDL_BUTTON_LEFT && !pressed_) {
                     pressed_ = true;
                     director().touchBegan(designPoint(event.button.x, event.button.y));
@@ -245,7 +248,7 @@ private:
     RenderTarget target_;
     int frameWidth_ = 1, frameHeight_ = 1;
     float pointToPixelX_ = 1, pointToPixelY_ = 1;
-    bool quit_ = false, minimised_ = false, pressed_ = false;
+    bool quit_ = false, minimised_ = false, pressed_ = false, scripted_ = false;
 };
 
 }  // namespace
@@ -299,7 +302,7 @@ int runWindow(const WindowOptions& options, std::function<void()> onBackground, 
     int status = 0;
     {
         WindowLoop loop(window, renderer);
-        status = loop.run(onBackground, onForeground);
+        status = loop.run(options, onBackground, onForeground);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;

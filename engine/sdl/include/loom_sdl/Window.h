@@ -11,6 +11,13 @@ struct WindowOptions {
     int width = 640, height = 1136;  // initial window size in pixels
     bool showHotspots = false;       // outline mode forced on from the command line
     bool audio = true;
+    // Scripted play: called once before every frame, it gives the game that frame's input and
+    // returns false to close the window. Each frame then steps the game clock by exactly
+    // scriptedFrameSeconds (not the time that passed), as the headless driver does, while the
+    // window draws and paces every frame as usual; the mouse is ignored so that only the
+    // script plays.
+    std::function<bool()> scriptedFrame;
+    double scriptedFrameSeconds = 1.0 / 60;
 };
 
 // Starts text drawing and picture decoding and installs the particle file reader and (with
