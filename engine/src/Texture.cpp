@@ -34,6 +34,11 @@ void TextureCache::purgeUnused() {
     std::erase_if(cache_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
+void TextureCache::releaseUnusedPixels() {
+    for (auto& [name, texture] : cache_)
+        if (texture.use_count() == 1) texture->backendData.reset();
+}
+
 void TextureCache::clear() {
     cache_.clear();
     missing_.clear();

@@ -129,6 +129,32 @@ TEST_F(TextureCacheTest, MissingPictureIsAPlaceholderLoggedOnce) {
     EXPECT_TRUE(textures.missingNames().count("gone.png"));
 }
 
+TEST_F(TextureCacheTest, ReleasingUnusedPixelsFreesOnlyWhatNobodyHoldsAndKeepsTheTextures) {
+    auto& textures = loom::director().textures();
+    auto held = textures.get("held.png");
+    held->backendData = std::make_shared<int>(1);
+    std::weak_ptr<void> heldPixels = held->backendData;
+    std::weak_ptr<void> leftPixels;
+    loom::Texture* left = nullptr;
+    {
+        const auto shown = textures.get("left.png");
+        shown->backendData = std::make_shared<int>(2);
+        leftPixels = shown->backendData;
+        left = shown.get();
+    }
+    textures.releaseUnusedPixels();
+    EXPECT_FALSE(heldPixels.expired());
+    EXPECT_EQ(held->backendData, heldPixels.lock());
+    EXPECT_TRUE(leftPixels.expired());
+    // The texture itself stays cached: the same one comes back, without its pixels.
+    EXPECT_EQ(textures.size(), 2u);
+    const auto again = textures.get("left.png");
+    EXPECT_EQ(again.get(), left);
+    EXPECT_EQ(again->backendData, nullptr);
+    // Missing names are not reported again.
+    EXPECT_EQ(warnings.size(), 2u);
+}
+
 TEST_F(TextureCacheTest, PlaceholderSizeRuleDecidesAndRealPicturesKeepTheirSize) {
     TempFolder assets;
     assets.write("UI/real.png", pngHeader(30, 40));

@@ -103,6 +103,30 @@ bool drawsMissingBox(const FontFace& face, char32_t codePoint) {
     return glyph == box && glyphWidth == boxWidth;
 }
 
+TEST(FontTest, OneOpenFontServesEverySizeOfAFaceAndDrawsEachAsIfOpenedAtIt) {
+    ASSERT_TRUE(loom::sdl::ensureTtf());
+    const FontFace face = resolveFont(FontKind::system, "Arial-BoldItalicMT", "Escape");
+    ASSERT_FALSE(face.path.empty());
+    TTF_Font* fresh = TTF_OpenFontIndex(face.path.c_str(), 32, face.index);
+    ASSERT_NE(fresh, nullptr);
+    TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+    int freshWidth = 0;
+    const auto expected = glyphPixels(fresh, U'E', freshWidth);
+    const int expectedHeight = TTF_FontHeight(fresh);
+    TTF_CloseFont(fresh);
+
+    // A label growing from nothing to 70 pixels asks for every size on the way.
+    TTF_Font* open = loom::sdl::openFont(face, 1);
+    ASSERT_NE(open, nullptr);
+    for (int size = 2; size <= 70; ++size) EXPECT_EQ(loom::sdl::openFont(face, size), open) << size;
+    TTF_Font* at32 = loom::sdl::openFont(face, 32);
+    EXPECT_EQ(at32, open);
+    int width = 0;
+    EXPECT_EQ(glyphPixels(at32, U'E', width), expected);
+    EXPECT_EQ(width, freshWidth);
+    EXPECT_EQ(TTF_FontHeight(at32), expectedHeight);
+}
+
 TEST(FontTest, JapaneseLabelsAreDrawnWithRealGlyphsNotBoxes) {
     ASSERT_TRUE(loom::sdl::ensureTtf());
     const std::string text = "脱出ゲーム";

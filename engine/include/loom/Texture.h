@@ -35,6 +35,10 @@ public:
     std::shared_ptr<Texture> get(const std::string& name);
     // Drops every cached texture nobody else holds (the engine's purge of cached data).
     void purgeUnused();
+    // Frees the back end's pixels of every cached texture nobody else holds, keeping the
+    // textures themselves: a picture shown again is decoded again. A window calls it every
+    // frame, so the pictures of a view just left are gone before the next view is drawn.
+    void releaseUnusedPixels();
     void clear();
     std::size_t size() const { return cache_.size(); }
     void setPlaceholderSize(PlaceholderSize rule) { placeholderSize_ = std::move(rule); }

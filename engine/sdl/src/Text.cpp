@@ -134,10 +134,18 @@ TTF_Font* openFont(const FontFace& face, int pixelSize) {
     if (face.path.empty() || !ensureTtf()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, maxPixelSize);
     std::list<OpenFont>& fonts = openFonts();
+    // One open font per face, set to the size asked for: a label that grows (the ending's
+    // title scales up over two seconds) would otherwise open its face again at every pixel
+    // size on the way, each copy holding megabytes of the face's tables.
     for (auto open = fonts.begin(); open != fonts.end(); ++open) {
-        if (open->path == face.path && open->index == face.index && open->pixelSize == pixelSize) {
+        if (open->path == face.path && open->index == face.index) {
             fonts.splice(fonts.begin(), fonts, open);
-            return fonts.front().font;
+            OpenFont& found = fonts.front();
+            if (found.pixelSize != pixelSize) {
+                if (TTF_SetFontSize(found.font, pixelSize) != 0) return nullptr;
+                found.pixelSize = pixelSize;
+            }
+            return found.font;
         }
     }
     TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);

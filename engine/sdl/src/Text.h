@@ -24,7 +24,8 @@ struct TextStyle {
 // Starts SDL_ttf once; false when it cannot start.
 bool ensureTtf();
 
-// An open font of that face at that pixel size (kept open, a bounded number at a time).
+// An open font of that face at that pixel size (one per face, kept open, a bounded number at
+// a time); valid at that size until the next call.
 TTF_Font* openFont(const FontFace& face, int pixelSize);
 
 // The text block: lines aligned within the block's width, one pitch per line.

@@ -12,6 +12,10 @@
 #include <optional>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "Audio.h"
 #include "Draw.h"
 #include "ParticleFile.h"
@@ -152,6 +156,9 @@ private:
     }
 
     void present() {
+        // Pictures nobody shows any more would otherwise stay in the renderer until the game's
+        // next purge, so that a view would briefly cost its own pictures and the last one's.
+        director().textures().releaseUnusedPixels();
         frameDrawer().draw(target_, frameWidth_, frameHeight_);
         SDL_RenderPresent(target_.renderer);
     }
@@ -265,7 +272,24 @@ bool showHotspots() {
     return !director().textures().missingNames().empty();
 }
 
+namespace {
+
+// A decoded picture (and the renderer's copy of it) is megabytes. glibc's allocator raises its
+// mapping threshold to the size of the first such block that is freed, and from then on keeps
+// pictures in its heap, where a freed one stays resident behind the others: a walk through
+// the rooms would hold the pictures of rooms long left. With the threshold fixed, each
+// picture is a mapping of its own, given back to the system as soon as the purge drops it.
+void givePicturesBackWhenFreed() {
+#if defined(__GLIBC__)
+    constexpr int ownMappingFromBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, ownMappingFromBytes);
+#endif
+}
+
+}  // namespace
+
 bool installBackends(bool withAudio) {
+    givePicturesBackWhenFreed();
     if (!ensureTtf()) return false;
     const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
     if ((IMG_Init(wanted) & wanted) != wanted) logWarning(std::string("some pictures cannot be decoded: ") + IMG_GetError());
