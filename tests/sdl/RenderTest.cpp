@@ -258,3 +258,46 @@ TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Overlays are mostly a small shape in a large transparent frame; only the shape is kept
+// in memory, and it must still be drawn exactly where it lies in the whole picture.
+TEST(PixelsTest, ALargePictureKeepsOnlyItsVisiblePartAndKnowsWhereItLies) {
+    SDL_Surface* surface = loom::sdl::makeSurface(400, 300);
+    const SDL_Rect shape{50, 60, 40, 30};
+    SDL_FillRect(surface, &shape, 0xFFFF0000);
+    loom::sdl::Pixels trimmed(surface, false, {}, true);
+    EXPECT_EQ(trimmed.width(), 400);
+    EXPECT_EQ(trimmed.height(), 300);
+    EXPECT_TRUE(trimmed.trimmed());
+    EXPECT_EQ(trimmed.content().x, 50);
+    EXPECT_EQ(trimmed.content().y, 60);
+    EXPECT_EQ(trimmed.content().w, 40);
+    EXPECT_EQ(trimmed.content().h, 30);
+
+    SDL_Surface* small = loom::sdl::makeSurface(60, 60);
+    SDL_FillRect(small, &shape, 0xFFFF0000);
+    EXPECT_FALSE(loom::sdl::Pixels(small, false, {}, true).trimmed());  // nine-slice sources stay whole
+}
+
+TEST_F(RenderTest, ATrimmedOverlayIsDrawnWhereItsShapeLies) {
+    // A 750-pixel overlay, transparent but for a 150 × 150 block in its middle.
+    tg_test::writePicture(assets_ / "overlay.png", 750, 750, 0xFFFFFFFF, 300, 0x00000000);
+    auto scene = showScene();
+    auto overlay = loom::Sprite::create("overlay.png");
+    overlay->setAnchor({0, 0});
+    overlay->setPosition(0, 190);
+    overlay->setScale(640.0f / 750);
+    scene->addChild(overlay);
+    const auto image = render();
+    // The block covers design x 256..384 and y 190 + 256..384.
+    EXPECT_PRED3(near, at(image, {320, 510}), white, 3);
+    EXPECT_PRED3(near, at(image, {262, 452}), white, 3);
+    EXPECT_PRED3(near, at(image, {378, 568}), white, 3);
+    EXPECT_PRED3(near, at(image, {250, 510}), black, 3);
+    EXPECT_PRED3(near, at(image, {390, 510}), black, 3);
+    EXPECT_PRED3(near, at(image, {320, 440}), black, 3);
+}
+
+}  // namespace

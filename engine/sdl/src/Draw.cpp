@@ -213,7 +213,7 @@ std::shared_ptr<Pixels> FrameDrawer::picturePixels(Texture& texture) {
     } else {
         bool opaque = false;
         SDL_Surface* decoded = decodePicture(texture.path(), &opaque);
-        pixels = std::make_shared<Pixels>(decoded, opaque, [path = texture.path()] { return decodePicture(path, nullptr); });
+        pixels = std::make_shared<Pixels>(decoded, opaque, [path = texture.path()] { return decodePicture(path, nullptr); }, true);
     }
     // A picture that failed keeps an empty entry, so it is not decoded again every frame.
     texture.backendData = pixels;
@@ -241,7 +241,17 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
     int flip = SDL_FLIP_NONE;
     if (world.scaleX < 0) flip |= SDL_FLIP_HORIZONTAL;
     if (world.scaleY < 0) flip |= SDL_FLIP_VERTICAL;
-    SDL_RenderCopyExF(renderer_, drawn, nullptr, &where, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_FRect shown = where;
+    if (pixels->trimmed()) {
+        // The kept pixels cover only their part of the whole picture's rectangle.
+        const SDL_Rect& kept = pixels->content();
+        const float toX = where.w / static_cast<float>(pixels->width()), toY = where.h / static_cast<float>(pixels->height());
+        const int fromLeft = (flip & SDL_FLIP_HORIZONTAL) ? pixels->width() - kept.x - kept.w : kept.x;
+        const int fromTop = (flip & SDL_FLIP_VERTICAL) ? pixels->height() - kept.y - kept.h : kept.y;
+        shown = {where.x + static_cast<float>(fromLeft) * toX, where.y + static_cast<float>(fromTop) * toY,
+                 static_cast<float>(kept.w) * toX, static_cast<float>(kept.h) * toY};
+    }
+    SDL_RenderCopyExF(renderer_, drawn, nullptr, &shown, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     if (texture->placeholder()) {
         // The item's name: "p_knife.png" shows "knife".
         const std::string name = withoutExtension(texture->name().substr(2));
@@ -261,6 +271,11 @@ void FrameDrawer::drawNineSlice(Texture* texture, NineSliceSprite::Insets insets
         return;
     }
     const std::shared_ptr<Pixels> pixels = picturePixels(*texture);
+    if (pixels->trimmed()) {
+        // Its corners are no longer where the insets say: stretch it whole instead.
+        drawPicture(texture, world, size, color, alpha, role);
+        return;
+    }
     SDL_Texture* drawn = pixels->textureFor(target_);
     if (!drawn) return;
     SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);

@@ -23,14 +23,20 @@ class Pixels {
 public:
     // Makes the surface again after it was dropped (see RenderTarget::keepsSurfaces).
     using Remake = std::function<SDL_Surface*()>;
-    // Takes ownership of the surface, which must be ARGB8888.
-    Pixels(SDL_Surface* surface, bool opaque, Remake remake = {});
+    // Takes ownership of the surface, which must be ARGB8888. With trim, the fully
+    // transparent border of a picture is cut off when it is decoded: room overlays are mostly
+    // a small shape in a 750-pixel frame, and what is cut would only cost memory.
+    Pixels(SDL_Surface* surface, bool opaque, Remake remake = {}, bool trim = false);
     ~Pixels();
     Pixels(const Pixels&) = delete;
     Pixels& operator=(const Pixels&) = delete;
 
+    // The size of the whole picture, trimmed border included.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Where the kept pixels lie in the whole picture (all of it unless trimmed).
+    const SDL_Rect& content() const { return content_; }
+    bool trimmed() const { return content_.w != width_ || content_.h != height_; }
     bool opaque() const { return opaque_; }
     // The texture of these pixels on that renderer; nullptr when it cannot be made.
     SDL_Texture* textureFor(const RenderTarget& target);
@@ -41,8 +47,11 @@ private:
         std::weak_ptr<int> alive;
         SDL_Texture* texture;
     };
+    SDL_Surface* keep(SDL_Surface* surface);
     SDL_Surface* surface_;
     int width_, height_;
+    bool trim_;
+    SDL_Rect content_{};
     bool opaque_;
     Remake remake_;
     std::vector<PerRenderer> textures_;
