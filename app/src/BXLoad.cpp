@@ -69,11 +69,7 @@ loom::Ref<loom::Scene> BXLoad::createScene() {
     return scene;
 }
 
-loom::Ref<BXLoad> BXLoad::create() {
-    loom::Ref<BXLoad> layer = loom::makeNode<BXLoad>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXLoad> BXLoad::create() { return loom::makeInitialised<BXLoad>(); }
 
 void BXLoad::initUnityAdsFunc() { UnityAdsInit(config::unityAdsGameId, false); }
 

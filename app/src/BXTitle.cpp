@@ -38,11 +38,7 @@ loom::Ref<loom::Scene> BXTitle::createScene() {
     return scene;
 }
 
-loom::Ref<BXTitle> BXTitle::create() {
-    loom::Ref<BXTitle> layer = loom::makeNode<BXTitle>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXTitle> BXTitle::create() { return loom::makeInitialised<BXTitle>(); }
 
 bool BXTitle::init() {
     const loom::Size screen = loom::director().visibleSize();

@@ -64,11 +64,7 @@ loom::Ref<loom::Scene> BXGame::createScene() {
     return scene;
 }
 
-loom::Ref<BXGame> BXGame::create() {
-    loom::Ref<BXGame> layer = loom::makeNode<BXGame>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXGame> BXGame::create() { return loom::makeInitialised<BXGame>(); }
 
 bool BXGame::init() {
     // The engine layer needs no initialisation of its own that could fail.

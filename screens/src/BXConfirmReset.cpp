@@ -32,11 +32,7 @@ constexpr double freshGameFadeSeconds = 1.0;
 
 }  // namespace
 
-loom::Ref<BXConfirmReset> BXConfirmReset::create() {
-    loom::Ref<BXConfirmReset> layer = loom::makeNode<BXConfirmReset>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXConfirmReset> BXConfirmReset::create() { return loom::makeInitialised<BXConfirmReset>(); }
 
 bool BXConfirmReset::init() {
     setName(std::string(layer_names::confirm));

@@ -118,11 +118,7 @@ loom::Ref<loom::Scene> BXEnd::createScene() {
     return scene;
 }
 
-loom::Ref<BXEnd> BXEnd::create() {
-    loom::Ref<BXEnd> layer = loom::makeNode<BXEnd>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXEnd> BXEnd::create() { return loom::makeInitialised<BXEnd>(); }
 
 bool BXEnd::init() {
     const loom::Size screen = loom::director().visibleSize();

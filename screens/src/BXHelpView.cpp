@@ -43,11 +43,7 @@ loom::Ref<loom::Scene> BXHelpView::createScene() {
     return scene;
 }
 
-loom::Ref<BXHelpView> BXHelpView::create() {
-    loom::Ref<BXHelpView> layer = loom::makeNode<BXHelpView>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXHelpView> BXHelpView::create() { return loom::makeInitialised<BXHelpView>(); }
 
 bool BXHelpView::init() {
     const loom::Size screen = loom::director().visibleSize();

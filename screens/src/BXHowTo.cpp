@@ -50,11 +50,7 @@ constexpr std::array<HowToElement, 10> howToElements{{
 
 }  // namespace
 
-loom::Ref<BXHowTo> BXHowTo::create() {
-    loom::Ref<BXHowTo> layer = loom::makeNode<BXHowTo>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXHowTo> BXHowTo::create() { return loom::makeInitialised<BXHowTo>(); }
 
 bool BXHowTo::init() {
     setName(std::string(layer_names::howTo));

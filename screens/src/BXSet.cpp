@@ -60,11 +60,7 @@ std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::stri
 
 }  // namespace
 
-loom::Ref<BXSet> BXSet::create() {
-    loom::Ref<BXSet> layer = loom::makeNode<BXSet>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+loom::Ref<BXSet> BXSet::create() { return loom::makeInitialised<BXSet>(); }
 
 bool BXSet::init() {
     setName(std::string(layer_names::settings));

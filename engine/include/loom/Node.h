@@ -176,4 +176,10 @@ template <class T, class... Args> Ref<T> makeNode(Args&&... args) {
     return std::make_shared<Enabler>(std::forward<Args>(args)...);
 }
 
+// Makes a node of type T and builds it with its init(); nothing when init() fails.
+template <class T> Ref<T> makeInitialised() {
+    Ref<T> node = makeNode<T>();
+    return node->init() ? node : nullptr;
+}
+
 }  // namespace loom
