@@ -87,7 +87,7 @@ static void finishDronePowerUp() {
 void BXGame::setupScreen() {
     const loom::Size screen = loom::director().visibleSize();
 
-    playSecond = static_cast<float>(itKey(keys::totalSecond));
+    playSecond.restart(itKey(keys::totalSecond));
 
     // Whatever was running or open when the app stopped is over now.
     finishDronePowerUp();
@@ -160,8 +160,8 @@ void BXGame::setupScreen() {
 }
 
 void BXGame::update(float dt) {
-    playSecond += dt;
-    setIt(keys::totalSecond, static_cast<int>(playSecond));
+    playSecond.advance(dt);
+    setIt(keys::totalSecond, playSecond.wholeSeconds());
 }
 
 void BXGame::makeText(const char* jpText, const char* enText) {
@@ -196,7 +196,7 @@ bool BXGame::tapAllowed() {
     return true;
 }
 
-void BXGame::countTap() { setIt(keys::touchCnt, itKey(keys::touchCnt) + 1); }
+void BXGame::countTap() { BXData::shared().countUp(keys::touchCnt); }
 
 bool BXGame::passTouchGate() {
     if (!tapAllowed()) return false;

@@ -275,6 +275,108 @@ TEST_F(SqliteStoreTest, FailedWriteIsKeptAndRetriedByFlush) {
     EXPECT_EQ(store.getString("newRoom"), "r10.jpg");
 }
 
+TEST_F(SqliteStoreTest, AStepStoppedHalfWayLeavesNothingOfItAndAnEndedStepIsWhole) {
+    // Stopped with _exit: no destructor runs, as when the game is killed.
+    const int status = inChildProcess([&] {
+        SqliteSettingsStore store(path);
+        store.setInt("alone", 1);
+        {
+            loom::StoreStep pickUp(store);
+            store.setInt("_knife", 1);
+            store.setString("parts0", "p_knife.png");
+            store.setInt("arrPartsSize", 1);
+        }
+        store.beginStep();
+        store.beginStep();  // steps nest: only the outermost end saves
+        store.erase("parts0");
+        store.setInt("arrPartsSize", 0);
+        store.setInt("00tapeCut", 1);
+        store.endStep();
+        // Reads inside the step see its own writes.
+        if (store.getInt("arrPartsSize") != 0 || store.getString("parts0") != "") return 10;
+        _exit(0);
+    });
+    ASSERT_EQ(status, 0);
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{
+        {"_knife", 1}, {"alone", 1}, {"arrPartsSize", 1}, {"parts0", std::string("p_knife.png")}};
+    EXPECT_EQ(contentsOf(store), expected);
+}
+
+TEST_F(SqliteStoreTest, AStepCommitsOnceAndAStepThatChangesNothingTouchesNothing) {
+    SqliteSettingsStore store(path);
+    store.setInt("totalSecond", 10);
+    const fs::path log = path.native() + "-wal";
+    const auto steps = store.committedSteps();
+    const auto bytes = fs::file_size(log);
+    {
+        loom::StoreStep idle(store);
+        store.setInt("totalSecond", 10);
+        store.erase("neverWritten");
+        store.flush();
+    }
+    EXPECT_EQ(store.committedSteps(), steps);
+    EXPECT_EQ(fs::file_size(log), bytes);
+    {
+        loom::StoreStep eight(store);
+        for (int i = 0; i < 8; ++i) store.setInt(("parts" + std::to_string(i)).c_str(), i);
+        // A flush inside a step saves nothing early: the step's end does.
+        store.flush();
+        EXPECT_EQ(store.committedSteps(), steps);
+    }
+    EXPECT_EQ(store.committedSteps(), steps + 1);
+    store.endStep();  // an end with no step open does nothing
+    EXPECT_EQ(store.committedSteps(), steps + 1);
+}
+
+// In a child, whose file size limit can make the log full without touching this process:
+// a step of three writes fails to commit, then (when retry) the limit is lifted and the
+// next step, which writes one other key, saves all four.
+int failAStep(const fs::path& path, bool retry) {
+    signal(SIGXFSZ, SIG_IGN);
+    SqliteSettingsStore store(path);
+    store.setInt("before", 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{static_cast<rlim_t>(fs::file_size(path.native() + "-wal")), limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    {
+        loom::StoreStep use(store);
+        store.setInt("_battery", 1);
+        store.setString("parts0", "p_drone5.png");
+        store.setInt("arrPartsSize", 1);
+    }
+    if (store.pendingWrites() != 3) return 10;
+    if (store.getString("parts0") != "p_drone5.png") return 11;
+    if (!retry) _exit(0);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    {
+        loom::StoreStep next(store);
+        store.setInt("touchCnt", 7);
+    }
+    if (store.pendingWrites() != 0) return 12;
+    _exit(0);
+}
+
+TEST_F(SqliteStoreTest, AStepThatCannotBeSavedIsNotHalfSavedAndGoesWithTheNextOne) {
+    ASSERT_EQ(inChildProcess([&] { return failAStep(path, false); }), 0);
+    {
+        SqliteSettingsStore store(path);
+        const std::vector<std::pair<std::string, loom::StoredValue>> expected{{"before", 1}};
+        EXPECT_EQ(contentsOf(store), expected);
+    }
+    fs::remove(path);
+    fs::remove(path.native() + "-wal");
+    ASSERT_EQ(inChildProcess([&] { return failAStep(path, true); }), 0);
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{{"_battery", 1},
+                                                                          {"arrPartsSize", 1},
+                                                                          {"before", 1},
+                                                                          {"parts0", std::string("p_drone5.png")},
+                                                                          {"touchCnt", 7}};
+    EXPECT_EQ(contentsOf(store), expected);
+}
+
 TEST_F(SqliteStoreTest, SecondGameOnTheSameFileRunsInMemory) {
     SqliteSettingsStore first(path);
     first.setInt("touchCnt", 5);
