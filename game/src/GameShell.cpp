@@ -26,6 +26,10 @@ struct MessagePair {
 };
 
 constexpr MessagePair welcomeMessage{.jp = "色んなところを調べてみよう。", .en = "Let's examine various places."};
+constexpr MessagePair unsavedNotice{.jp = "進行を保存できません。終了すると失われます。",
+                                    .en = "Progress cannot be saved: it is lost when the game ends."};
+constexpr float unsavedNoticeSize = 18;
+constexpr loom::Color3 unsavedNoticeColour{255, 96, 96};
 
 // MakeTextCommon rotates through these by the tap count.
 constexpr std::array<MessagePair, 3> idleMessages{{
@@ -54,6 +58,18 @@ constexpr float inventoryBarY = 860;
 bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 }  // namespace
+
+void addUnsavedNotice(loom::Node& screen) {
+    if (loom::director().settings().keepsProgress()) return;
+    const loom::Size visible = loom::director().visibleSize();
+    auto notice = loom::Label::createWithSystemFont(japanese() ? unsavedNotice.jp : unsavedNotice.en, "Arial-BoldMT",
+                                                    unsavedNoticeSize);
+    notice->setAnchor({0.5f, 1});
+    notice->setPosition(visible.width / 2, visible.height - 4);
+    notice->setColor(unsavedNoticeColour);
+    notice->enableShadow();
+    screen.addChild(notice, z_order::unsavedNotice, unsavedNoticeName);
+}
 
 BXGame::BXGame() = default;
 
@@ -157,6 +173,7 @@ void BXGame::setupScreen() {
 
     makeText(welcomeMessage.jp, welcomeMessage.en);
     makeMainView(3);
+    addUnsavedNotice(*this);
 }
 
 void BXGame::update(float dt) {

@@ -182,6 +182,35 @@ TEST_F(GameShell, TapCountAndPlayTimeStopAtTheirLimitsAndReadDamagedValuesSafely
     }
 }
 
+TEST_F(GameShell, AStoreThatCannotKeepProgressIsNamedAtTheTopInTheDeviceLanguage) {
+    struct Case {
+        loom::Language language;
+        bool keepsProgress;
+        const char* notice;  // nullptr: none shown
+    };
+    constexpr Case cases[]{
+        {loom::Language::english, true, nullptr},
+        {loom::Language::english, false, "Progress cannot be saved: it is lost when the game ends."},
+        {loom::Language::japanese, false, "進行を保存できません。終了すると失われます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice ? c.notice : "kept");
+        loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>(c.keepsProgress));
+        useLanguage(c.language);
+        skipHowTo();
+        enterGame();
+        const auto notice = std::dynamic_pointer_cast<loom::Label>(layerChild(unsavedNoticeName));
+        if (!c.notice) {
+            EXPECT_FALSE(notice);
+            continue;
+        }
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->text(), c.notice);
+        EXPECT_GT(notice->zOrder(), z_order::modalLayer);
+        EXPECT_GT(notice->worldBounds().minY(), 1136 - 40);
+    }
+}
+
 TEST(PlayClock, CountsEveryFrameExactlyFarBeyondTenThousandHours) {
     constexpr int tenThousandHours = 10'000 * 3600;
     struct Case {
