@@ -1,12 +1,16 @@
 #include "DesktopHost.h"
 
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "loom/Log.h"
 
@@ -23,6 +27,23 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     return true;
+}
+
+// The files execvp would try for a program name, in its order: the name itself when it has a
+// slash, else each folder of PATH. Worked out before the fork, where allocation is still safe.
+std::vector<std::string> programCandidates(const std::string& name) {
+    if (name.find('/') != std::string::npos) return {name};
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/bin:/usr/bin";
+    std::vector<std::string> candidates;
+    for (;;) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        candidates.push_back((folder.empty() ? std::string(".") : std::string(folder)) + "/" + name);
+        if (colon == std::string_view::npos) break;
+        folders.remove_prefix(colon + 1);
+    }
+    return candidates;
 }
 
 }  // namespace
@@ -43,20 +64,53 @@ bool isWebAddress(std::string_view url) {
 }
 
 bool startProgram(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return false;
+    if (arguments.empty() || arguments.front().empty()) return false;
+    const std::vector<std::string> candidates = programCandidates(arguments.front());
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    // Standard output belongs to the script driver.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-    pid_t child = 0;
-    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) return false;
+    // Whether the program started comes back through a pipe that its exec closes. posix_spawn
+    // reports a failed exec through memory it shares with the child, which qemu-user does not
+    // share, so there a missing program looked started.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // Only system calls from here: the game may have other threads.
+        close(report[0]);
+        // Standard output belongs to the script driver.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        int error = ENOENT;
+        for (const std::string& candidate : candidates) {
+            execve(candidate.c_str(), argv.data(), environ);
+            if (errno == EACCES) error = errno;
+            else if (errno != ENOENT && errno != ENOTDIR) {
+                error = errno;
+                break;
+            }
+        }
+        [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    if (got != 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
     // Reaped in the background: a browser helper may take its time, the game must not wait.
     std::thread([child] {
         int status = 0;

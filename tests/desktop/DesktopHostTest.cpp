@@ -131,6 +131,8 @@ TEST(DesktopHostTest, StartProgramNeedsAProgram) {
     EXPECT_FALSE(startProgram({"tessel-grove-no-such-program-anywhere", "https://example.com"}));
     // Names are never handed to a shell: a command line as a program name is not found.
     EXPECT_FALSE(startProgram({"true; false"}));
+    // Found but not runnable.
+    EXPECT_FALSE(startProgram({"/"}));
     EXPECT_TRUE(startProgram({"true", "https://example.com/?a=1&b=$(id)"}));
 }
 

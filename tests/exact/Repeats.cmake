@@ -1,0 +1,15 @@
+# Plays the script twice with exact_walk and fails unless both runs print the same lines.
+foreach(run a b)
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${SCRIPT} en
+    OUTPUT_VARIABLE out_${run} RESULT_VARIABLE status_${run})
+  if(NOT status_${run} EQUAL 0)
+    message(FATAL_ERROR "exact_walk failed (${status_${run}})")
+  endif()
+endforeach()
+string(LENGTH "${out_a}" length)
+if(length LESS 1000)
+  message(FATAL_ERROR "exact_walk printed almost nothing: ${out_a}")
+endif()
+if(NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "two runs of the same script differ")
+endif()
