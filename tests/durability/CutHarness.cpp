@@ -34,23 +34,6 @@ constexpr std::array volatileKeys{
     keys::lastRroomID, keys::lastDirID,
 };
 
-// What the scene itself is doing must not reach the test's output.
-class QuietLog {
-public:
-    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
-    ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-};
-
-SavedKeys savedKeys(loom::SettingsStore& store) {
-    SavedKeys keys;
-    store.forEach([&keys](const std::string& key, const loom::StoredValue& value) {
-        keys[key] = std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
-    });
-    return keys;
-}
-
 std::string value(const SavedKeys& keys, const char* key) {
     const auto it = keys.find(key);
     return it == keys.end() ? std::string() : it->second;
@@ -115,6 +98,17 @@ void runFrames(int count) {
 }
 
 }  // namespace
+
+QuietLog::QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
+QuietLog::~QuietLog() { loom::setLogSink(nullptr, nullptr); }
+
+SavedKeys savedKeys(loom::SettingsStore& store) {
+    SavedKeys keys;
+    store.forEach([&keys](const std::string& key, const loom::StoredValue& value) {
+        keys[key] = std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
+    });
+    return keys;
+}
 
 SavedKeys progressOf(const SavedKeys& keys) {
     SavedKeys progress = keys;

@@ -50,8 +50,22 @@
 #include "ScriptDriver.h"
 #include "TestVfs.h"
 
+namespace loom {
+class SettingsStore;
+}
+
 // The saved keys of a store, key → value written as text (integers as decimals).
 using SavedKeys = std::map<std::string, std::string>;
+SavedKeys savedKeys(loom::SettingsStore& store);
+
+// Silences the engine's log (the scene's warnings about missing pictures) while it lives.
+class QuietLog {
+public:
+    QuietLog();
+    ~QuietLog();
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
 
 // The saved progress: the keys without the clock, the counters, the keys the scene set-up
 // rewrites and the touch lock.

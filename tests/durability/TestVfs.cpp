@@ -232,13 +232,14 @@ TestVfs::Files TestVfs::filesAfter(std::size_t k) const {
     return files;
 }
 
-void TestVfs::powerCut(Cut cut) {
+TestVfs::Files TestVfs::afterPowerCut(Cut cut) const {
+    Files out;
     // The write made last, over all files: the one the cut tears.
     const Change* last = nullptr;
-    for (auto& [path, file] : files_)
+    for (const auto& [path, file] : files_)
         for (const Change& change : file.unsynced)
             if (change.kind == Change::Kind::write && (!last || change.order > last->order)) last = &change;
-    for (auto& [path, file] : files_) {
+    for (const auto& [path, file] : files_) {
         std::string disk = file.durable;
         if (cut == Cut::tearLast) {
             for (const Change& change : file.unsynced) {
@@ -256,10 +257,9 @@ void TestVfs::powerCut(Cut cut) {
                 }
             }
         }
-        file.bytes = disk;
-        file.durable = disk;
-        file.unsynced.clear();
+        out.emplace(path, std::move(disk));
     }
+    return out;
 }
 
 TestVfs::Files TestVfs::files() const {
@@ -275,4 +275,17 @@ void TestVfs::setFiles(const Files& files) {
         file.bytes = bytes;
         file.durable = bytes;
     }
+}
+
+void TestVfs::putFiles(const Files& files) {
+    for (const auto& [path, bytes] : files) {
+        File& file = files_[path];
+        file.bytes = bytes;
+        file.durable = bytes;
+        file.unsynced.clear();
+    }
+}
+
+void TestVfs::removeFiles(const std::string& prefix) {
+    std::erase_if(files_, [&](const auto& entry) { return entry.first.starts_with(prefix); });
 }

@@ -8,8 +8,8 @@
 //   for (std::size_t k = 0; k <= vfs.log().size(); ++k)
 //       TestVfs::Files files = vfs.filesAfter(k);   // ...as a kill before change k leaves them
 //
-//   vfs.powerCut(TestVfs::Cut::drop);      // power cut: what was not synced is gone
-//   vfs.powerCut(TestVfs::Cut::tearLast);  // ... or reached the disk, its last sector torn
+//   TestVfs::Files disk = vfs.afterPowerCut(TestVfs::Cut::drop);  // what was not synced is gone
+//   disk = vfs.afterPowerCut(TestVfs::Cut::tearLast);  // ...or reached the disk, its last sector torn
 //
 // A process kill leaves the files as the process last wrote them (the operating system keeps
 // what write() handed it); a power cut keeps only what a sync made durable. Each file is
@@ -53,8 +53,9 @@ public:
         drop,      // every write since the file's last sync is lost
         tearLast,  // every write reached the disk, but the last one's final sector only half
     };
-    // Turns every file into what the disk holds after the cut.
-    void powerCut(Cut cut);
+    // What the disk would hold after a power cut now; the files themselves are left as
+    // they are.
+    Files afterPowerCut(Cut cut) const;
     // Syncs made so far, counted over all files.
     std::size_t syncs() const { return syncs_; }
 
@@ -62,6 +63,10 @@ public:
     Files files() const;
     // Replaces every file by these (each taken as synced).
     void setFiles(const Files& files);
+    // Adds these files beside the others, or replaces them (each taken as synced).
+    void putFiles(const Files& files);
+    // Removes the files whose path begins with prefix (none may be open).
+    void removeFiles(const std::string& prefix);
     void clear() { setFiles({}); }
 
     static constexpr int sectorSize = 512;
