@@ -2,42 +2,9 @@
 // write to a real store file.
 #include <benchmark/benchmark.h>
 
-#include "TempFolder.h"
-#include "app/Placeholders.h"
-#include "game/BXGame.h"
-#include "loom/Director.h"
-#include "state/BXData.h"
-#include "state/Globals.h"
-#include "state/Keys.h"
-#include "state/SqliteStore.h"
+#include "HeadlessGame.h"
 
 namespace {
-
-// A headless game scene on a store file in a fresh temporary folder; removed afterwards.
-class HeadlessGame {
-public:
-    HeadlessGame() {
-        loom::Director& director = loom::director();
-        director.reset();
-        director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
-        director.createView("bench", {640, 1136});
-        director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
-        winSize = director.visibleSize();
-        headerAdheight = winSize.height > 960 ? 100 : 0;
-        installPlaceholderSizes();
-        BXData::shared().setIt(keys::continuePlay, 1);
-        director.runWithScene(BXGame::createScene());
-        director.drawFrame(frame);
-    }
-    ~HeadlessGame() { loom::director().reset(); }
-    HeadlessGame(const HeadlessGame&) = delete;
-    HeadlessGame& operator=(const HeadlessGame&) = delete;
-
-    static constexpr double frame = 1.0 / 60;
-
-private:
-    TempFolder folder_;  // removed after the store is closed
-};
 
 void idleGameFrame(benchmark::State& state) {
     HeadlessGame game;
@@ -50,7 +17,8 @@ void idleFrameWritingPlayTime(benchmark::State& state) {
     HeadlessGame game;
     for (auto _ : state) {
         state.PauseTiming();
-        playSecond = static_cast<float>(static_cast<int>(playSecond)) + 0.99f;
+        playSecond.restart(playSecond.wholeSeconds());
+        playSecond.advance(0.99);
         state.ResumeTiming();
         loom::director().drawFrame(HeadlessGame::frame);
     }

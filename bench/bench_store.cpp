@@ -1,9 +1,14 @@
 // The cost of the saved-state calls the game makes every frame and every tap, on a real
-// store file: a write that changes the value, one that does not, and a read.
+// store file: a write that changes the value, one that does not, and a read; and what a
+// minute of idle play writes to the disk.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
+#include <string>
 
+#include "HeadlessGame.h"
 #include "TempFolder.h"
 #include "loom/Director.h"
 #include "state/BXData.h"
@@ -49,6 +54,34 @@ void itKey(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(BXData::shared().itKey(keys::touchCnt));
 }
 BENCHMARK(itKey);
+
+// One of this process's I/O counters (/proc/self/io): "wchar" counts the bytes handed to
+// write calls, "write_bytes" those the kernel sends on to the disk.
+std::uint64_t ioCounter(const std::string& name) {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == name + ":") return value;
+    return 0;
+}
+
+// A minute of the game scene standing idle (3600 frames of virtual time) per iteration; a
+// fixed count of iterations spans the store's occasional checkpoints at their real rate.
+void idleMinuteWrites(benchmark::State& state) {
+    HeadlessGame game;
+    constexpr int framesPerMinute = 3600;
+    std::uint64_t written = 0, sentToDisk = 0;
+    for (auto _ : state) {
+        const std::uint64_t writtenBefore = ioCounter("wchar"), sentBefore = ioCounter("write_bytes");
+        for (int frame = 0; frame < framesPerMinute; ++frame) loom::director().drawFrame(HeadlessGame::frame);
+        written += ioCounter("wchar") - writtenBefore;
+        sentToDisk += ioCounter("write_bytes") - sentBefore;
+    }
+    state.counters["bytesWrittenPerMinute"] = benchmark::Counter(static_cast<double>(written), benchmark::Counter::kAvgIterations);
+    state.counters["bytesToDiskPerMinute"] = benchmark::Counter(static_cast<double>(sentToDisk), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(idleMinuteWrites)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

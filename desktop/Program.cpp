@@ -68,6 +68,7 @@ void prepareEngine(const DesktopOptions& options, const fs::path& storePath, std
 void shutDownEngine() {
     loom::Director& director = loom::director();
     director.settings().flush();
+    director.settings().sync();
     director.reset();
     BXNative::setHost(nullptr);
 }
@@ -132,7 +133,11 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
 #endif
 
     AppDelegate application({.frameSize = options.frameSize, .firstScene = options.firstScene});
-    application.didFinishLaunching();
+    {
+        // What the launch writes (the loading scene's keys, a game scene's set-up) is one step.
+        const loom::StoreStep launch(loom::director().settings());
+        application.didFinishLaunching();
+    }
 
     int status = 0;
     if (options.headless) {

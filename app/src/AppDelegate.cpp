@@ -45,6 +45,10 @@ bool AppDelegate::didFinishLaunching() {
     return true;
 }
 
-void AppDelegate::didEnterBackground() { loom::director().stopAnimation(); }
+void AppDelegate::didEnterBackground() {
+    loom::director().stopAnimation();
+    // A game in the background may never come back: the player switches the device off.
+    loom::director().settings().sync();
+}
 
 void AppDelegate::willEnterForeground() { loom::director().startAnimation(); }

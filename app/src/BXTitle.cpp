@@ -96,6 +96,7 @@ bool BXTitle::init() {
     auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
     icons->setPosition(16, 210);
     addChild(icons, 1);
+    addUnsavedNotice(*this);
     return true;
 }
 

@@ -30,6 +30,22 @@ bool usable(const Node& node, const TouchListener& listener) {
     return node.running() && node.visibleOnScreen() && listener.enabled;
 }
 
+// One settings-store step for as long as it lives. The store is looked up again at the end:
+// the step may replace it (a reset), and the new one is told of no step it never began.
+// Touches arrive between frames (the window and the driver deliver them), so a delivered
+// phase is a step of its own rather than waiting for the next frame: the same guarantee,
+// without moving when input is handled.
+class DirectorStep {
+public:
+    explicit DirectorStep(Director& director) : director_(director) { director_.settings().beginStep(); }
+    ~DirectorStep() { director_.settings().endStep(); }
+    DirectorStep(const DirectorStep&) = delete;
+    DirectorStep& operator=(const DirectorStep&) = delete;
+
+private:
+    Director& director_;
+};
+
 }  // namespace
 
 struct Director::Impl {
@@ -130,6 +146,7 @@ void Director::reset() {
     animating_ = true;
     frameInterval_ = 1.0 / 60;
     time_ = 0;
+    lastStoreSync_ = 0;
     frames_ = 0;
 }
 
@@ -259,12 +276,20 @@ void Director::advanceTransition(double dt) {
 void Director::drawFrame(double dt) {
     if (!animating_) return;
     if (!(dt > 0)) dt = 0;  // negative or NaN frame times step nothing
-    applyPendingScene();
-    advanceTransition(dt);
-    time_ += dt;
-    ++frames_;
-    stepActions(dt);
-    runUpdates(dt);
+    {
+        // Scene set-up, timed call-backs and updates of one frame are saved as one.
+        const DirectorStep step(*this);
+        applyPendingScene();
+        advanceTransition(dt);
+        time_ += dt;
+        ++frames_;
+        stepActions(dt);
+        runUpdates(dt);
+    }
+    if (time_ - lastStoreSync_ >= storeSyncSeconds - timeEpsilon) {
+        lastStoreSync_ = time_;
+        settings().sync();
+    }
     if (renderer_) renderer_(*this);
 }
 
@@ -342,6 +367,7 @@ std::size_t Director::actionCountOf(const Node* target) const {
 
 void Director::touchBegan(Vec2 location, int id) {
     if (transition_ || (impl_->pending && impl_->pending->fade)) return;
+    const DirectorStep step(*this);
     // A touch id that starts again without having ended: its old claimers are told it is over.
     if (impl_->touches.count(id)) touchCancelled(location, id);
     if (!running_) return;
@@ -363,6 +389,7 @@ void Director::touchBegan(Vec2 location, int id) {
 
 void Director::touchMoved(Vec2 location, int id) {
     if (transition_) return;
+    const DirectorStep step(*this);
     const auto found = impl_->touches.find(id);
     if (found == impl_->touches.end()) return;
     const Touch touch{id, location, found->second.startLocation};
@@ -392,6 +419,7 @@ void finishTouch(const std::vector<ListenerSlot>& claimers, const Touch& touch, 
 
 void Director::touchEnded(Vec2 location, int id) {
     if (transition_) return;
+    const DirectorStep step(*this);
     const auto found = impl_->touches.find(id);
     if (found == impl_->touches.end()) return;
     Impl::ActiveTouch ended = std::move(found->second);
@@ -401,6 +429,7 @@ void Director::touchEnded(Vec2 location, int id) {
 
 void Director::touchCancelled(Vec2 location, int id) {
     if (transition_) return;
+    const DirectorStep step(*this);
     const auto found = impl_->touches.find(id);
     if (found == impl_->touches.end()) return;
     Impl::ActiveTouch cancelled = std::move(found->second);

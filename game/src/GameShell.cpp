@@ -27,6 +27,10 @@ struct MessagePair {
 };
 
 constexpr MessagePair welcomeMessage{.jp = "色んなところを調べてみよう。", .en = "Let's examine various places."};
+constexpr MessagePair unsavedNotice{.jp = "進行を保存できません。終了すると失われます。",
+                                    .en = "Progress cannot be saved: it is lost when the game ends."};
+constexpr float unsavedNoticeSize = 18;
+constexpr loom::Color3 unsavedNoticeColour{255, 96, 96};
 
 // MakeTextCommon rotates through these by the tap count.
 constexpr std::array<MessagePair, 3> idleMessages{{
@@ -55,6 +59,18 @@ constexpr float inventoryBarY = 860;
 bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 }  // namespace
+
+void addUnsavedNotice(loom::Node& screen) {
+    if (loom::director().settings().keepsProgress()) return;
+    const loom::Size visible = loom::director().visibleSize();
+    auto notice = loom::Label::createWithSystemFont(japanese() ? unsavedNotice.jp : unsavedNotice.en, "Arial-BoldMT",
+                                                    unsavedNoticeSize);
+    notice->setAnchor({0.5f, 1});
+    notice->setPosition(visible.width / 2, visible.height - 4);
+    notice->setColor(unsavedNoticeColour);
+    notice->enableShadow();
+    screen.addChild(notice, z_order::unsavedNotice, unsavedNoticeName);
+}
 
 BXGame::BXGame() = default;
 
@@ -99,7 +115,7 @@ static void finishPartsPanel() {
 void BXGame::setupScreen() {
     const loom::Size screen = loom::director().visibleSize();
 
-    playSecond = static_cast<float>(itKey(keys::totalSecond));
+    playSecond.restart(itKey(keys::totalSecond));
 
     // Whatever was running or open when the app stopped is over now.
     finishDronePowerUp();
@@ -170,11 +186,12 @@ void BXGame::setupScreen() {
 
     makeText(welcomeMessage.jp, welcomeMessage.en);
     makeMainView(3);
+    addUnsavedNotice(*this);
 }
 
 void BXGame::update(float dt) {
-    playSecond += dt;
-    setIt(keys::totalSecond, static_cast<int>(playSecond));
+    playSecond.advance(dt);
+    setIt(keys::totalSecond, playSecond.wholeSeconds());
 }
 
 void BXGame::makeText(const char* jpText, const char* enText) {
@@ -209,7 +226,7 @@ bool BXGame::tapAllowed() {
     return true;
 }
 
-void BXGame::countTap() { setIt(keys::touchCnt, itKey(keys::touchCnt) + 1); }
+void BXGame::countTap() { BXData::shared().countUp(keys::touchCnt); }
 
 bool BXGame::passTouchGate() {
     if (!tapAllowed()) return false;

@@ -102,7 +102,7 @@ void BXHelpView::touchEvent(loom::Node& sender, loom::TouchPhase type) {
             if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, gameFadeSeconds);
             break;
         case help_tags::walkthrough: {
-            BXData::shared().setIt(keys::helpWatch, BXData::shared().itKey(keys::helpWatch) + 1);
+            BXData::shared().countUp(keys::helpWatch);
             // Read again: the flags may have changed since the screen was built.
             const std::string url = walkthroughUrl(currentHintStage());
             BXNative::showWeb(url.c_str(), hintTitle.c_str());

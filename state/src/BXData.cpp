@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "loom/Director.h"
 #include "state/Globals.h"
@@ -44,6 +45,11 @@ void BXData::setIt(const char* key, int value) {
     if (!key) return;
     store().setInt(keyOf(key), value);
     store().flush();
+}
+
+void BXData::countUp(const char* key) {
+    const int count = itKey(key);
+    if (count < std::numeric_limits<int>::max()) setIt(key, count + 1);
 }
 
 std::vector<std::string> BXData::getPartsArray() {

@@ -1,9 +1,13 @@
 #include "state/Globals.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 loom::Size winSize{};
 int headerAdheight = 0;
 std::string playtime;
-float playSecond = 0;
+PlayClock playSecond;
 
 const char* subTitle = nullptr;
 std::string hashTag_;
@@ -31,4 +35,19 @@ const char* iconUrl(int index) {
         case 6: return Icon6Url;
         default: return nullptr;
     }
+}
+
+void PlayClock::restart(int savedSeconds) {
+    whole_ = std::max(savedSeconds, 0);
+    fraction_ = 0;
+}
+
+void PlayClock::advance(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return;
+    fraction_ += seconds;
+    if (fraction_ < 1) return;
+    const double carried = std::floor(fraction_);
+    fraction_ = std::clamp(fraction_ - carried, 0.0, std::nextafter(1.0, 0.0));
+    const double room = static_cast<double>(std::numeric_limits<int>::max() - whole_);
+    whole_ = carried >= room ? std::numeric_limits<int>::max() : whole_ + static_cast<int>(carried);
 }

@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,11 +25,15 @@ constexpr const char* storeFileName = "settings.sqlite3";
 constexpr std::array<const char*, 3> companionSuffixes{"-wal", "-shm", "-journal"};
 // Long enough for a game that is just quitting to let go of the file.
 constexpr int busyTimeoutMs = 1000;
-// Small pages: each commit appends one page to the log, and the game commits every frame.
-constexpr const char* pageSize = "PRAGMA page_size=1024";
-// Folding the log back into the file syncs both; every 4000 small pages (a log of about
-// 4 MB, a minute of play) keeps that stall rare. A power cut loses at most that much.
+// The smallest pages: each commit appends one page to the log, and idle play commits the play
+// time every second; a 512-byte page halves what a 1024-byte one writes.
+constexpr const char* pageSize = "PRAGMA page_size=512";
+// Folding the log back into the file syncs both. Idle play commits one page a second (the
+// play time), so 4000 pages (a log of about 2 MB) come every hour or so and the stall stays
+// rare; what bounds a power cut is the store's sync(), not this.
 constexpr const char* checkpointPages = "PRAGMA wal_autocheckpoint=4000";
+// Keys named in a warning are cut to this many bytes: they may be damage themselves.
+constexpr std::size_t shownKeyBytes = 40;
 
 constexpr const char* createTable =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
@@ -36,6 +41,9 @@ constexpr const char* upsertRow =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* deleteRow = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* selectRows = "SELECT key, value FROM settings ORDER BY key";
+constexpr const char* beginSql = "BEGIN";
+constexpr const char* commitSql = "COMMIT";
+constexpr const char* rollbackSql = "ROLLBACK";
 
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -89,12 +97,18 @@ bool anyExists(const fs::path& base) {
     return false;
 }
 
-// Renames the store and its companion files to a free "<path>.corrupt-<time>[-n]" name.
-// The companions go first: a stale log left beside a fresh file would be replayed into it.
-std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
+// A free "<path>.corrupt-<time>[-n]" name for a damaged store and its companions.
+fs::path corruptName(const fs::path& path) {
     const std::string stem = path.native() + ".corrupt-" + utcStamp();
     fs::path target = stem;
     for (int n = 2; anyExists(target); ++n) target = stem + "-" + std::to_string(n);
+    return target;
+}
+
+// Renames the store and its companion files to a corrupt name.
+// The companions go first: a stale log left beside a fresh file would be replayed into it.
+std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
+    const fs::path target = corruptName(path);
 
     std::vector<std::pair<fs::path, fs::path>> moved;
     auto undo = [&] {
@@ -120,6 +134,116 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
         return std::nullopt;
     }
     return target;
+}
+
+// Copies the store and its companion files to a corrupt name, leaving them in place.
+std::optional<fs::path> copyAside(const fs::path& path, std::string& error) {
+    const fs::path target = corruptName(path);
+    std::vector<fs::path> copied;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path from = withSuffix(path, suffix), to = withSuffix(target, suffix);
+        if (!fs::exists(from, ec)) continue;
+        fs::copy_file(from, to, ec);
+        if (ec) {
+            error = ec.message();
+            std::error_code ignored;
+            for (const fs::path& made : copied) fs::remove(made, ignored);
+            fs::remove(to, ignored);
+            return std::nullopt;
+        }
+        copied.push_back(to);
+    }
+    return target;
+}
+
+// The big-endian 32-bit word at bytes[at].
+std::uint32_t bigEndian(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// SQLite's log checksum, continued over bytes (a multiple of 8) from sums.
+void logChecksum(const unsigned char* bytes, std::size_t size, bool bigEndianWords, std::array<std::uint32_t, 2>& sums) {
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t first = bigEndian(bytes + i), second = bigEndian(bytes + i + 4);
+        if (!bigEndianWords) {
+            first = __builtin_bswap32(first);
+            second = __builtin_bswap32(second);
+        }
+        sums[0] += first + sums[1];
+        sums[1] += second + sums[0];
+    }
+}
+
+// SQLite reads a write-ahead log up to its first frame that fails its checksum and quietly
+// drops the rest, then resets the log. A later frame of the same generation (same salts)
+// that ends a transaction is a commit it will never read: the log is damaged. A torn last
+// transaction (a kill or a power cut while writing) ends in no such frame and is no damage.
+std::optional<std::string> logDamage(const fs::path& path) {
+    std::FILE* log = std::fopen(withSuffix(path, "-wal").c_str(), "rb");
+    if (!log) return std::nullopt;
+    struct Closer {
+        std::FILE* file;
+        ~Closer() { std::fclose(file); }
+    } closer{log};
+    constexpr std::size_t headerBytes = 32, frameHeaderBytes = 24;
+    std::array<unsigned char, headerBytes> header{};
+    if (std::fread(header.data(), 1, header.size(), log) < header.size()) return std::nullopt;
+    const std::uint32_t magic = bigEndian(header.data()), pageBytes = bigEndian(header.data() + 8);
+    const bool knownMagic = (magic & ~1u) == 0x377f0682u;
+    const bool bigEndianWords = magic & 1u;
+    const bool pageSizeOk = pageBytes >= 512 && pageBytes <= 65536 && (pageBytes & (pageBytes - 1)) == 0;
+    std::array<std::uint32_t, 2> sums{};
+    if (knownMagic) logChecksum(header.data(), 24, bigEndianWords, sums);
+    const bool headerOk = knownMagic && pageSizeOk && bigEndian(header.data() + 4) == 3007000 &&
+                          sums[0] == bigEndian(header.data() + 24) && sums[1] == bigEndian(header.data() + 28);
+    std::vector<unsigned char> frame(frameHeaderBytes + (pageSizeOk ? pageBytes : 65536));
+    if (!headerOk) {
+        // SQLite ignores a log whose header is damaged; any whole frame in it is lost.
+        if (std::fread(frame.data(), 1, frame.size(), log) == frame.size()) return "the header of its log is damaged";
+        return std::nullopt;
+    }
+    const std::uint32_t salt1 = bigEndian(header.data() + 16), salt2 = bigEndian(header.data() + 20);
+    bool reading = true;
+    for (std::size_t index = 0; std::fread(frame.data(), 1, frame.size(), log) == frame.size(); ++index) {
+        const bool ours = bigEndian(frame.data() + 8) == salt1 && bigEndian(frame.data() + 12) == salt2;
+        const bool endsTransaction = bigEndian(frame.data() + 4) != 0;
+        if (reading) {
+            std::array<std::uint32_t, 2> next = sums;
+            logChecksum(frame.data(), 8, bigEndianWords, next);
+            logChecksum(frame.data() + frameHeaderBytes, pageBytes, bigEndianWords, next);
+            if (ours && bigEndian(frame.data()) != 0 && next[0] == bigEndian(frame.data() + 16) &&
+                next[1] == bigEndian(frame.data() + 20)) {
+                sums = next;
+                continue;
+            }
+            reading = false;
+            continue;
+        }
+        if (ours && endsTransaction)
+            return "frame " + std::to_string(index + 1) + " of its log ends a save that cannot be read";
+    }
+    return std::nullopt;
+}
+
+// Can the game write here? Both the file and its folder (for the log beside it).
+bool writable(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
+
+std::string shownKey(const std::string& key) {
+    return "\"" + (key.size() > shownKeyBytes ? key.substr(0, shownKeyBytes) + "..." : key) + "\"";
+}
+
+void warnOversized(const SqliteSettingsStore& store, const fs::path& path, std::ostream& warnings) {
+    const auto& keys = store.oversizedKeys();
+    if (keys.empty()) return;
+    warnings << "tessel-grove: the saved game " << path << " holds " << keys.size() << " value"
+             << (keys.size() == 1 ? "" : "s") << " longer than " << SqliteSettingsStore::maxValueBytes / 1024
+             << " KiB, which the game never writes (";
+    for (std::size_t i = 0; i < keys.size(); ++i) warnings << (i ? ", " : "") << shownKey(keys[i]);
+    warnings << "); they are damaged, read as absent, and their bytes stay in the file.\n";
 }
 
 // SQLite takes a file shorter than its first page for an empty database, and then deletes
@@ -153,7 +277,52 @@ std::optional<std::string> shortFileDamage(const fs::path& path) {
 
 std::unique_ptr<loom::SettingsStore> inMemory(std::ostream& warnings) {
     warnings << "tessel-grove: this run keeps its progress in memory only; it is lost when the game ends.\n";
-    return std::make_unique<loom::MemorySettingsStore>();
+    return std::make_unique<loom::MemorySettingsStore>(false);
+}
+
+// Reads a store the game may not write through a private copy of its files, so that not a
+// byte nor a file changes beside it (SQLite would make a -shm file, or cannot read the log
+// at all in a folder it may not write). The copy goes once read.
+std::unique_ptr<loom::SettingsStore> readThroughCopy(const fs::path& path, std::ostream& warnings, std::string& why) {
+    std::string pattern = (fs::temp_directory_path() / "tessel-grove-read-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        why = "no temporary folder for a copy";
+        return nullptr;
+    }
+    const fs::path folder = pattern, copy = folder / storeFileName;
+    struct Remover {
+        fs::path folder;
+        ~Remover() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } remover{folder};
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal"}) {
+        const fs::path from = withSuffix(path, suffix), to = withSuffix(copy, suffix);
+        if (*suffix && !fs::exists(from, ec)) continue;
+        fs::copy_file(from, to, ec);
+        if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
+        if (ec) {
+            why = "cannot copy it to read it: " + ec.message();
+            return nullptr;
+        }
+    }
+    try {
+        SqliteSettingsStore store(copy);
+        warnOversized(store, path, warnings);
+        auto memory = std::make_unique<loom::MemorySettingsStore>(false);
+        store.forEach([&memory](const std::string& key, const loom::StoredValue& value) {
+            if (const int* number = std::get_if<int>(&value))
+                memory->setInt(key, *number);
+            else
+                memory->setString(key, std::get<std::string>(value));
+        });
+        return memory;
+    } catch (const StoreOpenError& error) {
+        why = error.what();
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -201,10 +370,10 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 
         exec(db_, pageSize, "set the page size");  // takes effect on a new file only
         const auto mode = queryColumn(db_, "PRAGMA journal_mode=WAL", "set the journal mode");
-        const bool wal = mode.size() == 1 && mode[0] == "wal";
+        wal_ = mode.size() == 1 && mode[0] == "wal";
         // In the write-ahead log a commit needs no sync to stay consistent; in the old
         // rollback journal only a full sync keeps the file whole through a power cut.
-        exec(db_, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", "set the sync mode");
+        exec(db_, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", "set the sync mode");
         exec(db_, checkpointPages, "set the checkpoint interval");
         if (!hasTable) {
             exec(db_, createTable, "create the table");
@@ -218,8 +387,18 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
             // The type must be taken before any conversion of the value.
             const int type = sqlite3_column_type(select, 1);
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-            std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-            if (type == SQLITE_INTEGER) {
+            const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
+            if (keyBytes > maxValueBytes) {
+                // Not even kept as a name: the game cannot write such a key, and the row stays.
+                oversized_.emplace_back(keyText ? keyText : "", shownKeyBytes);
+                continue;
+            }
+            std::string key(keyText ? keyText : "", keyBytes);
+            if ((type == SQLITE_TEXT || type == SQLITE_BLOB) &&
+                static_cast<std::size_t>(sqlite3_column_bytes(select, 1)) > maxValueBytes) {
+                oversized_.push_back(key);
+                unreadable_.insert(std::move(key));
+            } else if (type == SQLITE_INTEGER) {
                 const sqlite3_int64 number = sqlite3_column_int64(select, 1);
                 if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
                     values_.emplace(std::move(key), static_cast<int>(number));
@@ -246,7 +425,13 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // A step still open (the store replaced while one ran) is saved as far as it went.
+    if (stepDepth_ > 0) {
+        stepDepth_ = 1;
+        endStep();
+    }
     flush();  // a last try for writes that failed
+    sync();
     close();
 }
 
@@ -256,12 +441,18 @@ void SqliteSettingsStore::prepareStatements() {
         if (int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr); rc != SQLITE_OK)
             fail(db_, rc, "unexpected table layout", (rc & 0xff) == SQLITE_ERROR);
     }
+    for (auto [sql, statement] :
+         {std::pair{beginSql, &begin_}, std::pair{commitSql, &commit_}, std::pair{rollbackSql, &rollback_}}) {
+        if (int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr); rc != SQLITE_OK)
+            fail(db_, rc, "prepare the steps", false);
+    }
 }
 
 void SqliteSettingsStore::close() noexcept {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
-    upsert_ = remove_ = nullptr;
+    for (sqlite3_stmt** statement : {&upsert_, &remove_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     // The last connection to close folds the log back into the file and removes it.
     sqlite3_close(db_);
     db_ = nullptr;
@@ -313,9 +504,14 @@ void SqliteSettingsStore::erase(std::string_view key) {
 }
 
 void SqliteSettingsStore::flush() {
-    if (pending_.empty()) return;
-    const std::vector<std::string> retry(pending_.begin(), pending_.end());
-    for (const auto& key : retry) write(key);
+    if (stepDepth_ > 0 || pending_.empty()) return;
+    // A step of its own that writes only the keys waiting for a retry.
+    ++stepDepth_;
+    if (run(begin_))
+        inTransaction_ = true;
+    else
+        failStep(*pending_.begin());
+    endStep();
 }
 
 void SqliteSettingsStore::forEach(const std::function<void(const std::string&, const loom::StoredValue&)>& visit) {
@@ -324,23 +520,112 @@ void SqliteSettingsStore::forEach(const std::function<void(const std::string&, c
     for (const auto& [key, value] : snapshot) visit(key, value);
 }
 
-void SqliteSettingsStore::write(const std::string& key) {
-    const auto it = values_.find(key);
-    if (store(key, it == values_.end() ? nullptr : &it->second)) {
-        pending_.erase(key);
-        if (failing_ && pending_.empty()) {
-            failing_ = false;
-            std::cerr << "tessel-grove: saving to " << path_ << " works again.\n";
-        }
+void SqliteSettingsStore::beginStep() { ++stepDepth_; }
+
+void SqliteSettingsStore::endStep() {
+    if (stepDepth_ == 0 || --stepDepth_ > 0) return;
+    if (stepFailed_) {
+        // Rolled back already; its keys are in pending_.
+        stepFailed_ = false;
         return;
     }
-    // The copy in memory keeps the new value so that the game plays on consistently; the
-    // next flush or write of the key tries again.
-    pending_.insert(key);
-    reportFailure(key, sqlite3_errmsg(db_));
+    if (inTransaction_) commit();
 }
 
-bool SqliteSettingsStore::store(const std::string& key, const loom::StoredValue* value) {
+void SqliteSettingsStore::sync() {
+    if (!unsynced_ || !db_) return;
+    if (!wal_) {
+        unsynced_ = false;  // a full sync ends every commit of the rollback journal
+        return;
+    }
+    // The log holds every saved step; the main file was synced when the log was last folded
+    // into it. Through SQLite's own file, so that any file layer it runs on is honoured.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return;
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
+        unsynced_ = false;
+    else
+        std::cerr << "tessel-grove: could not sync the saved game " << path_ << " to the disk; it tries again later.\n";
+}
+
+void SqliteSettingsStore::write(const std::string& key) {
+    if (stepDepth_ > 0) {
+        record(key);
+        return;
+    }
+    ++stepDepth_;  // a write outside any step is a step of its own
+    record(key);
+    endStep();
+}
+
+void SqliteSettingsStore::record(const std::string& key) {
+    if (stepFailed_) {
+        pending_.insert(key);
+        return;
+    }
+    if (!inTransaction_) {
+        if (!run(begin_)) {
+            failStep(key);
+            return;
+        }
+        inTransaction_ = true;
+    }
+    if (!store(key)) {
+        failStep(key);
+        return;
+    }
+    stepKeys_.insert(key);
+}
+
+void SqliteSettingsStore::commit() {
+    // Keys that failed in an earlier step go with this one, so that it saves them too.
+    for (const std::string& key : pending_) {
+        if (stepKeys_.contains(key)) continue;
+        if (!store(key)) {
+            failStep(key);
+            stepFailed_ = false;
+            return;
+        }
+    }
+    if (!run(commit_)) {
+        failStep(stepKeys_.empty() ? std::string() : *stepKeys_.begin());
+        stepFailed_ = false;
+        return;
+    }
+    inTransaction_ = false;
+    stepKeys_.clear();
+    ++committedSteps_;
+    unsynced_ = true;
+    if (!pending_.empty()) pending_.clear();
+    if (failing_) {
+        failing_ = false;
+        std::cerr << "tessel-grove: saving to " << path_ << " works again.\n";
+    }
+}
+
+void SqliteSettingsStore::failStep(const std::string& key) {
+    const std::string why = sqlite3_errmsg(db_);  // before the rollback replaces it
+    // SQLite may have rolled back already (a full disk does); else nothing of the step stays.
+    if (inTransaction_ && !sqlite3_get_autocommit(db_)) run(rollback_);
+    inTransaction_ = false;
+    // The copy in memory keeps the new values so that the game plays on consistently.
+    pending_.insert(stepKeys_.begin(), stepKeys_.end());
+    if (!key.empty()) pending_.insert(key);
+    stepKeys_.clear();
+    stepFailed_ = true;
+    reportFailure(key, why);
+}
+
+bool SqliteSettingsStore::run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteSettingsStore::store(const std::string& key) {
+    const auto it = values_.find(key);
+    const loom::StoredValue* value = it == values_.end() ? nullptr : &it->second;
     sqlite3_stmt* statement = value ? upsert_ : remove_;
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (value) {
@@ -351,18 +636,17 @@ bool SqliteSettingsStore::store(const std::string& key, const loom::StoredValue*
             sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
     }
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
+    const bool done = run(statement);
     sqlite3_clear_bindings(statement);
-    return rc == SQLITE_DONE;
+    return done;
 }
 
-void SqliteSettingsStore::reportFailure(const std::string& key, const char* what) {
-    // Once per run of failures: the play time is saved every frame.
+void SqliteSettingsStore::reportFailure(const std::string& key, const std::string& what) {
+    // Once per run of failures: the play time is saved every second.
     if (failing_) return;
     failing_ = true;
-    std::cerr << "tessel-grove: could not save \"" << key << "\" to " << path_ << " (" << what
-              << "); the game goes on and tries again with the next save.\n";
+    std::cerr << "tessel-grove: could not save " << (key.empty() ? std::string("a step") : shownKey(key)) << " to "
+              << path_ << " (" << what << "); the game goes on and tries again with the next save.\n";
 }
 
 std::unique_ptr<loom::SettingsStore> openSettingsStore(const fs::path& path) { return openSettingsStore(path, std::cerr); }
@@ -375,10 +659,35 @@ std::unique_ptr<loom::SettingsStore> openSettingsStore(const fs::path& path, std
                  << ec.message() << ").\n";
         return inMemory(warnings);
     }
+    const auto unwritable = [&](const std::string& why) -> std::unique_ptr<loom::SettingsStore> {
+        std::string readError;
+        if (auto read = readThroughCopy(path, warnings, readError)) {
+            warnings << "tessel-grove: the saved game " << path << " cannot be written (" << why
+                     << "); the game goes on from it, but new progress is kept in memory only and lost when the "
+                        "game ends. The file is left as it is.\n";
+            return read;
+        }
+        warnings << "tessel-grove: cannot open the saved game " << path << " (" << why << "; " << readError << ").\n";
+        return inMemory(warnings);
+    };
+    if (const auto damage = logDamage(path)) {
+        std::string why;
+        if (const auto copied = copyAside(path, why)) {
+            warnings << "tessel-grove: the saved game " << path << " is damaged (" << *damage
+                     << "); it was copied with its log to " << *copied
+                     << ", and the game goes on from the last save that can be read.\n";
+        } else {
+            // Opened for writing, SQLite would drop the unread commits: leave the files alone.
+            return unwritable(*damage + ", and it could not be copied aside: " + why);
+        }
+    }
     try {
-        return std::make_unique<SqliteSettingsStore>(path);
+        auto store = std::make_unique<SqliteSettingsStore>(path);
+        warnOversized(*store, path, warnings);
+        return store;
     } catch (const StoreOpenError& error) {
         if (!error.damaged()) {
+            if (!writable(path) && fs::is_regular_file(path, ec)) return unwritable(error.what());
             warnings << "tessel-grove: cannot open the saved game " << path << " (" << error.what() << ").\n";
             return inMemory(warnings);
         }

@@ -170,6 +170,59 @@ TEST_F(DirectorTest, ResetKeepsNothingAlive) {
     EXPECT_FALSE(loom::director().hasView());
 }
 
+// A store that notes where each write falls (inside or outside a step), each step's end
+// and each sync.
+class StepLog : public loom::MemorySettingsStore {
+public:
+    void beginStep() override { ++depth; }
+    void endStep() override {
+        if (depth > 0 && --depth == 0) events.push_back("end");
+    }
+    void setInt(std::string_view key, int value) override {
+        events.push_back(std::string(key) + (depth > 0 ? " in a step" : " outside a step"));
+        MemorySettingsStore::setInt(key, value);
+    }
+    void sync() override { events.push_back("sync at frame " + std::to_string(loom::director().frameCount())); }
+    int depth = 0;
+    std::vector<std::string> events;
+};
+
+TEST_F(DirectorTest, EveryFrameAndEveryDeliveredTouchPhaseIsOneStoreStep) {
+    auto owned = std::make_unique<StepLog>();
+    StepLog& log = *owned;
+    loom::director().setSettings(std::move(owned));
+    auto& listener = *first->touchListeners()[0];
+    listener.onBegan = [](const loom::Touch&) {
+        loom::director().settings().setInt("began", 1);
+        loom::director().settings().setInt("gate", 1);
+        return true;
+    };
+    listener.onMoved = [](const loom::Touch&) { loom::director().settings().setInt("moved", 1); };
+    listener.onEnded = [](const loom::Touch&) { loom::director().settings().setInt("ended", 1); };
+    first->runAction(loom::callback([] { loom::director().settings().setInt("timed", 1); }));
+
+    loom::director().touchBegan({1, 1});
+    loom::director().touchMoved({2, 2});
+    loom::director().touchEnded({2, 2});
+    runFrames(1);
+    loom::director().settings().setInt("loose", 1);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"began in a step", "gate in a step", "end", "moved in a step", "end",
+                                                    "ended in a step", "end", "timed in a step", "end",
+                                                    "loose outside a step"}));
+    EXPECT_EQ(log.depth, 0);
+}
+
+TEST_F(DirectorTest, SavedStepsAreSyncedAtLeastEverySixtySecondsOfPlay) {
+    auto owned = std::make_unique<StepLog>();
+    StepLog& log = *owned;
+    loom::director().setSettings(std::move(owned));
+    runFrames(3 * 3600 + 30);  // three minutes and a half second at 60 frames a second
+    std::vector<std::string> syncs;
+    for (const std::string& event : log.events)
+        if (event.starts_with("sync")) syncs.push_back(event);
+    EXPECT_EQ(syncs, (std::vector<std::string>{"sync at frame 3600", "sync at frame 7200", "sync at frame 10800"}));
+}
+
 TEST_F(DirectorTest, ResetFromInsideAFrameIsSafe) {
     int later = 0;
     first->runAction(loom::callback([] { loom::director().reset(); }));

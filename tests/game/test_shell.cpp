@@ -1,4 +1,5 @@
 // The game scene's set-up, play time, touch gate, message bar and banner.
+#include <limits>
 #include <map>
 
 #include "GameHarness.h"
@@ -150,7 +151,97 @@ TEST_F(GameShell, PlayTimeCountsEveryFrameFromTheSavedSeconds) {
     enterGame();
     wait(2.5);
     EXPECT_EQ(intKey(keys::totalSecond), 102);
-    EXPECT_NEAR(playSecond, 102.5f, 0.05f);
+    EXPECT_NEAR(playSecond.seconds(), 102.5, 0.05);
+}
+
+TEST_F(GameShell, TapCountAndPlayTimeStopAtTheirLimitsAndReadDamagedValuesSafely) {
+    constexpr int most = std::numeric_limits<int>::max();
+    struct Case {
+        int savedTaps, tapsAfterOne;
+        int savedSeconds, secondsAfterOne;
+    };
+    constexpr Case cases[]{
+        {0, 1, 0, 1},
+        {41, 42, 59, 60},
+        {most - 1, most, most - 1, most},
+        {most, most, most, most},
+        // Damaged: a negative tap count still counts on; negative seconds are no play yet.
+        {-5, -4, -1, 1},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::min(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.savedTaps) + " taps, " + std::to_string(c.savedSeconds) + " s");
+        skipHowTo();
+        seed(keys::touchCnt, c.savedTaps);
+        seed(keys::totalSecond, c.savedSeconds);
+        enterGame();
+        tapButton(leftTag);
+        wait(1.0);
+        EXPECT_EQ(intKey(keys::touchCnt), c.tapsAfterOne);
+        EXPECT_EQ(intKey(keys::totalSecond), c.secondsAfterOne);
+    }
+}
+
+TEST_F(GameShell, AStoreThatCannotKeepProgressIsNamedAtTheTopInTheDeviceLanguage) {
+    struct Case {
+        loom::Language language;
+        bool keepsProgress;
+        const char* notice;  // nullptr: none shown
+    };
+    constexpr Case cases[]{
+        {loom::Language::english, true, nullptr},
+        {loom::Language::english, false, "Progress cannot be saved: it is lost when the game ends."},
+        {loom::Language::japanese, false, "進行を保存できません。終了すると失われます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice ? c.notice : "kept");
+        loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>(c.keepsProgress));
+        useLanguage(c.language);
+        skipHowTo();
+        enterGame();
+        const auto notice = std::dynamic_pointer_cast<loom::Label>(layerChild(unsavedNoticeName));
+        if (!c.notice) {
+            EXPECT_FALSE(notice);
+            continue;
+        }
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->text(), c.notice);
+        EXPECT_GT(notice->zOrder(), z_order::modalLayer);
+        EXPECT_GT(notice->worldBounds().minY(), 1136 - 40);
+    }
+}
+
+TEST(PlayClock, CountsEveryFrameExactlyFarBeyondTenThousandHours) {
+    constexpr int tenThousandHours = 10'000 * 3600;
+    struct Case {
+        int startSeconds;
+        double step;
+        int steps;
+        int expectedWhole;
+    };
+    // The game's own frame step is the float 1/60 it hands to updates.
+    const double frame = static_cast<float>(1.0 / 60);
+    const Case cases[]{
+        {0, frame, 3600, 60},
+        {16'560, frame, 3600, 16'620},  // 4.6 hours, where a float began to drift
+        {524'288, frame, 3600, 524'348},  // 145.6 hours, where a float stopped
+        {tenThousandHours, frame, 3600, tenThousandHours + 60},
+        {tenThousandHours, frame, 60 * 3600, tenThousandHours + 3600},
+        {std::numeric_limits<int>::max() - 1, 1.0, 5, std::numeric_limits<int>::max()},
+        {0, 1e300, 1, std::numeric_limits<int>::max()},
+        {5, -1.0, 3, 5},
+        {5, std::numeric_limits<double>::quiet_NaN(), 3, 5},
+        {5, std::numeric_limits<double>::infinity(), 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startSeconds) + " + " + std::to_string(c.steps) + " x " + std::to_string(c.step));
+        PlayClock clock;
+        clock.restart(c.startSeconds);
+        for (int i = 0; i < c.steps; ++i) clock.advance(c.step);
+        EXPECT_EQ(clock.wholeSeconds(), c.expectedWhole);
+        EXPECT_GE(clock.seconds(), clock.wholeSeconds());
+        EXPECT_LT(clock.seconds() - clock.wholeSeconds(), 1.0);
+    }
 }
 
 TEST_F(GameShell, AStoreFileKeepsPositionPlayTimeAndTheHowToAcrossARestart) {

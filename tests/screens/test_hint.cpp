@@ -1,4 +1,6 @@
 // The hint screen, reached from the settings menu or built directly over a saved game.
+#include <limits>
+
 #include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "loom/Label.h"
@@ -63,6 +65,22 @@ TEST_F(Hint, FromTheMenuTheHintShowsAfterItsPauseAndOnlyWalkthroughTapsCount) {
     EXPECT_EQ(runningGame()->roomIndex, 1);
     EXPECT_EQ(intKey(keys::helpWatch), 5);
     EXPECT_TRUE(host->take().empty());
+}
+
+TEST_F(Hint, TheWalkthroughCountStopsAtItsLimit) {
+    constexpr int most = std::numeric_limits<int>::max();
+    struct Case {
+        int saved, afterOne;
+    };
+    for (const Case c : {Case{0, 1}, Case{most - 1, most}, Case{most, most}, Case{-3, -2}}) {
+        SCOPED_TRACE(c.saved);
+        skipHowTo();
+        seed(keys::helpWatch, c.saved);
+        openHintScreen();
+        wait(hintTextDelaySeconds);
+        tap(walkthrough);
+        EXPECT_EQ(intKey(keys::helpWatch), c.afterOne);
+    }
 }
 
 TEST_F(Hint, ClosingWithinThePauseLeavesBeforeTheHintShows) {

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -275,6 +277,108 @@ TEST_F(SqliteStoreTest, FailedWriteIsKeptAndRetriedByFlush) {
     EXPECT_EQ(store.getString("newRoom"), "r10.jpg");
 }
 
+TEST_F(SqliteStoreTest, AStepStoppedHalfWayLeavesNothingOfItAndAnEndedStepIsWhole) {
+    // Stopped with _exit: no destructor runs, as when the game is killed.
+    const int status = inChildProcess([&] {
+        SqliteSettingsStore store(path);
+        store.setInt("alone", 1);
+        {
+            loom::StoreStep pickUp(store);
+            store.setInt("_knife", 1);
+            store.setString("parts0", "p_knife.png");
+            store.setInt("arrPartsSize", 1);
+        }
+        store.beginStep();
+        store.beginStep();  // steps nest: only the outermost end saves
+        store.erase("parts0");
+        store.setInt("arrPartsSize", 0);
+        store.setInt("00tapeCut", 1);
+        store.endStep();
+        // Reads inside the step see its own writes.
+        if (store.getInt("arrPartsSize") != 0 || store.getString("parts0") != "") return 10;
+        _exit(0);
+    });
+    ASSERT_EQ(status, 0);
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{
+        {"_knife", 1}, {"alone", 1}, {"arrPartsSize", 1}, {"parts0", std::string("p_knife.png")}};
+    EXPECT_EQ(contentsOf(store), expected);
+}
+
+TEST_F(SqliteStoreTest, AStepCommitsOnceAndAStepThatChangesNothingTouchesNothing) {
+    SqliteSettingsStore store(path);
+    store.setInt("totalSecond", 10);
+    const fs::path log = path.native() + "-wal";
+    const auto steps = store.committedSteps();
+    const auto bytes = fs::file_size(log);
+    {
+        loom::StoreStep idle(store);
+        store.setInt("totalSecond", 10);
+        store.erase("neverWritten");
+        store.flush();
+    }
+    EXPECT_EQ(store.committedSteps(), steps);
+    EXPECT_EQ(fs::file_size(log), bytes);
+    {
+        loom::StoreStep eight(store);
+        for (int i = 0; i < 8; ++i) store.setInt(("parts" + std::to_string(i)).c_str(), i);
+        // A flush inside a step saves nothing early: the step's end does.
+        store.flush();
+        EXPECT_EQ(store.committedSteps(), steps);
+    }
+    EXPECT_EQ(store.committedSteps(), steps + 1);
+    store.endStep();  // an end with no step open does nothing
+    EXPECT_EQ(store.committedSteps(), steps + 1);
+}
+
+// In a child, whose file size limit can make the log full without touching this process:
+// a step of three writes fails to commit, then (when retry) the limit is lifted and the
+// next step, which writes one other key, saves all four.
+int failAStep(const fs::path& path, bool retry) {
+    signal(SIGXFSZ, SIG_IGN);
+    SqliteSettingsStore store(path);
+    store.setInt("before", 1);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{static_cast<rlim_t>(fs::file_size(path.native() + "-wal")), limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    {
+        loom::StoreStep use(store);
+        store.setInt("_battery", 1);
+        store.setString("parts0", "p_drone5.png");
+        store.setInt("arrPartsSize", 1);
+    }
+    if (store.pendingWrites() != 3) return 10;
+    if (store.getString("parts0") != "p_drone5.png") return 11;
+    if (!retry) _exit(0);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    {
+        loom::StoreStep next(store);
+        store.setInt("touchCnt", 7);
+    }
+    if (store.pendingWrites() != 0) return 12;
+    _exit(0);
+}
+
+TEST_F(SqliteStoreTest, AStepThatCannotBeSavedIsNotHalfSavedAndGoesWithTheNextOne) {
+    ASSERT_EQ(inChildProcess([&] { return failAStep(path, false); }), 0);
+    {
+        SqliteSettingsStore store(path);
+        const std::vector<std::pair<std::string, loom::StoredValue>> expected{{"before", 1}};
+        EXPECT_EQ(contentsOf(store), expected);
+    }
+    fs::remove(path);
+    fs::remove(path.native() + "-wal");
+    ASSERT_EQ(inChildProcess([&] { return failAStep(path, true); }), 0);
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{{"_battery", 1},
+                                                                          {"arrPartsSize", 1},
+                                                                          {"before", 1},
+                                                                          {"parts0", std::string("p_drone5.png")},
+                                                                          {"touchCnt", 7}};
+    EXPECT_EQ(contentsOf(store), expected);
+}
+
 TEST_F(SqliteStoreTest, SecondGameOnTheSameFileRunsInMemory) {
     SqliteSettingsStore first(path);
     first.setInt("touchCnt", 5);
@@ -427,6 +531,200 @@ TEST_F(SqliteStoreTest, UnreachableStoreFallsBackToMemoryAndTouchesNothing) {
     EXPECT_EQ(readBytes(folder / "plain"), "just a file");
     EXPECT_TRUE(fs::is_directory(folder / "dir.sqlite3"));
     EXPECT_TRUE(movedAsideFiles(folder.path(), "dir.sqlite3").empty());
+}
+
+// A store of keys k0..k<count-1>, each saved by a step of its own. kept: the game was
+// stopped (killed), so its last commits are still in its log; else it was closed.
+void storeOfSteps(const fs::path& path, int count, bool logKept) {
+    const int status = inChildProcess([&] {
+        SqliteSettingsStore store(path);
+        for (int i = 0; i < count; ++i) store.setString("k" + std::to_string(i), "value " + std::to_string(i));
+        if (logKept) _exit(0);
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(fs::exists(path.native() + "-wal"), logKept);
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = readBytes(entry.path());
+    return files;
+}
+
+// Runs body in a child that may write only what its permissions allow: as root (which may
+// write anything) the child becomes "nobody".
+template <typename Body>
+int inUnprivilegedChild(Body body) {
+    return inChildProcess([&] {
+        constexpr uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) return 99;
+        return body();
+    });
+}
+
+TEST_F(SqliteStoreTest, ASaveThatCannotBeWrittenIsReadPlayedInMemoryAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        bool logKept;
+        fs::perms files, folder;
+    };
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto everything = fs::perms::all;
+    const auto noWrite = readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const Case cases[]{
+        {"readOnlyFileWithItsLog", true, readOnly, everything},
+        {"readOnlyFolder", false, everything, noWrite},
+        {"readOnlyFileAndFolderWithTheLog", true, readOnly, noWrite},
+    };
+    fs::permissions(folder.path(), noWrite);  // reachable by the unprivileged child
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path saves = folder / c.name, save = saves / "settings.sqlite3";
+        fs::create_directory(saves);
+        storeOfSteps(save, 5, c.logKept);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const auto& entry : fs::directory_iterator(saves)) fs::permissions(entry.path(), c.files);
+        fs::permissions(saves, c.folder);
+        const auto before = filesOf(saves);
+
+        const int status = inUnprivilegedChild([&] {
+            std::ostringstream warnings;
+            auto store = openSettingsStore(save, warnings);
+            if (store->keepsProgress()) return 10;
+            // The last save, from the log when it is there.
+            if (store->getString("k0") != "value 0" || store->getString("k4") != "value 4") return 11;
+            const std::string said = warnings.str();
+            if (said.find(save.string()) == std::string::npos || said.find("cannot be written") == std::string::npos ||
+                said.find("lost when the game ends") == std::string::npos)
+                return 12;
+            store->setInt("touchCnt", 3);
+            if (store->getInt("touchCnt") != 3) return 13;
+            return 0;
+        });
+        fs::permissions(saves, everything);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(filesOf(saves), before);
+    }
+    fs::permissions(folder.path(), everything);
+}
+
+TEST_F(SqliteStoreTest, ALogWithASaveSQLiteWouldNotReadIsCopiedAsideAndTheGameGoesOnFromWhatCanBeRead) {
+    constexpr std::size_t logHeader = 32, frame = 24 + 512;
+    struct Case {
+        const char* name;
+        void (*damage)(std::string& log);
+        bool damaged;
+    };
+    constexpr Case cases[]{
+        {"flippedInTheMiddle", [](std::string& log) { log[logHeader + 10 * frame + 24 + 100] ^= 0x20; }, true},
+        {"flippedInTheHeader", [](std::string& log) { log[17] ^= 0x01; }, true},
+        // A save torn while it was written (a power cut, a kill): no later save is lost.
+        {"flippedInTheLastFrame", [](std::string& log) { log[log.size() - 100] ^= 0x20; }, false},
+        {"cutInTheLastFrame", [](std::string& log) { log.resize(log.size() - 100); }, false},
+    };
+    constexpr int steps = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path saves = folder / c.name, save = saves / "settings.sqlite3", log = save.native() + "-wal";
+        fs::create_directory(saves);
+        storeOfSteps(save, steps, true);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string main = readBytes(save);
+        std::string damagedLog = readBytes(log);
+        ASSERT_GT(damagedLog.size(), logHeader + 20 * frame);
+        c.damage(damagedLog);
+        writeBytes(log, damagedLog);
+
+        std::ostringstream warnings;
+        auto store = openSettingsStore(save, warnings);
+        ASSERT_NE(dynamic_cast<SqliteSettingsStore*>(store.get()), nullptr) << warnings.str();
+        const auto copies = movedAsideFiles(saves, "settings.sqlite3");
+        if (c.damaged) {
+            ASSERT_EQ(copies.size(), 1u) << warnings.str();
+            EXPECT_EQ(readBytes(copies[0]), main);
+            EXPECT_EQ(readBytes(copies[0].native() + "-wal"), damagedLog);
+            EXPECT_NE(warnings.str().find("damaged"), std::string::npos) << warnings.str();
+            EXPECT_NE(warnings.str().find(copies[0].string()), std::string::npos) << warnings.str();
+            EXPECT_EQ(store->getString("k" + std::to_string(steps - 1)), "");
+        } else {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(warnings.str(), "");
+            EXPECT_EQ(store->getString("k" + std::to_string(steps - 2)), "value " + std::to_string(steps - 2));
+        }
+        // Whatever was read is whole: every save up to some step, none after it.
+        int read = 0;
+        while (read < steps && store->getString("k" + std::to_string(read)) == "value " + std::to_string(read)) ++read;
+        for (int i = read; i < steps; ++i) EXPECT_EQ(store->getString("k" + std::to_string(i)), "") << i;
+        store->setInt("touchCnt", 1);
+        store.reset();
+        EXPECT_EQ(SqliteSettingsStore(save).getInt("touchCnt"), 1);
+    }
+}
+
+TEST_F(SqliteStoreTest, ValuesTooLongToBeSoundReadAsAbsentAreNamedOnceAndStayInTheFile) {
+    SqliteSettingsStore(path).setInt("touchCnt", 4);
+    RawDb(path).exec("INSERT INTO settings VALUES ('longText', printf('%.*c', 100000, 'x')), "
+                     "('longBlob', zeroblob(70000)), (printf('%.*c', 70000, 'k'), 1), "
+                     "('justFits', printf('%.*c', 65536, 'y'))");
+    {
+        std::ostringstream warnings;
+        auto store = openSettingsStore(path, warnings);
+        const std::vector<std::pair<std::string, loom::StoredValue>> expected{
+            {"justFits", std::string(65536, 'y')}, {"touchCnt", 4}};
+        EXPECT_EQ(contentsOf(*store), expected);
+        EXPECT_EQ(store->getString("longText"), "");
+        const std::string said = warnings.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("\"longText\""), std::string::npos) << said;
+        EXPECT_NE(said.find("64 KiB"), std::string::npos) << said;
+        EXPECT_LT(said.size(), 500u);
+        store->setInt("touchCnt", 5);
+        store->erase("longBlob");
+    }
+    RawDb raw(path);
+    EXPECT_EQ(raw.scalar("SELECT length(value) FROM settings WHERE key = 'longText'"), "100000");
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM settings WHERE length(key) = 70000"), "1");
+    EXPECT_EQ(raw.scalar("SELECT count(*) FROM settings WHERE key = 'longBlob'"), "0");
+    EXPECT_EQ(raw.scalar("SELECT value FROM settings WHERE key = 'touchCnt'"), "5");
+}
+
+// The peak resident size, in kilobytes, of a child that opens the store and lists it.
+long peakOpening(const fs::path& path) {
+    int channel[2];
+    if (pipe(channel) != 0) return -1;
+    const int status = inChildProcess([&] {
+        close(channel[0]);
+        std::ostringstream warnings;
+        auto store = openSettingsStore(path, warnings);
+        std::size_t keys = 0;
+        store->forEach([&keys](const std::string&, const loom::StoredValue&) { ++keys; });
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long peak = usage.ru_maxrss;
+        return write(channel[1], &peak, sizeof peak) == sizeof peak && keys == 1 ? 0 : 1;
+    });
+    close(channel[1]);
+    long peak = -1;
+    if (status != 0 || read(channel[0], &peak, sizeof peak) != sizeof peak) peak = -1;
+    close(channel[0]);
+    return peak;
+}
+
+TEST_F(SqliteStoreTest, AFortyMegabyteValueCostsNoMoreThanTwiceItsSizeToOpen) {
+    const fs::path small = folder / "small.sqlite3";
+    for (const fs::path& store : {path, small}) SqliteSettingsStore(store).setInt("touchCnt", 4);
+    // Made in a child, so that this process never holds the value.
+    ASSERT_EQ(inChildProcess([&] {
+                  RawDb(path).exec("INSERT INTO settings VALUES ('huge', printf('%.*c', 40000000, 'x'))");
+                  return 0;
+              }),
+              0);
+    const long withHuge = peakOpening(path), without = peakOpening(small);
+    ASSERT_GT(withHuge, 0);
+    ASSERT_GT(without, 0);
+    EXPECT_LT(withHuge - without, 2 * 40000000 / 1024) << withHuge << " kB against " << without << " kB";
 }
 
 TEST(DefaultStorePath, FollowsTheDataHomeOrTheHomeFolder) {

@@ -78,8 +78,11 @@ public:
     Ref<Scene> currentScene() const;
     const std::optional<Transition>& transition() const { return transition_; }
 
-    // The frame loop. drawFrame(dt) steps updates and actions by dt and draws.
+    // The frame loop. drawFrame(dt) steps updates and actions by dt and draws. A frame is one
+    // settings-store step, and so is each touch phase delivered below.
     void drawFrame(double dt);
+    // At least this often, in seconds of the frame clock, the saved steps are made durable.
+    static constexpr double storeSyncSeconds = 60;
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool animating() const { return animating_; }
@@ -122,6 +125,7 @@ private:
     bool hasView_ = false, showStats_ = false, animating_ = true;
     double frameInterval_ = 1.0 / 60;
     double time_ = 0;
+    double lastStoreSync_ = 0;
     std::uint64_t frames_ = 0;
     void swapTo(Ref<Scene> scene);
     void applyPendingScene();

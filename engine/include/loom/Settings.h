@@ -1,6 +1,10 @@
 #pragma once
-// The key-value settings store: one integer or one string per key. Writes are durable
-// when they return (the implementation flushes); absent keys read 0 or "".
+// The key-value settings store: one integer or one string per key; absent keys read 0 or "".
+//
+// Writes are grouped in steps: everything written between beginStep() and the matching
+// endStep() is saved together or not at all, and reads inside a step see its own writes. The
+// director makes each frame and each delivered touch phase a step; other code (tests, tools)
+// holds a StoreStep. A write made outside any step is a step of its own.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,11 +27,37 @@ public:
     virtual void flush() = 0;
     // Every key with its value, in key order.
     virtual void forEach(const std::function<void(const std::string& key, const StoredValue& value)>& visit) = 0;
+
+    // Steps nest; the outermost endStep() saves the step. An endStep() with no step open does
+    // nothing, so that a step may end on a store that replaced the one it began on.
+    virtual void beginStep() {}
+    virtual void endStep() {}
+    // Makes every saved step survive a power cut or an operating-system crash, not only the
+    // end of the process (which a saved step survives at once).
+    virtual void sync() {}
+    // False when what is saved here is lost at the end of the run (the player is told so).
+    virtual bool keepsProgress() const { return true; }
+};
+
+// Holds a store step open for its lifetime, for code that writes outside the director:
+//   { loom::StoreStep step(loom::director().settings()); data.addPartsToPartsArray("p_knife.png"); }
+class StoreStep {
+public:
+    explicit StoreStep(SettingsStore& store) : store_(store) { store_.beginStep(); }
+    ~StoreStep() { store_.endStep(); }
+    StoreStep(const StoreStep&) = delete;
+    StoreStep& operator=(const StoreStep&) = delete;
+
+private:
+    SettingsStore& store_;
 };
 
 // A store that lives in memory only (tests, and the fallback when no file can be opened).
+// Its steps need nothing: nothing of it outlives the process anyway.
 class MemorySettingsStore : public SettingsStore {
 public:
+    // keepsProgress false: the fallback of a run whose progress cannot be saved.
+    explicit MemorySettingsStore(bool keepsProgress = true) : keepsProgress_(keepsProgress) {}
     int getInt(std::string_view key) override;
     std::string getString(std::string_view key) override;
     void setInt(std::string_view key, int value) override;
@@ -35,9 +65,11 @@ public:
     void erase(std::string_view key) override;
     void flush() override {}
     void forEach(const std::function<void(const std::string&, const StoredValue&)>& visit) override;
+    bool keepsProgress() const override { return keepsProgress_; }
 
 private:
     std::unordered_map<std::string, StoredValue> values_;
+    bool keepsProgress_;
 };
 
 // Reading rules shared by every store: a string that is a whole decimal number reads as

@@ -45,7 +45,14 @@ inline constexpr int closeUp = 1008;
 inline constexpr int messageBar = 1009;
 inline constexpr int inventoryBar = 1009;
 inline constexpr int modalLayer = 1011;      // how-to and settings layers
+inline constexpr int unsavedNotice = 1012;
 }  // namespace z_order
+
+// While the saved game cannot keep progress (a file the game may not write, a second game on
+// the same file) the game and title screens say so in a line at their top, above everything.
+// Does nothing while progress is kept.
+void addUnsavedNotice(loom::Node& screen);
+inline constexpr const char* unsavedNoticeName = "unsavedNotice";
 
 // Tags of the bottom-bar buttons (btnTouched).
 enum BottomButtonTag : int {

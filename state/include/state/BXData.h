@@ -13,6 +13,8 @@ public:
     void setStr(const char* key, std::string_view value);
     int itKey(const char* key);
     void setIt(const char* key, int value);
+    // Adds one to a counter ("touchCnt", "helpWatch"); it stays at the largest int once there.
+    void countUp(const char* key);
 
     // The inventory array, in slot order.
     std::vector<std::string> getPartsArray();

@@ -14,8 +14,25 @@ extern loom::Size winSize;
 extern int headerAdheight;
 // The last formatted play time (also saved under "playtime").
 extern std::string playtime;
-// Seconds of play, advanced every frame by the game scene.
-extern float playSecond;
+// Seconds of play as whole seconds and the part of the next one, so that frame after frame
+// adds up exactly however long the game is played (a float gains and loses seconds after a
+// few hours and stops counting at 145).
+class PlayClock {
+public:
+    // From a saved count of whole seconds; a damaged negative one counts as no play yet.
+    void restart(int savedSeconds);
+    // Steps that are not a finite positive time add nothing.
+    void advance(double seconds);
+    // Stops at the largest int (68 years of play) rather than overflowing.
+    int wholeSeconds() const { return whole_; }
+    double seconds() const { return whole_ + fraction_; }
+
+private:
+    int whole_ = 0;
+    double fraction_ = 0;  // 0 <= fraction_ < 1
+};
+// Advanced every frame by the game scene.
+extern PlayClock playSecond;
 
 // ---- Written by the loading scene, read by the title, settings and ending screens ----
 // Subtitle of the title screen ("脱出ゲーム" / "Can you Escape"); nullptr before loading.
