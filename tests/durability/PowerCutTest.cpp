@@ -1,7 +1,7 @@
 // A power cut at any moment of play: only what a sync made durable survives (or, in the
 // torn case, everything written, its last sector half). After every script step the disk as
 // the cut would leave it is opened beside the running game: the file is sound, the ledger
-// holds, and the state is one the game had saved at the end of a frame, at most 60 s of play
+// holds, and the state is one the game had saved at the end of a step, at most 60 s of play
 // before the cut.
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ namespace {
 constexpr double frameSeconds = ScriptDriver::frameSeconds;
 constexpr double boundSeconds = 60;
 
-// A state the game had saved when a frame ended, and the play time then.
+// A state the game had saved when a step ended (a frame, a touch phase), and the play time then.
 struct Saved {
     double playSeconds;
     SavedKeys keys;
@@ -43,7 +43,7 @@ protected:
         launchGame(storePath(), warnings);
         ASSERT_EQ(warnings.str(), "");
         history.push_back({0, {}});  // before the first write: no store at all
-        noteFrame();
+        noteStep();
     }
     void TearDown() override {
         shutDownGame();
@@ -52,7 +52,7 @@ protected:
 
     static fs::path checkPath() { return storePath().parent_path() / "cut" / "settings.sqlite3"; }
 
-    void noteFrame() {
+    void noteStep() {
         SavedKeys keys = savedKeys(loom::director().settings());
         if (history.back().keys != keys) history.push_back({playSeconds, std::move(keys)});
     }
@@ -60,15 +60,29 @@ protected:
         for (std::uint64_t i = 0; i < count; ++i) {
             loom::director().drawFrame(frameSeconds);
             playSeconds += frameSeconds;
-            noteFrame();
+            noteStep();
         }
     }
+    // As the driver plays a command, noting the state after every step the store saves: each
+    // touch phase, each frame.
     void play(const ScriptStep& step) {
-        if (step.command.kind == ScriptCommand::Kind::wait) return frames(framesForSeconds(step.command.seconds));
-        if (step.command.kind == ScriptCommand::Kind::frames) return frames(step.command.frames);
-        ASSERT_EQ(driver.execute(step.command), "") << step.text;
-        playSeconds += frameSeconds;  // the frame each touch command runs
-        noteFrame();
+        loom::Director& director = loom::director();
+        const loom::Vec2 point = step.command.point;
+        switch (step.command.kind) {
+            case ScriptCommand::Kind::wait: return frames(framesForSeconds(step.command.seconds));
+            case ScriptCommand::Kind::frames: return frames(step.command.frames);
+            case ScriptCommand::Kind::tap:
+                director.touchBegan(point);
+                noteStep();
+                director.touchEnded(point);
+                break;
+            case ScriptCommand::Kind::down: director.touchBegan(point); break;
+            case ScriptCommand::Kind::move: director.touchMoved(point); break;
+            case ScriptCommand::Kind::up: director.touchEnded(point); break;
+            default: FAIL() << "the walkthrough has no such line: " << step.text;
+        }
+        noteStep();
+        frames(1);
     }
 
     // The disk after a cut now, opened beside the running game.
@@ -105,7 +119,7 @@ protected:
 
         auto saved = std::find_if(history.rbegin(), history.rend(), [&](const Saved& s) { return s.keys == found; });
         if (saved == history.rend()) {
-            ADD_FAILURE() << "the store after the cut holds a state no frame ended with:"
+            ADD_FAILURE() << "the store after the cut holds a state no step ended with:"
                           << describeDifference(history.back().keys, found);
             return;
         }
@@ -116,8 +130,6 @@ protected:
 
     const QuietLog quiet;
     TestVfs& vfs = TestVfs::installAsDefault();
-    std::ostringstream out;
-    ScriptDriver driver{out, out};
     std::vector<Saved> history;
     double playSeconds = 0;
     double worstLoss = 0;
