@@ -99,8 +99,16 @@ void runFrames(int count) {
 
 }  // namespace
 
-QuietLog::QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
-QuietLog::~QuietLog() { loom::setLogSink(nullptr, nullptr); }
+namespace {
+int quietDepth = 0;  // quiet logs nest: only the outermost gives the log back
+}
+
+QuietLog::QuietLog() {
+    if (quietDepth++ == 0) loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr);
+}
+QuietLog::~QuietLog() {
+    if (--quietDepth == 0) loom::setLogSink(nullptr, nullptr);
+}
 
 SavedKeys savedKeys(loom::SettingsStore& store) {
     SavedKeys keys;
