@@ -33,7 +33,7 @@ namespace {
 #ifdef TG_SOAK_SANITIZED
 constexpr int shards = 5;
 constexpr int seeds = 25;
-constexpr int tapsPerSeed = 1000;
+constexpr int tapsPerSeed = 4000;
 #else
 constexpr int shards = 15;
 constexpr int seeds = 200;

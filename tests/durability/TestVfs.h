@@ -35,8 +35,8 @@ public:
         enum class Kind { write, truncate, sync, remove } kind;
         std::string path;
         long long offset = 0;  // write: where; truncate: the new size
-        std::string bytes{};   // write: what
-        std::size_t order = 0; // counts every change of the process
+        std::string bytes{};    // write: what
+        std::size_t order = 0;  // counts every change of the process
     };
 
     // ---- cut: a kill at any change ----
