@@ -1,6 +1,7 @@
 // The cost of the saved-state calls the game makes every frame and every tap, on a real
-// store file: a write that changes the value, one that does not, and a read; and what a
-// minute of idle play writes to the disk.
+// store file: a write that changes the value (a step of its own), steps of one and of eight
+// changed keys, a write that changes nothing, and a read; and what a minute of idle play
+// writes to the disk.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,6 +41,31 @@ void changedSetIt(benchmark::State& state) {
     }
 }
 BENCHMARK(changedSetIt);
+
+// One step of the game that changes keys, as a pick-up does (its flag and the inventory,
+// up to eight keys): the writes and the one commit at the step's end.
+void stepOfChangedKeys(benchmark::State& state) {
+    BenchStore store;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    int value = 0;
+    for (auto _ : state) {
+        value ^= 1;
+        const loom::StoreStep step(loom::director().settings());
+        for (std::size_t i = 0; i < count; ++i) BXData::shared().setIt(keys::resetKeys[i], value);
+    }
+}
+BENCHMARK(stepOfChangedKeys)->Arg(1)->Arg(8);
+
+// The frames that write nothing new: the step costs no more than its two calls.
+void stepOfUnchangedKey(benchmark::State& state) {
+    BenchStore store;
+    BXData::shared().setIt(keys::totalSecond, 7);
+    for (auto _ : state) {
+        const loom::StoreStep step(loom::director().settings());
+        BXData::shared().setIt(keys::totalSecond, 7);
+    }
+}
+BENCHMARK(stepOfUnchangedKey);
 
 void unchangedSetIt(benchmark::State& state) {
     BenchStore store;

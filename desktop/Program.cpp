@@ -133,11 +133,7 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
 #endif
 
     AppDelegate application({.frameSize = options.frameSize, .firstScene = options.firstScene});
-    {
-        // What the launch writes (the loading scene's keys, a game scene's set-up) is one step.
-        const loom::StoreStep launch(loom::director().settings());
-        application.didFinishLaunching();
-    }
+    application.didFinishLaunching();
 
     int status = 0;
     if (options.headless) {

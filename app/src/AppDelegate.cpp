@@ -21,6 +21,8 @@ loom::Application::ContextAttributes AppDelegate::contextAttributes() const {
 
 bool AppDelegate::didFinishLaunching() {
     loom::Director& director = loom::director();
+    // What the launch writes (the loading scene's keys, a game scene's set-up) is one step.
+    const loom::StoreStep launch(director.settings());
     // Before any scene asks for a picture that may be missing.
     installPlaceholderSizes();
     registerSceneLinks();

@@ -30,11 +30,10 @@ bool usable(const Node& node, const TouchListener& listener) {
     return node.running() && node.visibleOnScreen() && listener.enabled;
 }
 
-// One settings-store step for as long as it lives. The store is looked up again at the end:
-// the step may replace it (a reset), and the new one is told of no step it never began.
-// Touches arrive between frames (the window and the driver deliver them), so a delivered
-// phase is a step of its own rather than waiting for the next frame: the same guarantee,
-// without moving when input is handled.
+// One settings-store step while a touch phase is delivered. Touches arrive between frames
+// (the window and the driver deliver them), so a delivered phase is a step of its own rather
+// than part of the next frame's: the same guarantee, without moving when input is handled.
+// The store is looked up again at the end, as in a frame.
 class DirectorStep {
 public:
     explicit DirectorStep(Director& director) : director_(director) { director_.settings().beginStep(); }
@@ -276,16 +275,16 @@ void Director::advanceTransition(double dt) {
 void Director::drawFrame(double dt) {
     if (!animating_) return;
     if (!(dt > 0)) dt = 0;  // negative or NaN frame times step nothing
-    {
-        // Scene set-up, timed call-backs and updates of one frame are saved as one.
-        const DirectorStep step(*this);
-        applyPendingScene();
-        advanceTransition(dt);
-        time_ += dt;
-        ++frames_;
-        stepActions(dt);
-        runUpdates(dt);
-    }
+    // Scene set-up, timed call-backs and updates of one frame are saved as one step. The store
+    // is looked up again at its end: a reset during the frame may have replaced it.
+    settings().beginStep();
+    applyPendingScene();
+    advanceTransition(dt);
+    time_ += dt;
+    ++frames_;
+    stepActions(dt);
+    runUpdates(dt);
+    settings().endStep();
     if (time_ - lastStoreSync_ >= storeSyncSeconds - timeEpsilon) {
         lastStoreSync_ = time_;
         settings().sync();

@@ -150,6 +150,34 @@ TEST_F(LaunchTest, BackgroundOnlyStopsTheFrameLoop) {
     EXPECT_EQ(keys(), before);
 }
 
+// A store in memory that counts the steps that end and its syncs.
+class CountingStore : public loom::MemorySettingsStore {
+public:
+    void beginStep() override { ++depth; }
+    void endStep() override {
+        if (depth > 0 && --depth == 0) ++steps;
+    }
+    void sync() override { ++syncs; }
+    int depth = 0, steps = 0, syncs = 0;
+};
+
+TEST_F(LaunchTest, TheLaunchIsOneStoreStepAndGoingToTheBackgroundSyncsTheSavedGame) {
+    for (const FirstScene first : {FirstScene::standard, FirstScene::game}) {
+        SCOPED_TRACE(first == FirstScene::game ? "game" : "standard");
+        loom::director().reset();
+        auto owned = std::make_unique<CountingStore>();
+        CountingStore& store = *owned;
+        loom::director().setSettings(std::move(owned));
+        AppDelegate application({.frameSize = {640, 1136}, .firstScene = first});
+        application.didFinishLaunching();
+        EXPECT_EQ(store.steps, 1);
+        EXPECT_EQ(store.depth, 0);
+        EXPECT_EQ(store.syncs, 0);
+        application.didEnterBackground();
+        EXPECT_EQ(store.syncs, 1);
+    }
+}
+
 TEST_F(LaunchTest, StartsInTheGameSceneWhenAsked) {
     loom::director().device().platform = Platform::ipad;
     AppDelegate application({.frameSize = {1536, 2048}, .firstScene = FirstScene::game});

@@ -712,7 +712,15 @@ long peakOpening(const fs::path& path) {
     return peak;
 }
 
-TEST_F(SqliteStoreTest, AFortyMegabyteValueCostsNoMoreThanTwiceItsSizeToOpen) {
+// SQLite reads the value twice (checking the file, then listing it), one read after the other.
+// The address sanitizer keeps freed blocks aside for a while, so there both count.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long timesItsSize = 3;
+#else
+constexpr long timesItsSize = 2;
+#endif
+
+TEST_F(SqliteStoreTest, AFortyMegabyteValueCostsAtMostTwoReadsOfItToOpen) {
     const fs::path small = folder / "small.sqlite3";
     for (const fs::path& store : {path, small}) SqliteSettingsStore(store).setInt("touchCnt", 4);
     // Made in a child, so that this process never holds the value.
@@ -724,7 +732,7 @@ TEST_F(SqliteStoreTest, AFortyMegabyteValueCostsNoMoreThanTwiceItsSizeToOpen) {
     const long withHuge = peakOpening(path), without = peakOpening(small);
     ASSERT_GT(withHuge, 0);
     ASSERT_GT(without, 0);
-    EXPECT_LT(withHuge - without, 2 * 40000000 / 1024) << withHuge << " kB against " << without << " kB";
+    EXPECT_LT(withHuge - without, timesItsSize * 40000000 / 1024) << withHuge << " kB against " << without << " kB";
 }
 
 TEST(DefaultStorePath, FollowsTheDataHomeOrTheHomeFolder) {

@@ -39,7 +39,8 @@ public:
     virtual bool keepsProgress() const { return true; }
 };
 
-// Holds a store step open for its lifetime, for code that writes outside the director:
+// Holds a store step open for its lifetime, for code that writes outside the director (the
+// store must outlive it):
 //   { loom::StoreStep step(loom::director().settings()); data.addPartsToPartsArray("p_knife.png"); }
 class StoreStep {
 public:

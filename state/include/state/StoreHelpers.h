@@ -1,6 +1,7 @@
 #pragma once
 // The one-line store helpers that the scene classes carry: inherit this to get them.
-// Every write is flushed at once; absent keys read 0 or "".
+// Every write goes to the settings store at once (saved with the step it belongs to); absent
+// keys read 0 or "".
 #include <string>
 #include <string_view>
 
