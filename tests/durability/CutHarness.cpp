@@ -223,8 +223,6 @@ void launchGame(const fs::path& path, std::ostream& warnings) {
     director.setSettings(openSettingsStore(path, warnings));
     director.sound().takeHistory();
     application() = std::make_unique<AppDelegate>(LaunchOptions{.frameSize = {640, 1136}, .firstScene = FirstScene::game});
-    // As the program does: what the launch writes is one step.
-    const loom::StoreStep launch(director.settings());
     application()->didFinishLaunching();
 }
 
