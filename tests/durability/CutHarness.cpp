@@ -318,6 +318,13 @@ Relaunch relaunchFrom(TestVfs& vfs, const TestVfs::Files& files) {
     Relaunch relaunch;
     shutDownGame();
     relaunch.saved = savedKeysOf(vfs, files);
+    // The snapshot itself, before the set-up finishes what a stopped moment left.
+    {
+        loom::MemorySettingsStore snapshot;
+        for (const auto& [key, text] : relaunch.saved) snapshot.setString(key, text);
+        for (const ledger::Finding& finding : ledger::check(snapshot))
+            relaunch.problems.push_back("ledger of the snapshot: " + finding.item + " " + finding.problem);
+    }
     std::ostringstream warnings;
     launchGame(storePath(), warnings);
     if (!warnings.str().empty()) relaunch.problems.push_back("the store warned: " + warnings.str());

@@ -135,7 +135,8 @@ struct Relaunch {
     std::vector<std::string> problems;  // what is wrong after the relaunch
 };
 // Puts the files in place, opens a new store on them, starts the game scene the way the
-// desktop program does and checks the ledger, the store's health and the touch lock.
+// desktop program does and checks the ledger (of the snapshot, and after the set-up), the
+// store's health and the touch lock.
 Relaunch relaunchFrom(TestVfs& vfs, const TestVfs::Files& files);
 
 // After relaunchFrom: plays the walkthrough from step `line` to its end; "" when the ending
