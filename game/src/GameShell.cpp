@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LockRows.h"
 #include "MainViews.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -100,6 +101,17 @@ static void finishDronePowerUp() {
         BXData::shared().replacePartsAtIndex(static_cast<int>(poweringUp - carried.begin()), "p_drone5.png");
 }
 
+// The parts panel's event records that the panel is complete 0.6 s after the last part went
+// in; a game stopped in between finds the four parts in place, and no slot tap left that
+// would raise the event again without first taking a part out.
+static void finishPartsPanel() {
+    if (BXData::shared().itKey(keys::k32PartsCorrect) != 0) return;
+    const std::span<const int> answer = locks::answerOf(locks::partsPanel);
+    for (std::size_t slot = 0; slot < keys::d32Slots.size(); ++slot)
+        if (slot >= answer.size() || BXData::shared().itKey(keys::d32Slots[slot]) != answer[slot]) return;
+    BXData::shared().setIt(keys::k32PartsCorrect, 1);
+}
+
 void BXGame::setupScreen() {
     const loom::Size screen = loom::director().visibleSize();
 
@@ -107,6 +119,7 @@ void BXGame::setupScreen() {
 
     // Whatever was running or open when the app stopped is over now.
     finishDronePowerUp();
+    finishPartsPanel();
     setStr(keys::showingParts, "");
     setStr(keys::selectedParts, "");
     setStr(keys::pastRoom, "");

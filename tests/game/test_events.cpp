@@ -416,6 +416,13 @@ const Interrupted interruptedEvents[] = {
      .carriedAfter = {"p_pot3.png", "p_knife.png", "p_water2.png"},
      .flagsAfter = {{"31FlowerPotWaterFilled", 1}, {"_water2", 1}},
      .handedOver = "p_water2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
+    // The last part goes in: the event records the complete panel only at 0.6 s.
+    {.event = events::partsPanelComplete, .room = 3, .dir = 2,
+     .carried = {"p_parts2.png"},
+     .flags = {{"_parts1", 1}, {"_parts2", 1}, {"_parts3", 1}, {"_parts4", 1}, {"d32P0", 3}, {"d32P1", 1}, {"d32P2", 4}},
+     .wayThere = {2171, 2183}, .itemSlot = 0, .useAt = 2187,
+     .carriedAfter = {}, .flagsAfter = {{"d32P3", 2}, {"32PartsCorrect", 1}},
+     .handedOver = nullptr, .steps = {0.1, 0.6, 1.6}},
 };
 
 class InterruptedEventTest : public EventTest {
