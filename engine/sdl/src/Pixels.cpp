@@ -54,19 +54,25 @@ Pixels::~Pixels() {
 }
 
 SDL_Texture* Pixels::textureFor(const RenderTarget& target) {
-    if (width_ <= 0 || content_.w <= 0 || !target.renderer) return nullptr;
+    if (failed_ || width_ <= 0 || content_.w <= 0 || !target.renderer) return nullptr;
     // Entries of renderers that are gone point at freed textures: forget them.
     std::erase_if(textures_, [](const PerRenderer& entry) { return entry.alive.expired(); });
     for (const PerRenderer& entry : textures_)
         if (entry.renderer == target.renderer) return entry.texture;
     if (!surface_ && remake_) surface_ = keep(remake_());
-    if (!surface_) return nullptr;
+    if (!surface_) {
+        failed_ = true;
+        return nullptr;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(target.renderer, surface_);
+    if (!texture) {
+        failed_ = true;
+        return nullptr;
+    }
     if (!target.keepsSurfaces && remake_) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
-    if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     textures_.push_back({target.renderer, target.alive, texture});
     return texture;
