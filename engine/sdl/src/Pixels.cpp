@@ -54,11 +54,12 @@ Pixels::~Pixels() {
 }
 
 SDL_Texture* Pixels::textureFor(const RenderTarget& target) {
-    if (failed_ || width_ <= 0 || content_.w <= 0 || !target.renderer) return nullptr;
+    if (width_ <= 0 || content_.w <= 0 || !target.renderer) return nullptr;
     // Entries of renderers that are gone point at freed textures: forget them.
     std::erase_if(textures_, [](const PerRenderer& entry) { return entry.alive.expired(); });
     for (const PerRenderer& entry : textures_)
         if (entry.renderer == target.renderer) return entry.texture;
+    if (failed_) return nullptr;
     if (!surface_ && remake_) surface_ = keep(remake_());
     if (!surface_) {
         failed_ = true;
