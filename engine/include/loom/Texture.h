@@ -57,7 +57,7 @@ public:
     void clear();
     std::size_t size() const { return cache_.size(); }
     void setPlaceholderSize(PlaceholderSize rule) { placeholderSize_ = std::move(rule); }
-    // Names that were missing, each logged once.
+    // Names drawn as placeholders because they were missing or refused, each logged once.
     const std::unordered_map<std::string, bool>& missingNames() const { return missing_; }
 
 private:
