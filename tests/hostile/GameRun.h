@@ -7,7 +7,7 @@
 //                           {.timeout = std::chrono::seconds(120), .traced = true});
 //     EXPECT_TRUE(run.exitedWith(0)) << run.describe();
 //     EXPECT_EQ(countOf(run.errors, "refused"), 1);
-//     EXPECT_TRUE(run.touched("/some/folder/") );  // only when run.traced
+//     if (run.traced) EXPECT_FALSE(run.touched("/etc/secret"));  // a path the game never asked for
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
