@@ -19,6 +19,9 @@ namespace {
 // Beyond any real screen; keeps a typo from asking for a gigantic off-screen frame.
 constexpr int maxFrameSide = 16384;
 
+constexpr const char* emptyStoreError = "error: --store needs a file name (the path given is empty)\n";
+constexpr const char* emptyScriptError = "error: --script needs a file name (or - for standard input)\n";
+
 std::optional<int> parseSide(std::string_view text) {
     if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
     int value = 0;
@@ -68,6 +71,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_flag("--show-hotspots", options.showHotspots, "Outline every tap area in the window");
 
     window->excludes(headless);
+    // CLI11 reads "--store=" as the option with its value still to come: the next word would
+    // become the path.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--store=") {
+            err << emptyStoreError;
+            return {.options = std::nullopt, .exitStatus = 2};
+        }
+        if (word == "--script=") {
+            err << emptyScriptError;
+            return {.options = std::nullopt, .exitStatus = 2};
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -97,7 +113,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (!script.empty()) options.script = script;
     if (app.count("--script") && script.empty()) {
-        err << "error: --script needs a file name (or - for standard input)\n";
+        err << emptyScriptError;
         return {.options = std::nullopt, .exitStatus = 2};
     }
     if (options.window && !options.script) {
@@ -106,7 +122,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     }
     if (!store.empty()) options.store = store;
     if (app.count("--store") && store.empty()) {
-        err << "error: --store needs a file name\n";
+        err << emptyStoreError;
         return {.options = std::nullopt, .exitStatus = 2};
     }
     if (!language.empty()) options.language = language == "ja" ? loom::Language::japanese : loom::Language::english;

@@ -71,7 +71,15 @@ std::vector<std::string_view> words(std::string_view text) {
     }
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A script line can be any length; an error shows no more than its first 80 bytes, cut
+// where a character begins.
+std::string inQuotes(std::string_view text) {
+    constexpr std::size_t shown = 80;
+    if (text.size() <= shown) return "\"" + std::string(text) + "\"";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "\"...";
+}
 
 // The whole word must be a finite decimal number; "12abc", "inf" and "" are not.
 std::optional<double> parseNumber(std::string_view word) {

@@ -6,6 +6,7 @@
 #include "app/Placeholders.h"
 #include "app/SceneRegistry.h"
 #include "game/BXGame.h"
+#include "tg_config.h"
 
 std::optional<DesignResolution> designResolutionFor(loom::Platform platform, loom::Size frameSize) {
     for (const DesignResolutionRule& rule : designResolutionRules) {
@@ -25,6 +26,7 @@ bool AppDelegate::didFinishLaunching() {
     const loom::StoreStep launch(director.settings());
     // Before any scene asks for a picture that may be missing.
     installPlaceholderSizes();
+    director.textures().setPictureSideLimit(config::pictureSideLimit);
     registerSceneLinks();
 
     if (!director.hasView()) director.createView(std::string(glViewName), options_.frameSize);

@@ -133,6 +133,7 @@ void Director::reset() {
     }
     textures_.clear();
     textures_.setPlaceholderSize({});
+    textures_.setPictureSideLimit(TextureCache::defaultPictureSideLimit);
     files_.clear();
     sound_.takeHistory();
     sound_.setEffectsVolume(1);

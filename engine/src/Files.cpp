@@ -92,14 +92,18 @@ std::optional<Size> readJpegSize(std::istream& in) {
 
 }  // namespace
 
+bool isFileName(std::string_view name) {
+    // Both separators: a name that works as a path on some system is a path.
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 void FileSearch::addRoot(std::string root) { roots_.push_back(std::move(root)); }
 
 void FileSearch::addSearchPath(std::string relative) { paths_.push_back(std::move(relative)); }
 
 std::string FileSearch::fullPathFor(const std::string& name) const {
-    if (name.empty()) return {};
+    if (!isFileName(name)) return {};
     const fs::path asked(name);
-    if (asked.is_absolute()) return isRegularFile(asked) ? name : std::string();
     // Without a root the working directory is the one root.
     static const std::vector<std::string> workingDirectoryOnly{""};
     for (const std::string& root : roots_.empty() ? workingDirectoryOnly : roots_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "loom/Director.h"
 
@@ -11,6 +12,8 @@ namespace loom {
 namespace {
 
 ParticleFileReader installedReader;
+// Files the reader refused: it said why, and they are not read again.
+std::unordered_set<std::string> refusedFiles;
 
 constexpr std::uint32_t initialSeed = 12345;
 
@@ -78,7 +81,10 @@ ParticleSettings builtinSmokeSettings() {
     return smoke;
 }
 
-void setParticleFileReader(ParticleFileReader reader) { installedReader = std::move(reader); }
+void setParticleFileReader(ParticleFileReader reader) {
+    installedReader = std::move(reader);
+    refusedFiles.clear();
+}
 
 Ref<ParticleSystem> ParticleSystem::createFire(int particleCount) {
     Ref<ParticleSystem> system = makeNode<ParticleSystem>();
@@ -94,7 +100,10 @@ Ref<ParticleSystem> ParticleSystem::createFromFile(const std::string& fileName) 
     std::optional<ParticleSettings> read;
     if (installedReader) {
         const std::string path = director().files().fullPathFor(fileName);
-        if (!path.empty()) read = installedReader(path);
+        if (!path.empty() && !refusedFiles.contains(path)) {
+            read = installedReader(path);
+            if (!read) refusedFiles.insert(path);
+        }
     }
     system->settings_ = read ? std::move(*read) : builtinSmokeSettings();
     return system;

@@ -8,6 +8,12 @@ namespace loom {
 
 namespace {
 constexpr Size defaultPlaceholderSize{64, 64};
+
+// A damaged name can be any length; the log shows its start.
+std::string quoted(const std::string& name) {
+    constexpr std::size_t shown = 80;
+    return "\"" + (name.size() > shown ? name.substr(0, shown) + "..." : name) + "\"";
+}
 }
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
@@ -15,19 +21,39 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
 
     const std::string path = director().files().fullPathFor(name);
     std::shared_ptr<Texture> texture;
-    if (!path.empty()) {
-        if (const std::optional<Size> pixelSize = readPictureSize(path))
-            texture = std::make_shared<Texture>(name, path, *pixelSize, false);
+    std::string refusal;
+    if (!name.empty() && !isFileName(name)) {
+        refusal = "damaged picture name " + quoted(name) + ": a path, not a file name; drawn as missing";
+    } else if (path.empty()) {
+        refusal = "missing picture " + name;
+    } else if (undecodable_.contains(path)) {
+        // Said when it failed.
+    } else if (const std::optional<Size> pixelSize = readPictureSize(path); !pixelSize) {
+        refusal = "unreadable picture " + path + ": no PNG or JPEG header with a size";
+    } else if (pixelSize->width > static_cast<float>(sideLimit_) || pixelSize->height > static_cast<float>(sideLimit_)) {
+        refusal = "picture " + path + " refused: its header says " + std::to_string(static_cast<long>(pixelSize->width)) + " x " +
+                  std::to_string(static_cast<long>(pixelSize->height)) + " pixels, over the limit of " + std::to_string(sideLimit_) +
+                  " on a side; drawn as missing";
+    } else {
+        texture = std::make_shared<Texture>(name, path, *pixelSize, false);
     }
     if (!texture) {
         const Size size = placeholderSize_ ? placeholderSize_(name) : defaultPlaceholderSize;
         texture = std::make_shared<Texture>(name, "", size, true);
         // No name means nothing was asked for: nothing to report.
-        if (!name.empty() && missing_.emplace(name, true).second)
-            logWarning(path.empty() ? "missing picture " + name : "unreadable picture " + path);
+        if (!name.empty() && missing_.emplace(name, true).second && !refusal.empty()) logWarning(refusal);
     }
     cache_.emplace(name, texture);
     return texture;
+}
+
+void TextureCache::refuseDecoding(Texture& texture, const std::string& why) {
+    if (texture.placeholder_) return;
+    if (undecodable_.insert(texture.path_).second) logWarning("cannot decode picture " + texture.path_ + ": " + why + "; drawn as missing");
+    missing_.emplace(texture.name_, true);
+    texture.path_.clear();
+    texture.placeholder_ = true;
+    texture.backendData.reset();
 }
 
 void TextureCache::purgeUnused() {
@@ -42,6 +68,7 @@ void TextureCache::releaseUnusedPixels() {
 void TextureCache::clear() {
     cache_.clear();
     missing_.clear();
+    undecodable_.clear();
 }
 
 }  // namespace loom

@@ -115,6 +115,7 @@ TEST(OptionsTest, BadValuesAreRefused) {
         {"--lang", "fr"},       {"--platform", "windows"}, {"--frame", "640"},  {"--frame", "0x0"},
         {"--scene", "title"},   {"--assets", "/no/such/folder/anywhere"},     {"--script"},
         {"--script", ""},       {"--store", ""},           {"--no-such-option"}, {"stray"},
+        {"--store=", "--headless"}, {"--headless", "--script=", "--store", "x.sqlite3"},
     };
     for (const auto& words : cases) {
         SCOPED_TRACE(testing::PrintToString(words));
@@ -123,6 +124,16 @@ TEST(OptionsTest, BadValuesAreRefused) {
         EXPECT_FALSE(line.options);
         EXPECT_EQ(line.exitStatus, 2);
         EXPECT_TRUE(errors.starts_with("error: ")) << errors;
+    }
+}
+
+TEST(OptionsTest, AnEmptyStorePathIsSaidToBeEmptyHoweverItIsWritten) {
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--headless", "--store", ""}, {"--store", "", "--headless"}, {"--headless", "--store=", "--script", "-"}}) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        std::string errors;
+        EXPECT_FALSE(parse(words, &errors).options);
+        EXPECT_EQ(errors, "error: --store needs a file name (the path given is empty)\n");
     }
 }
 

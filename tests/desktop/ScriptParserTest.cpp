@@ -60,6 +60,24 @@ TEST(ScriptParserTest, SkipsBlankAndCommentLines) {
     }
 }
 
+TEST(ScriptParserTest, AnErrorEchoesAtMostTheFirstEightyBytesOfAWordCutWhereACharacterBegins) {
+    struct Case {
+        std::string line, echoed;
+    };
+    std::string accented = "a";
+    for (int i = 0; i < 100; ++i) accented += "\u00e9";
+    const Case cases[] = {
+        {.line = std::string(1 << 20, 'x'), .echoed = "unknown command \"" + std::string(80, 'x') + "\"..."},
+        {.line = std::string(80, 'y'), .echoed = "unknown command \"" + std::string(80, 'y') + "\""},
+        {.line = accented, .echoed = "unknown command \"" + accented.substr(0, 79) + "\"..."},
+        {.line = "tap 1 " + std::string(5000, '9') + "z", .echoed = "\"" + std::string(80, '9') + "\"... is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        EXPECT_EQ(parseScriptLine(c.line).error, c.echoed);
+    }
+}
+
 TEST(ScriptParserTest, RejectsBadLinesSayingWhy) {
     struct Case {
         const char* line;

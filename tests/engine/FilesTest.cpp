@@ -100,6 +100,38 @@ TEST(FileSearch, TriesEverySearchPathUnderEachRootBeforeTheRootItself) {
     EXPECT_EQ(search.fullPathFor("d.png"), rootOnly);
 }
 
+struct NameCase {
+    const char* label;
+    const char* name;
+    bool fileName;
+};
+
+class DataName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DataName, IsAFileNameOnlyWithoutAnyPathInIt) { EXPECT_EQ(loom::isFileName(GetParam().name), GetParam().fileName); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DataName,
+    ::testing::Values(NameCase{"plain", "p_knife.png", true}, NameCase{"twoDots", "a..png", true},
+                      NameCase{"dotFirst", ".hidden.png", true}, NameCase{"empty", "", false}, NameCase{"dot", ".", false},
+                      NameCase{"dotDot", "..", false}, NameCase{"climbing", "../../../../etc/passwd", false},
+                      NameCase{"absolute", "/etc/shadow", false}, NameCase{"inFolder", "UI/a.png", false},
+                      NameCase{"trailingSlash", "a.png/", false}, NameCase{"backslash", "..\\a.png", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FileSearch, NeverLooksOutsideItsFoldersForANameThatIsAPath) {
+    TempFolder assets;
+    const std::string outside = assets.write("outside.png", "x");
+    assets.write("UI/inside.png", "x");
+    loom::FileSearch search;
+    search.addRoot((assets.path() / "UI").string());
+    EXPECT_NE(search.fullPathFor("inside.png"), "");
+    EXPECT_EQ(search.fullPathFor("../outside.png"), "");
+    EXPECT_EQ(search.fullPathFor(outside), "");
+    EXPECT_EQ(search.fullPathFor("."), "");
+    EXPECT_EQ(search.fullPathFor(".."), "");
+}
+
 class TextureCacheTest : public EngineTest {
 protected:
     static void captureLog(loom::LogPriority priority, std::string_view, std::string_view message, void* context) {
@@ -179,6 +211,84 @@ TEST_F(TextureCacheTest, PlaceholderSizeRuleDecidesAndRealPicturesKeepTheirSize)
     sprite->setTexture("absent.jpg");
     EXPECT_EQ(sprite->pictureName(), "absent.jpg");
     EXPECT_EQ(sprite->contentSize(), (loom::Size{750, 750}));
+}
+
+struct RefusedPicture {
+    const char* label;
+    std::string name;
+    std::string bytes;    // written under UI/ when the name is a file name
+    const char* because;  // in the one warning
+};
+
+class TextureRefusal : public TextureCacheTest, public ::testing::WithParamInterface<RefusedPicture> {};
+
+TEST_P(TextureRefusal, IsAPlaceholderOfTheRuleSizeAndSaidOnceWithTheReason) {
+    TempFolder assets;
+    const RefusedPicture& refused = GetParam();
+    if (loom::isFileName(refused.name)) assets.write("UI/" + refused.name, refused.bytes);
+    assets.write("outside.png", pngHeader(10, 10));
+    loom::director().files().addRoot(assets.path().string());
+    loom::director().files().addSearchPath("UI");
+    loom::director().textures().setPlaceholderSize([](const std::string&) { return loom::Size{12, 34}; });
+    loom::director().textures().setPictureSideLimit(4096);
+
+    auto& textures = loom::director().textures();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto texture = textures.get(refused.name);
+        EXPECT_TRUE(texture->placeholder());
+        EXPECT_EQ(texture->path(), "");
+        EXPECT_EQ(texture->pixelSize(), (loom::Size{12, 34}));
+        textures.purgeUnused();
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(refused.because), std::string::npos) << warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, TextureRefusal,
+    ::testing::Values(RefusedPicture{"pngWiderThanTheLimit", "wide.png", pngHeader(4097, 10), "4097 x 10 pixels, over the limit of 4096"},
+                      RefusedPicture{"pngHuge", "huge.png", pngHeader(24000, 24000), "over the limit"},
+                      RefusedPicture{"jpegTallerThanTheLimit", "tall.jpg", jpegHeader(0xC0, 100, 30000), "100 x 30000"},
+                      RefusedPicture{"jpegAtTheLargestSize", "max.jpg", jpegHeader(0xC2, 65535, 65535), "over the limit"},
+                      RefusedPicture{"emptyFile", "empty.png", "", "no PNG or JPEG header"},
+                      RefusedPicture{"cutHeader", "cut.png", pngHeader(10, 10).substr(0, 19), "no PNG or JPEG header"},
+                      RefusedPicture{"climbingName", "../outside.png", "", "a path, not a file name"},
+                      RefusedPicture{"absoluteName", "/etc/passwd", "", "a path, not a file name"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TextureCacheTest, APictureAtTheLimitIsKept) {
+    TempFolder assets;
+    assets.write("square.png", pngHeader(4096, 4096));
+    loom::director().files().addRoot(assets.path().string());
+    loom::director().textures().setPictureSideLimit(4096);
+    EXPECT_FALSE(loom::director().textures().get("square.png")->placeholder());
+    loom::director().textures().setPictureSideLimit(4095);
+    EXPECT_FALSE(loom::director().textures().get("square.png")->placeholder());  // cached before the change
+    loom::director().textures().clear();
+    EXPECT_TRUE(loom::director().textures().get("square.png")->placeholder());
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(TextureCacheTest, APictureTheBackEndCannotDecodeBecomesAPlaceholderAndIsNotTriedAgain) {
+    TempFolder assets;
+    assets.write("bad.png", pngHeader(30, 40));
+    loom::director().files().addRoot(assets.path().string());
+    auto& textures = loom::director().textures();
+    const auto texture = textures.get("bad.png");
+    ASSERT_FALSE(texture->placeholder());
+    const std::string path = texture->path();
+    texture->backendData = std::make_shared<int>(1);
+    textures.refuseDecoding(*texture, "no image data");
+    EXPECT_TRUE(texture->placeholder());
+    EXPECT_EQ(texture->path(), "");
+    EXPECT_EQ(texture->backendData, nullptr);
+    EXPECT_EQ(texture->pixelSize(), (loom::Size{30, 40}));  // what the sprite was made for
+    textures.refuseDecoding(*texture, "no image data");
+    // A new texture for the same file is a placeholder at once.
+    loom::director().purgeCachedData();
+    EXPECT_TRUE(textures.get("bad.png")->placeholder());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "cannot decode picture " + path + ": no image data; drawn as missing");
 }
 
 TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNobodyHolds) {

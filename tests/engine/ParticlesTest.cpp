@@ -83,6 +83,9 @@ TEST_F(ParticlesTest, ParticleFileGoesThroughTheReaderOrFallsBackToSmoke) {
     EXPECT_EQ(ParticleSystem::createFromFile("missing.plist")->settings().maxParticles,
               loom::builtinSmokeSettings().maxParticles);
     EXPECT_EQ(asked.size(), 2u);  // a missing file is not handed to the reader
+    // Nor is one it refused before (it said why then).
+    EXPECT_EQ(ParticleSystem::createFromFile("bad.plist")->settings().maxParticles, loom::builtinSmokeSettings().maxParticles);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "ParticleFile.h"
+#include "loom/Log.h"
 #include "SdlTestSupport.h"
 
 namespace {
@@ -84,6 +86,119 @@ TEST_F(ParticleFileTest, WhatIsNoParticleFileIsRefused) {
     EXPECT_FALSE(loom::sdl::readParticleFile(write("text.plist", "smoke, please")));
     EXPECT_FALSE(loom::sdl::readParticleFile(
         write("array.plist", R"(<?xml version="1.0"?><plist version="1.0"><array><real>1</real></array></plist>)")));
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+std::string xmlNested(std::size_t depth, bool closed) {
+    return R"(<?xml version="1.0"?><plist version="1.0"><dict><key>maxParticles</key><integer>5</integer><key>x</key>)" +
+           repeated("<array>", depth) + (closed ? repeated("</array>", depth) : "") + "</dict></plist>";
+}
+
+void bigEndianInto(std::string& bytes, std::uint64_t value, int width) {
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// A binary property list: a dictionary {maxParticles: 9, x: [[[...]]]} with `depth` arrays.
+std::string binaryNested(int depth) {
+    std::string bytes = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    auto object = [&](const std::string& body) {
+        offsets.push_back(bytes.size());
+        bytes += body;
+    };
+    const int arrays = depth, keyMax = 1, value = 2, keyX = 3, firstArray = 4;  // the dictionary is object 0
+    std::string body("\xD2", 1);
+    for (int ref : {keyMax, keyX, value, depth > 0 ? firstArray : value}) bigEndianInto(body, static_cast<std::uint64_t>(ref), 2);
+    object(body);
+    object("\x5CmaxParticles");
+    object(std::string("\x10\x09", 2));
+    object("\x51x");
+    for (int i = 0; i < arrays; ++i) {
+        std::string array;
+        if (i + 1 < arrays) {
+            array = "\xA1";
+            bigEndianInto(array, static_cast<std::uint64_t>(firstArray + i + 1), 2);
+        } else {
+            array = "\xA0";
+        }
+        object(array);
+    }
+    const std::uint64_t table = bytes.size();
+    for (std::uint64_t offset : offsets) bigEndianInto(bytes, offset, 4);
+    bytes += std::string(6, '\0');
+    bytes += static_cast<char>(4);  // offset size
+    bytes += static_cast<char>(2);  // reference size
+    bigEndianInto(bytes, offsets.size(), 8);
+    bigEndianInto(bytes, 0, 8);
+    bigEndianInto(bytes, table, 8);
+    return bytes;
+}
+
+struct RefusedFile {
+    const char* label;
+    std::string bytes;
+    const char* because;
+};
+
+class ParticleFileRefusal : public ParticleFileTest, public ::testing::WithParamInterface<RefusedFile> {
+protected:
+    static void capture(loom::LogPriority priority, std::string_view, std::string_view message, void* self) {
+        if (priority == loom::LogPriority::warning) static_cast<std::vector<std::string>*>(self)->emplace_back(message);
+    }
+    void SetUp() override {
+        ParticleFileTest::SetUp();
+        loom::setLogSink(capture, &warnings);
+    }
+    void TearDown() override {
+        loom::setLogSink(nullptr, nullptr);
+        ParticleFileTest::TearDown();
+    }
+    std::vector<std::string> warnings;
+};
+
+TEST_P(ParticleFileRefusal, IsNotParsedAndSaysWhyOnce) {
+    const std::string path = write("smoke.plist", GetParam().bytes);
+    EXPECT_FALSE(loom::sdl::readParticleFile(path));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(path), std::string::npos);
+    EXPECT_NE(warnings[0].find(GetParam().because), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("the built-in effect is used"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParticleFileRefusal,
+    ::testing::Values(
+        RefusedFile{"overTheSizeLimit", xmlNested(0, true).insert(6, std::string(loom::sdl::particleFileByteLimit, ' ')),
+                    "over the limit of 1048576"},
+        RefusedFile{"nestedOneLevelTooDeep", xmlNested(loom::sdl::particleFileNestingLimit, true), "nests 17 levels deep"},
+        RefusedFile{"nestedDeepWithinTheSizeLimit", xmlNested(60000, true), "nests 60001 levels deep"},
+        RefusedFile{"openedDeepAndNeverClosed", xmlNested(140000, false), "levels deep, over the limit"},
+        RefusedFile{"binaryNestedTooDeep", binaryNested(loom::sdl::particleFileNestingLimit), "17 arrays or dictionaries"},
+        RefusedFile{"binaryNestedDeepWithinTheSizeLimit", binaryNested(100000), "arrays or dictionaries, over the limit"},
+        RefusedFile{"binaryWithAnOffsetTableOutsideTheFile", binaryNested(1).replace(binaryNested(1).size() - 8, 8, std::string(8, '\x7F')),
+                    "offset table is damaged"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ParticleFileTest, FilesJustWithinTheLimitsAreRead) {
+    // The dictionary is one level: the limit leaves room for fifteen more.
+    const auto xml = loom::sdl::readParticleFile(write("xml.plist", xmlNested(loom::sdl::particleFileNestingLimit - 1, true)));
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(xml->maxParticles, 5);
+    const auto binary = loom::sdl::readParticleFile(write("binary.plist", binaryNested(loom::sdl::particleFileNestingLimit - 1)));
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(binary->maxParticles, 9);
+    std::string padded = xmlNested(0, true);
+    padded.insert(padded.find("<plist"), std::string(loom::sdl::particleFileByteLimit - padded.size(), ' '));
+    ASSERT_EQ(padded.size(), loom::sdl::particleFileByteLimit);
+    const auto big = loom::sdl::readParticleFile(write("big.plist", padded));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->maxParticles, 5);
 }
 
 }  // namespace

@@ -257,6 +257,32 @@ TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
     SDL_FreeSurface(shotSurface);
 }
 
+// A picture whose file went bad after it was first decoded is not decoded again every frame.
+TEST(PixelsTest, ASurfaceThatCannotBeMadeAgainIsNotTriedAgain) {
+    int remade = 0;
+    loom::sdl::Pixels pixels(loom::sdl::makeSurface(4, 4, 0xFF00FF00), true, [&remade] {
+        ++remade;
+        return static_cast<SDL_Surface*>(nullptr);
+    });
+    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
+    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
+    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
+    window.keepsSurfaces = false;
+    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+    ASSERT_NE(pixels.textureFor(window), nullptr);
+    EXPECT_FALSE(pixels.failed());
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(pixels.textureFor(shot), nullptr);
+    EXPECT_EQ(remade, 1);
+    EXPECT_TRUE(pixels.failed());
+    EXPECT_NE(pixels.textureFor(window), nullptr);  // what was made stays drawable
+    for (auto* target : {&window, &shot}) {
+        target->alive.reset();
+        SDL_DestroyRenderer(target->renderer);
+    }
+    SDL_FreeSurface(windowSurface);
+    SDL_FreeSurface(shotSurface);
+}
+
 }  // namespace
 
 namespace {

@@ -61,7 +61,8 @@ private:
 };
 
 // Reads a particle file into settings; installed by a back end that can parse the
-// property-list format. Without one (or on failure) createFromFile uses built-in smoke.
+// property-list format. Without one (or on failure) createFromFile uses built-in smoke; a file
+// the reader refused is not handed to it again.
 using ParticleFileReader = std::function<std::optional<ParticleSettings>(const std::string& fullPath)>;
 void setParticleFileReader(ParticleFileReader reader);
 ParticleSettings builtinFireSettings(int particleCount);

@@ -186,13 +186,10 @@ void FrameDrawer::drawSelf(const Node& node, const Transform& world, float alpha
 
 namespace {
 
-// Decoded into ARGB8888; nullptr (logged) when the file cannot be read.
+// Decoded into ARGB8888; nullptr when the file cannot be read (IMG_GetError says why).
 SDL_Surface* decodePicture(const std::string& path, bool* opaque) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        logWarning("cannot decode picture " + path + ": " + IMG_GetError());
-        return nullptr;
-    }
+    if (!loaded) return nullptr;
     if (opaque) *opaque = !loaded->format->Amask && !SDL_HasColorKey(loaded);
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -213,9 +210,13 @@ std::shared_ptr<Pixels> FrameDrawer::picturePixels(Texture& texture) {
     } else {
         bool opaque = false;
         SDL_Surface* decoded = decodePicture(texture.path(), &opaque);
+        if (!decoded) {
+            // Not decoded again: from now on it is a placeholder.
+            director().textures().refuseDecoding(texture, IMG_GetError());
+            return std::make_shared<Pixels>(nullptr, false);
+        }
         pixels = std::make_shared<Pixels>(decoded, opaque, [path = texture.path()] { return decodePicture(path, nullptr); }, true);
     }
-    // A picture that failed keeps an empty entry, so it is not decoded again every frame.
     texture.backendData = pixels;
     return pixels;
 }
@@ -232,8 +233,15 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
             return;
         }
     }
+    const bool decoded = !texture->placeholder();
     const std::shared_ptr<Pixels> pixels = picturePixels(*texture);
     SDL_Texture* drawn = pixels->textureFor(target_);
+    if (!drawn && decoded && pixels->failed()) director().textures().refuseDecoding(*texture, SDL_GetError());
+    // It failed just now: the placeholder from this frame on.
+    if (!drawn && decoded && texture->placeholder()) {
+        drawPicture(texture, world, size, color, alpha, role);
+        return;
+    }
     if (!drawn) return;
     SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(drawn, toByte(alpha));
@@ -271,8 +279,9 @@ void FrameDrawer::drawNineSlice(Texture* texture, NineSliceSprite::Insets insets
         return;
     }
     const std::shared_ptr<Pixels> pixels = picturePixels(*texture);
-    if (pixels->trimmed()) {
-        // Its corners are no longer where the insets say: stretch it whole instead.
+    // Trimmed, its corners are no longer where the insets say: stretched whole instead (and
+    // one that just failed to decode is a placeholder now).
+    if (pixels->trimmed() || texture->placeholder()) {
         drawPicture(texture, world, size, color, alpha, role);
         return;
     }

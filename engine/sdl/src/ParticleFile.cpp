@@ -3,11 +3,14 @@
 #include <plist/plist.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <string_view>
+#include <system_error>
 
 #include "loom/Log.h"
 
@@ -102,12 +105,100 @@ void readColor(plist_t dictionary, const std::string& prefix, Color4& into) {
         if (const auto value = number(dictionary, (prefix + names[i]).c_str()); value && std::isfinite(*value)) *channels[i] = colorByte(*value);
 }
 
+std::string_view tagName(std::string_view bytes, std::size_t from) {
+    std::size_t end = from;
+    while (end < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[end]))) ++end;
+    return bytes.substr(from, end - from);
+}
+
+// Deepest nesting of arrays and dictionaries in an XML property list, counted from the tags
+// alone (a tag inside a comment counts too, which only errs on the safe side).
+int xmlNesting(std::string_view bytes) {
+    int depth = 0, deepest = 0;
+    for (std::size_t at = bytes.find('<'); at != std::string_view::npos; at = bytes.find('<', at + 1)) {
+        const bool closing = at + 1 < bytes.size() && bytes[at + 1] == '/';
+        const std::string_view name = tagName(bytes, at + (closing ? 2 : 1));
+        if (name != "array" && name != "dict") continue;
+        const std::size_t end = bytes.find('>', at);
+        if (end == std::string_view::npos) break;
+        if (closing) {
+            --depth;
+        } else if (bytes[end - 1] != '/') {
+            deepest = std::max(deepest, ++depth);
+        }
+    }
+    return deepest;
+}
+
+std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// A binary property list nests no deeper than it has containers (arrays, sets, dictionaries),
+// which its offset table lists without any parsing; nullopt when the table is not sound.
+std::optional<int> binaryContainers(std::string_view bytes) {
+    constexpr std::size_t headerSize = 8, trailerSize = 32;
+    if (bytes.size() < headerSize + trailerSize) return std::nullopt;
+    const std::size_t trailer = bytes.size() - trailerSize;
+    const std::size_t offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
+    const std::uint64_t objects = bigEndian(bytes, trailer + 8, 8), table = bigEndian(bytes, trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table > trailer || objects > (trailer - table) / offsetSize) return std::nullopt;
+    int containers = 0;
+    for (std::uint64_t i = 0; i < objects; ++i) {
+        const std::uint64_t offset = bigEndian(bytes, static_cast<std::size_t>(table + i * offsetSize), offsetSize);
+        if (offset < headerSize || offset >= table) return std::nullopt;
+        const int kind = static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset)]) >> 4;
+        if (kind == 0xA || kind == 0xB || kind == 0xC || kind == 0xD) ++containers;
+    }
+    return containers;
+}
+
+// Why the bytes are not handed to the parser, or "" when they may be.
+std::string refusal(std::string_view bytes) {
+    constexpr std::string_view binaryMagic = "bplist";
+    if (bytes.starts_with(binaryMagic)) {
+        const std::optional<int> containers = binaryContainers(bytes);
+        if (!containers) return "its binary offset table is damaged";
+        if (*containers > particleFileNestingLimit)
+            return "it holds " + std::to_string(*containers) + " arrays or dictionaries, over the limit of " +
+                   std::to_string(particleFileNestingLimit);
+        return "";
+    }
+    if (const int nesting = xmlNesting(bytes); nesting > particleFileNestingLimit)
+        return "it nests " + std::to_string(nesting) + " levels deep, over the limit of " + std::to_string(particleFileNestingLimit);
+    return "";
+}
+
+void logRefused(const std::string& path, const std::string& why) {
+    logWarning("particle file " + path + " refused: " + why + "; the built-in effect is used");
+}
+
 }  // namespace
 
 std::optional<ParticleSettings> readParticleFile(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    if (size > particleFileByteLimit) {
+        logRefused(path, std::to_string(size) + " bytes, over the limit of " + std::to_string(particleFileByteLimit));
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // At most one byte over the limit, should the file have grown since.
+    std::string bytes(particleFileByteLimit + 1, '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (bytes.size() > particleFileByteLimit) {
+        logRefused(path, "over " + std::to_string(particleFileByteLimit) + " bytes");
+        return std::nullopt;
+    }
+    if (const std::string why = refusal(bytes); !why.empty()) {
+        logRefused(path, why);
+        return std::nullopt;
+    }
     plist_t parsed = nullptr;
     if (!bytes.empty()) plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);
     const PlistPtr root(parsed);

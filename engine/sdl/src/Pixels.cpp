@@ -59,14 +59,21 @@ SDL_Texture* Pixels::textureFor(const RenderTarget& target) {
     std::erase_if(textures_, [](const PerRenderer& entry) { return entry.alive.expired(); });
     for (const PerRenderer& entry : textures_)
         if (entry.renderer == target.renderer) return entry.texture;
+    if (failed_) return nullptr;
     if (!surface_ && remake_) surface_ = keep(remake_());
-    if (!surface_) return nullptr;
+    if (!surface_) {
+        failed_ = true;
+        return nullptr;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(target.renderer, surface_);
+    if (!texture) {
+        failed_ = true;
+        return nullptr;
+    }
     if (!target.keepsSurfaces && remake_) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
-    if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     textures_.push_back({target.renderer, target.alive, texture});
     return texture;

@@ -40,6 +40,9 @@ public:
     bool opaque() const { return opaque_; }
     // The texture of these pixels on that renderer; nullptr when it cannot be made.
     SDL_Texture* textureFor(const RenderTarget& target);
+    // A texture could not be made, or the dropped surface not made again: remembered, so a
+    // picture is not decoded again every frame only to fail again.
+    bool failed() const { return failed_; }
 
 private:
     struct PerRenderer {
@@ -54,6 +57,7 @@ private:
     SDL_Rect content_{};
     bool opaque_;
     Remake remake_;
+    bool failed_ = false;
     std::vector<PerRenderer> textures_;
 };
 
