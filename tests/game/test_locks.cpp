@@ -115,7 +115,7 @@ TEST_F(Locks, EveryLockOpensOnItsValueAndAnswersAWrongEntryByItsRule) {
         {2159, {}, {}, presses(2160, {2, 3, 1, 3, 1, 2}), 2163, "d31btnR_enter", keys::k31RUnlock, 0, 2164, Reset::empties},
         {2172, {{keys::k32PartsCorrect, 1}}, {{keys::memo2Burn, 1}}, presses(2173, {8, 6, 4, 2, 9}), 2182, "d32doorBtnPushEnt", keys::k32Clear, 3027, 0, Reset::empties},
         {2194, {{keys::k51btnSet, 1}}, {{keys::k31Flowered, 1}}, presses(2195, {2, 1, 1, 2, 1}), 2197, "d51drawerBtnEnt", keys::k51drwrUnlock, 0, 2198, Reset::empties},
-        {2208, {}, {{keys::k61LBoxUnlock, 1}}, presses(2209, {3, 1, 4, 4, 2, 1}), 2213, "d61sideBtnPush", keys::k61SideUnlock, 0, 2214, Reset::empties},
+        {2208, {}, {{keys::k61LBoxUnlock, 1}}, presses(2209, {3, 1, 4, 2, 4, 1}), 2213, "d61sideBtnPush", keys::k61SideUnlock, 0, 2214, Reset::empties},
         {2217, {}, {}, turns(2218, {3, 5, 2, 4}), 2226, "d61doorL_BtnEnt", keys::k61LUnlock, 0, 2227, Reset::keeps},
         {2232, {}, {{keys::k13dish1Wash, 1}, {keys::k13dish2Wash, 1}}, turns(2233, {5, 1, 4, 3}), 2241, "d61doorLD_btnEnt", keys::k61LDUnlock, 0, 2242, Reset::keeps},
         // The twelve dials start at 0 1 2 3 4 0 1 2 3 4 0 1.
