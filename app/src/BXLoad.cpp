@@ -1,8 +1,6 @@
 #include "app/BXLoad.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/BXTitle.h"
 #include "game/DriverView.h"
@@ -31,16 +29,8 @@ constexpr StoreLinkTable appleStore{
               config::iOsIcon4Url, config::iOsIcon5Url, config::iOsIcon6Url},
 };
 
-bool japanese() { return loom::director().device().language == loom::Language::japanese; }
-const char* inLanguage(const LanguagePair& pair) { return japanese() ? pair.jp : pair.en; }
-
 std::string formatTweetTextNomal() {
-    const char* link = config::thisAppRedirectURL;
-    const int length = std::snprintf(nullptr, 0, load_texts::tweetTextNomalFormat, twLongTitle.c_str(), link, hashTag_.c_str());
-    if (length <= 0) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), load_texts::tweetTextNomalFormat, twLongTitle.c_str(), link, hashTag_.c_str());
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    return text::format(load_texts::tweetTextNomalFormat, twLongTitle.c_str(), config::thisAppRedirectURL, hashTag_.c_str());
 }
 
 void copyStoreLinks(const StoreLinkTable& table) {
@@ -81,18 +71,18 @@ bool BXLoad::init() {
 
     initUnityAdsFunc();
 
-    subTitle = inLanguage(load_texts::subTitle);
-    hashTag_ = inLanguage(load_texts::hashTag);
-    twTitle = inLanguage(load_texts::twTitle);
-    twLongTitle = inLanguage(load_texts::twLongTitle);
-    setStr(keys::tweetTitleImg, inLanguage(load_texts::tweetTitleImg));
+    subTitle = text::choose(load_texts::subTitle);
+    hashTag_ = text::choose(load_texts::hashTag);
+    twTitle = text::choose(load_texts::twTitle);
+    twLongTitle = text::choose(load_texts::twLongTitle);
+    setStr(keys::tweetTitleImg, text::choose(load_texts::tweetTitleImg));
     setStr(keys::tweetTextNomal, formatTweetTextNomal());
 
     winSize = director.visibleSize();
     if (winSize.height > tallScreenMinHeight) {
         createNADViewTop(config::nendApiKey, config::nendSpotId, true);
         // Only a picture here: the title scene, built a moment later, gives it its handler.
-        auto adPicture = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        auto adPicture = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
         adPicture->setPosition(winSize.width * 0.5f, winSize.height - 140);
         addChild(adPicture, 2);
         headerAdheight = bannerBandHeight;

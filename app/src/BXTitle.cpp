@@ -1,6 +1,5 @@
 #include "app/BXTitle.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/BXLoad.h"
@@ -11,12 +10,12 @@
 #include "loom/Sprite.h"
 #include "platform/BXNative.h"
 #include "state/Globals.h"
+#include "state/Effects.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 #include "screens/StoreIcons.h"
 
 namespace {
-
-bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 constexpr double startFadeSeconds = 1.0;
 
@@ -49,7 +48,7 @@ bool BXTitle::init() {
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
     if (screen.height > tallScreenMinHeight) {
-        auto adPicture = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        auto adPicture = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
         adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
         adPicture->setHandler(handler);
         addChild(adPicture, 2, title_tags::adPicture);
@@ -99,9 +98,7 @@ bool BXTitle::init() {
     return true;
 }
 
-void BXTitle::PlaySE(const std::string& name) {
-    loom::director().sound().play(name + ".mp3", false, 1.0f, 0.0f, 1.0f);
-}
+void BXTitle::PlaySE(const std::string& name) { playEffect(name); }
 
 void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     if (type != loom::TouchPhase::began) return;

@@ -163,7 +163,7 @@ void BXGame::combineRoutine(const std::string& picture) {
 }
 
 void BXGame::MakeItemText(const std::string& key) {
-    if (const items::Description* text = items::descriptionOf(key)) makeText(text->jp, text->en);
+    if (const text::Pair* description = items::descriptionOf(key)) makeText(*description);
 }
 
 std::optional<std::string> BXGame::closeUpPicture() const {

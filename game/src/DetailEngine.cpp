@@ -61,7 +61,7 @@ const Registry& registry() {
 }
 
 void show(BXGame& game, const Message& message) {
-    if (message.jp || message.en) game.makeText(message.jp ? message.jp : "", message.en ? message.en : "");
+    if (message.jp || message.en) game.makeText(message);
 }
 
 void run(BXGame& game, const ItemAction& action) {

@@ -12,6 +12,7 @@
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 SceneLinks& sceneLinks() {
     static SceneLinks links;
@@ -20,15 +21,10 @@ SceneLinks& sceneLinks() {
 
 namespace {
 
-struct MessagePair {
-    const char* jp;
-    const char* en;
-};
-
-constexpr MessagePair welcomeMessage{.jp = "色んなところを調べてみよう。", .en = "Let's examine various places."};
+constexpr text::Pair welcomeMessage{.jp = "色んなところを調べてみよう。", .en = "Let's examine various places."};
 
 // MakeTextCommon rotates through these by the tap count.
-constexpr std::array<MessagePair, 3> idleMessages{{
+constexpr std::array<text::Pair, 3> idleMessages{{
     {.jp = "上のボタンからヒントが見られるみたいだ", .en = "It seems to can see a tip from the button above"},
     {.jp = "隅々まで探してみよう。", .en = "Let's search carefully"},
     {.jp = "", .en = ""},
@@ -50,8 +46,6 @@ constexpr int lastRoom = 6;
 constexpr int lastDirection = 3;
 constexpr loom::Vec2 messageBarPosition{10, 830};
 constexpr float inventoryBarY = 860;
-
-bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 }  // namespace
 
@@ -115,7 +109,7 @@ void BXGame::setupScreen() {
     }
 
     if (screen.height > tallScreenHeight) {
-        auto banner = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        auto banner = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
         banner->setPosition(screen.width / 2, screen.height - 140);
         banner->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { btnTouched(sender, phase); });
         addChild(banner, z_order::banner, bannerTag);
@@ -125,7 +119,7 @@ void BXGame::setupScreen() {
     messageLabel->setAnchor({0, 0});
     messageLabel->setPosition(messageBarPosition);
     addChild(messageLabel, z_order::messageBar);
-    makeText(welcomeMessage.jp, welcomeMessage.en);
+    makeText(welcomeMessage);
 
     auto makeNavButton = [this](const NavButtonLayout& layout, loom::Vec2 position) {
         auto button = loom::ImageButton::create(layout.picture);
@@ -155,7 +149,7 @@ void BXGame::setupScreen() {
     updatePartsFrameWhite();
     updatePartsIcons();
 
-    makeText(welcomeMessage.jp, welcomeMessage.en);
+    makeText(welcomeMessage);
     makeMainView(3);
 }
 
@@ -164,18 +158,18 @@ void BXGame::update(float dt) {
     setIt(keys::totalSecond, static_cast<int>(playSecond));
 }
 
-void BXGame::makeText(const char* jpText, const char* enText) {
-    if (!messageLabel) return;
-    const char* text = japanese() ? jpText : enText;
-    messageLabel->setText(text ? text : "");
+void BXGame::makeText(const char* jpText, const char* enText) { makeText({.jp = jpText, .en = enText}); }
+
+void BXGame::makeText(const text::Pair& message) {
+    if (messageLabel) messageLabel->setText(text::choose(message));
 }
 
 void BXGame::MakeTextCommon() {
     const int count = itKey(keys::touchCnt);
     // A count that went negative in a damaged store still picks one of the three.
     const int turn = ((count % 3) + 3) % 3;
-    const MessagePair& message = idleMessages[static_cast<std::size_t>(turn)];
-    makeText(message.jp, message.en);
+    const text::Pair& message = idleMessages[static_cast<std::size_t>(turn)];
+    makeText(message);
 }
 
 void BXGame::setBottomBtn(bool left, bool back, bool right) {

@@ -1,7 +1,6 @@
 // The locks: btnPassTouched for every lock input, the panels, and the lock state members
 // of the scene. What each lock is made of is data (LockRows.h); this is how they behave.
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "loom/Geometry.h"
 #include "state/BXData.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 namespace {
 
@@ -59,17 +59,11 @@ Entry entryOf(BXGame& game, int lock) {
     }
 }
 
-std::string formatted(const char* format, int first, int second = 0) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, first, second);
-    return buffer;
-}
-
 std::string overlayPicture(const PanelLayout& layout, int element, int value) {
-    return layout.valueFirst ? formatted(layout.overlay, value, element) : formatted(layout.overlay, element, value);
+    return layout.valueFirst ? text::format(layout.overlay, value, element) : text::format(layout.overlay, element, value);
 }
 
-std::string overlayNode(const PanelLayout& layout, int element) { return formatted(layout.overlayNode, element); }
+std::string overlayNode(const PanelLayout& layout, int element) { return text::format(layout.overlayNode, element); }
 
 bool holds(BXGame& game, const Condition& condition) {
     return !condition.key || game.itKey(condition.key) == condition.value;
@@ -191,7 +185,7 @@ void slotTapped(BXGame& game, const LockRow& row, const PanelLayout& layout, int
         game.PlaySE(partPlacedSound);
     } else if (placed > 0) {
         const int held = BXData::shared().getPartsArrayCount();
-        game.getPartsRoutine(formatted(keys::itemPartsFormat, placed));
+        game.getPartsRoutine(text::format(keys::itemPartsFormat, placed));
         // A full inventory refuses the part: it stays where it is.
         if (BXData::shared().getPartsArrayCount() > held) {
             game.setIt(slotKey, 0);

@@ -1,25 +1,20 @@
 // What every view is drawn with: the room picture and what is laid into it.
 #include <algorithm>
-#include <cstdio>
 
 #include "game/BXGame.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
 #include "loom/Particles.h"
 #include "state/Globals.h"
+#include "state/Effects.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 namespace {
 
 constexpr const char* hotspotPicture = "_btnTr30.png";
 constexpr const char* labelFont = "HelveticaNeueUltraLight.ttf";
 constexpr double flashSeconds = 0.1;
-
-std::string numbered(const std::string& name, const char* format, int i) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, name.c_str(), i);
-    return buffer;
-}
 
 // A full-size overlay: lined up with the picture's own pixel frame.
 loom::Ref<loom::Sprite> makeOverlay(const std::string& file) {
@@ -155,11 +150,11 @@ void BXGame::PlayPushBtn(const std::string& name) {
 }
 
 void BXGame::PlayPushBtn(const std::string& name, int i) {
-    flashPressed(numbered(name, "%s%d", i) + ".png", numbered(name, "%sDw%d", i));
+    flashPressed(text::format("%s%d", name.c_str(), i) + ".png", text::format("%sDw%d", name.c_str(), i));
 }
 
 void BXGame::PlayPushBtnJpg(const std::string& name, int i) {
-    flashPressed(numbered(name, "%s%d", i) + ".jpg", numbered(name, "%sDw%d", i));
+    flashPressed(text::format("%s%d", name.c_str(), i) + ".jpg", text::format("%sDw%d", name.c_str(), i));
 }
 
 void BXGame::makeLabel(const std::string& text, float x, float y, int tag, float size, loom::Color3 colour) {
@@ -209,13 +204,9 @@ void BXGame::deleteBlink() {
     if (loom::Ref<loom::Node> marker = childByName(blinkMarkerName)) dropPicture(marker);
 }
 
-void BXGame::PlaySE(const std::string& name) { loom::director().sound().play(name + ".mp3", false, 1.0f, 0.0f, 1.0f); }
+void BXGame::PlaySE(const std::string& name) { playEffect(name); }
 
-void BXGame::PlaySELoop(const std::string& name) {
-    loom::SoundPlayer& sound = loom::director().sound();
-    sound.stopAll();
-    sound.play(name + ".mp3", true, 1.0f, 0.0f, 1.0f);
-}
+void BXGame::PlaySELoop(const std::string& name) { loopEffect(name); }
 
 void BXGame::PlayEventRoutine(int id) {
     runAction(loom::sequence(loom::delay(0.1), loom::callback([this] { PlaySE("button25"); })));

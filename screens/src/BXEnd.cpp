@@ -1,7 +1,5 @@
 #include "screens/BXEnd.h"
 
-#include <cstdio>
-#include <vector>
 
 #include "ScreenSupport.h"
 #include "game/DriverView.h"
@@ -22,13 +20,11 @@ std::string watchAd;
 
 namespace {
 
-using screens::LanguagePair;
-
 // The thank-you line is the only reveal text that is no process-wide value.
 std::string thankYouText;
 
 struct EndTexts {
-    LanguagePair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
+    text::Pair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
 };
 constexpr EndTexts endTexts{
     .thankYou = {.jp = "最後まで遊んでいただき\nありがとうございました！", .en = "Thank you for playing!"},
@@ -50,7 +46,7 @@ constexpr EndTexts endTexts{
 struct SetButtonLayout {
     int tag;
     const char* picture;
-    LanguagePair caption;
+    text::Pair caption;
 };
 constexpr SetButtonLayout setButtonLayouts[endSetButtonCount] = {
     {.tag = end_tags::home, .picture = "s_home.png", .caption = {.jp = "ホーム", .en = "Home"}},
@@ -96,14 +92,6 @@ constexpr float bottomButtonY = 145;
 constexpr loom::Color4 shadowColor{0, 0, 0, 150};
 constexpr loom::Vec2 shadowOffset{1, -1};
 
-template <class... Args> std::string formatted(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), format, args...);
-    return std::string(text.data(), static_cast<std::size_t>(length));
-}
-
 void fadeInFromClear(loom::Node& node) {
     node.setOpacity(0);
     node.runAction(loom::fadeIn(fadeInSeconds));
@@ -129,21 +117,21 @@ bool BXEnd::init() {
     const int touches = itKey(keys::touchCnt);
     const int hintsViewed = itKey(keys::helpWatch);
     const std::string time = strKey(keys::playtime);
-    thankYouText = screens::inLanguage(endTexts.thankYou);
-    chDetail0 = formatted(screens::inLanguage(endTexts.detail0), touches);
-    chDetail1 = formatted(screens::inLanguage(endTexts.detail1), hintsViewed);
-    chDetail2 = formatted(screens::inLanguage(endTexts.detail2), time.c_str());
-    chDetail3 = screens::inLanguage(endTexts.detail3);
-    tweetTextCleared = formatted(screens::inLanguage(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
+    thankYouText = text::choose(endTexts.thankYou);
+    chDetail0 = text::format(text::choose(endTexts.detail0), touches);
+    chDetail1 = text::format(text::choose(endTexts.detail1), hintsViewed);
+    chDetail2 = text::format(text::choose(endTexts.detail2), time.c_str());
+    chDetail3 = text::choose(endTexts.detail3);
+    tweetTextCleared = text::format(text::choose(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
                                  config::thisAppRedirectURL, hashTag_.c_str());
-    askReview = screens::inLanguage(endTexts.askReview);
-    yesReview = screens::inLanguage(endTexts.yesReview);
-    noReview = screens::inLanguage(endTexts.noReview);
-    watchAd = screens::inLanguage(endTexts.watchAd);
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(setButtonLayouts[i].caption);
+    askReview = text::choose(endTexts.askReview);
+    yesReview = text::choose(endTexts.yesReview);
+    noReview = text::choose(endTexts.noReview);
+    watchAd = text::choose(endTexts.watchAd);
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = text::choose(setButtonLayouts[i].caption);
 
     if (screen.height > tallScreenMinHeight) {
-        auto adPicture = loom::ImageButton::create(screens::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
+        auto adPicture = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
         adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
         adPicture->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
         addChild(adPicture, widgetZOrder, end_tags::adPicture);
@@ -294,6 +282,4 @@ void BXEnd::DeleteAskReviewAndShowSet() {
     createButton(watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
 }
 
-void BXEnd::PlaySE(const std::string& name) {
-    loom::director().sound().play(formatted("%s.mp3", name.c_str()), false, 1.0f, 0.0f, 1.0f);
-}
+void BXEnd::PlaySE(const std::string& name) { playEffect(name); }

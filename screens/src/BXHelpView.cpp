@@ -15,11 +15,9 @@ std::string hintTitle;
 
 namespace {
 
-using screens::LanguagePair;
-
-constexpr LanguagePair screenTitle{.jp = "ヒント", .en = "Hint"};
-constexpr LanguagePair walkthroughTitle{.jp = "答えを見る", .en = "Watch Walkthrough"};
-constexpr LanguagePair webViewTitle{.jp = "答え", .en = "Walkthrough"};
+constexpr text::Pair screenTitle{.jp = "ヒント", .en = "Hint"};
+constexpr text::Pair walkthroughTitle{.jp = "答えを見る", .en = "Watch Walkthrough"};
+constexpr text::Pair webViewTitle{.jp = "答え", .en = "Walkthrough"};
 
 constexpr int backdropZOrder = 1;
 constexpr float walkthroughButtonHeight = 100;
@@ -31,7 +29,7 @@ constexpr double gameFadeSeconds = 0.2;
 const char* hintTextOf(int stage) {
     if (stage < 1 || stage > hintStageCount) return "";
     const HintStage& row = hintStages[static_cast<std::size_t>(stage - 1)];
-    return screens::inLanguage({.jp = row.jp, .en = row.en});
+    return text::choose(row.text);
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ loom::Ref<BXHelpView> BXHelpView::create() { return loom::makeInitialised<BXHelp
 bool BXHelpView::init() {
     const loom::Size screen = loom::director().visibleSize();
     setContentSize(screen);
-    hintTitle = screens::inLanguage(webViewTitle);
+    hintTitle = text::choose(webViewTitle);
     const char* hintText = hintTextOf(currentHintStage());
 
     auto backdrop = loom::ColorLayer::create({0, 0, 0, 255}, screen);
@@ -56,7 +54,7 @@ bool BXHelpView::init() {
     addChild(backdrop, backdropZOrder);
     const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
 
-    auto title = loom::Label::createWithSystemFont(screens::inLanguage(screenTitle), "Arial-BoldMT", 50);
+    auto title = loom::Label::createWithSystemFont(text::choose(screenTitle), "Arial-BoldMT", 50);
     title->setPosition(screen.width * 0.5f, topRow);
     backdrop->addChild(title);
 
@@ -66,7 +64,7 @@ bool BXHelpView::init() {
     walkthrough->setNineSlice(true);
     walkthrough->setPosition(screen.width * 0.5f, walkthroughButtonY);
     walkthrough->setContentSize({screen.width, walkthroughButtonHeight});
-    walkthrough->setTitle(screens::inLanguage(walkthroughTitle));
+    walkthrough->setTitle(text::choose(walkthroughTitle));
     walkthrough->setTitleFontSize(40);
     walkthrough->setHandler(handler);
     backdrop->addChild(walkthrough, 0, help_tags::walkthrough);

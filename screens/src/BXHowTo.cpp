@@ -11,15 +11,13 @@
 
 namespace {
 
-using screens::LanguagePair;
-
 enum class Element { label, closeButton, picture };
 
 // One element of the layer: a label (text, font), the close button or a picture (picture
 // name in both texts). Placed at (w × x, h × y − headerAdheight).
 struct HowToElement {
     Element kind;
-    LanguagePair text;
+    text::Pair text;
     float x, y;
     const char* font = "Arial";
     float fontSize = 30;
@@ -62,7 +60,7 @@ bool BXHowTo::init() {
     const float header = static_cast<float>(headerAdheight);
     for (const HowToElement& element : howToElements) {
         const loom::Vec2 position{screen.width * element.x, screen.height * element.y - header};
-        const char* text = screens::inLanguage(element.text);
+        const char* text = text::choose(element.text);
         switch (element.kind) {
             case Element::label: {
                 auto label = loom::Label::createWithSystemFont(text, element.font, element.fontSize);

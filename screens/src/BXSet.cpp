@@ -1,8 +1,6 @@
 #include "screens/BXSet.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "ScreenSupport.h"
 #include "game/DriverView.h"
@@ -18,12 +16,10 @@
 
 namespace {
 
-using screens::LanguagePair;
-
 struct MenuButtonLayout {
     int tag;
     const char* picture;
-    LanguagePair caption;
+    text::Pair caption;
 };
 
 constexpr MenuButtonLayout menuButtonLayouts[setMenuButtonCount] = {
@@ -33,10 +29,10 @@ constexpr MenuButtonLayout menuButtonLayouts[setMenuButtonCount] = {
     {.tag = set_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
 };
 
-constexpr LanguagePair menuTitle{.jp = "設定", .en = "Set"};
+constexpr text::Pair menuTitle{.jp = "設定", .en = "Set"};
 
 // Arguments: twTitle, "touchCnt", "helpWatch", "playtime", the download link, the hashtag text.
-constexpr LanguagePair tweetTextPlayingFormat{
+constexpr text::Pair tweetTextPlayingFormat{
     .jp = "誰かここから出して！\n%s\nタップ%d回\nヒント閲覧：%d回\nプレイ時間：%s\nDL→%s %s",
     .en = "Let me Out!\n%s\n%dtap, \nHint %dview, \nTime：%s\nDL→%s %s",
 };
@@ -49,13 +45,8 @@ constexpr int sublayerZOrder = 100;
 constexpr double homeFadeSeconds = 1.0;
 
 std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::string& time) {
-    const char* format = screens::inLanguage(tweetTextPlayingFormat);
-    const char* link = config::thisAppRedirectURL;
-    const int length = std::snprintf(nullptr, 0, format, twTitle.c_str(), touches, hintsViewed, time.c_str(), link, hashTag_.c_str());
-    if (length <= 0) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), format, twTitle.c_str(), touches, hintsViewed, time.c_str(), link, hashTag_.c_str());
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    return text::format(text::choose(tweetTextPlayingFormat), twTitle.c_str(), touches, hintsViewed, time.c_str(),
+                        config::thisAppRedirectURL, hashTag_.c_str());
 }
 
 }  // namespace
@@ -70,13 +61,13 @@ bool BXSet::init() {
 
     BXData::shared().CalculatePlayTime();
 
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(menuButtonLayouts[i].caption);
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = text::choose(menuButtonLayouts[i].caption);
     tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
 
     loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
     const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
 
-    auto title = loom::Label::createWithSystemFont(screens::inLanguage(menuTitle), "Arial-BoldItalicMT", 50);
+    auto title = loom::Label::createWithSystemFont(text::choose(menuTitle), "Arial-BoldItalicMT", 50);
     title->setPosition(screen.width * 0.5f, topRow);
     cover->addChild(title);
 

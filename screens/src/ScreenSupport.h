@@ -1,20 +1,14 @@
 #pragma once
-// What the menu layers share: the language choice, the click, and the modal cover.
+// What the menu layers share: the click and the modal cover.
 #include "loom/Director.h"
 #include "loom/Node.h"
 #include "loom/Touch.h"
+#include "state/Effects.h"
+#include "state/Text.h"
 
 namespace screens {
 
-struct LanguagePair {
-    const char* jp;
-    const char* en;
-};
-
-inline bool japanese() { return loom::director().device().language == loom::Language::japanese; }
-inline const char* inLanguage(const LanguagePair& pair) { return japanese() ? pair.jp : pair.en; }
-
-inline void playClick() { loom::director().sound().play("fClick_01.mp3", false, 1.0f, 0.0f, 1.0f); }
+inline void playClick() { playEffect("fClick_01"); }
 
 inline constexpr int coverZOrder = 1;
 inline constexpr std::uint8_t coverAlpha = 230;

@@ -25,6 +25,7 @@
 #include "loom/Node.h"
 #include "loom/Sprite.h"
 #include "state/StoreHelpers.h"
+#include "state/Text.h"
 
 // Hotspot kinds: which handler a hotspot's touch-down goes to.
 namespace hotspot_kind {
@@ -82,6 +83,7 @@ public:
     void update(float dt) override;
     // Shows jpText when the device language is Japanese, else enText; "" "" clears the bar.
     void makeText(const char* jpText, const char* enText);
+    void makeText(const text::Pair& message);
     void MakeTextCommon();
     void setBottomBtn(bool left, bool back, bool right);
     void makeBottomBtn();
