@@ -81,9 +81,8 @@ void BXGame::deleteModalPartsView() {
     shade->removeFromParent();
     modalPartsSprite.reset();
     showingPartsIndex = noSlot;
-    selectedPartsIndex = noSlot;
     setStr(keys::showingParts, "");
-    setStr(keys::selectedParts, "");
+    clearSelection();
     updatePartsFrameWhite();
 
     // A close-up opened and closed again within the pause restarts it: only the release
@@ -142,8 +141,7 @@ void BXGame::updateModalView(const std::string& picture) {
     BXData::shared().replacePartsAtIndex(showingPartsIndex, picture);
     if (modalPartsSprite) modalPartsSprite->setTexture(picture);
     setStr(keys::showingParts, picture);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     updateFrameAndIcon(showingPartsIndex);
 }
 
@@ -157,8 +155,7 @@ void BXGame::combineRoutine(const std::string& picture) {
     BXData::shared().addPartsToPartsArray(picture);
     if (modalPartsSprite) modalPartsSprite->setTexture(picture);
     setStr(keys::showingParts, picture);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     updateFrameAndIcon(BXData::shared().getPartsArrayCount() - 1);
 }
 

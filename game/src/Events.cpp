@@ -57,14 +57,8 @@ void showHandedOver(BXGame& game, const std::string& key, int event) {
     }
     game.MakeItemText(key);
     game.setStr(keys::showingParts, picture);
-    game.setStr(keys::selectedParts, "");
-    game.selectedPartsIndex = noSlot;
-    game.PlaySE("decision4");
-    game.showingPartsIndex = static_cast<int>(found - carried.begin());
-    game.setIt(keys::isModalPartsShow, 1);
-    game.showModalPartsView();
-    game.updatePartsFrame(game.showingPartsIndex);
-    game.updatePartsIcons();
+    game.clearSelection();
+    game.showNewItem(static_cast<int>(found - carried.begin()));
 }
 
 // A sprite laid into the current picture at a content position; nullptr without a picture.

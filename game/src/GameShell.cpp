@@ -86,7 +86,7 @@ void BXGame::setupScreen() {
     // Whatever was running or open when the app stopped is over now.
     finishDronePowerUp();
     setStr(keys::showingParts, "");
-    setStr(keys::selectedParts, "");
+    clearSelection();
     setStr(keys::pastRoom, "");
     setStr(keys::newRoom, "");
     setIt(keys::isModalPartsShow, 0);

@@ -45,33 +45,37 @@ void BXGame::getPartsRoutine(const std::string& key, int tag, int pickupMode) {
         picture->removeChildByTag(tag);
     }
     setIt(key, 1);
-    const std::string entry = pictureOfItemKey(key);
-    setStr(keys::showingParts, entry);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
-    BXData::shared().addPartsToPartsArray(entry);
-    if (pickupMode == pickupOpensCloseUp) {
-        PlaySE("decision4");
-        showingPartsIndex = BXData::shared().getPartsArrayCount() - 1;
-        setIt(keys::isModalPartsShow, 1);
-        showModalPartsView();
-    } else {
-        PlaySE("getUsualParts01");
-    }
-    updatePartsFrame(showingPartsIndex);
-    updatePartsIcons();
+    addToInventory(key, pickupMode == pickupOpensCloseUp);
 }
 
 void BXGame::getPartsRoutine(const std::string& key) {
     if (refusedAsFull(*this)) return;
+    addToInventory(key, false);
+}
+
+void BXGame::addToInventory(const std::string& key, bool opensCloseUp) {
     const std::string entry = pictureOfItemKey(key);
     setStr(keys::showingParts, entry);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     BXData::shared().addPartsToPartsArray(entry);
+    if (opensCloseUp) return showNewItem(BXData::shared().getPartsArrayCount() - 1);
     PlaySE("getUsualParts01");
     updatePartsFrame(showingPartsIndex);
     updatePartsIcons();
+}
+
+void BXGame::showNewItem(int slot) {
+    PlaySE("decision4");
+    showingPartsIndex = slot;
+    setIt(keys::isModalPartsShow, 1);
+    showModalPartsView();
+    updatePartsFrame(showingPartsIndex);
+    updatePartsIcons();
+}
+
+void BXGame::clearSelection() {
+    setStr(keys::selectedParts, "");
+    selectedPartsIndex = noSlot;
 }
 
 void BXGame::deleteSelectPartsRoutine() {
@@ -85,8 +89,7 @@ void BXGame::deleteSelectPartsRoutine() {
         index = found == parts.end() ? noSlot : static_cast<int>(found - parts.begin());
     }
     if (index != noSlot) BXData::shared().removePartsAtIndex(index);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     updatePartsFrameWhite();
     updatePartsIcons();
 }
@@ -105,8 +108,7 @@ void BXGame::partsIconTouched(loom::Node& sender) {
         setIt(keys::isModalPartsShow, 1);
         showingPartsIndex = slot;
         setStr(keys::showingParts, entry);
-        setStr(keys::selectedParts, "");
-        selectedPartsIndex = noSlot;
+        clearSelection();
         showModalPartsView();
     } else {
         selectedPartsIndex = slot;

@@ -142,6 +142,10 @@ public:
     void getPartsRoutine(const std::string& key, int tag, int pickupMode);
     void getPartsRoutine(const std::string& key);
     void deleteSelectPartsRoutine();
+    // No item selected: the saved selection emptied and the index "no slot".
+    void clearSelection();
+    // The close-up of the item just put into slot `slot`, with its slot highlighted.
+    void showNewItem(int slot);
     void partsIconTouched(loom::Node& sender);
     void updatePartsFrameWhite();
     void updatePartsFrame(int h);
@@ -233,6 +237,9 @@ private:
     // Hotspots laid by setBtn/setBtn2 with their kinds, for driverView.
     std::vector<std::pair<loom::WeakRef<loom::Node>, int>> hotspotKinds_;
     void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
+    // The common tail of both pick-ups: the entry saved, the selection cleared, and either
+    // the new item's close-up or the plain pick-up sound.
+    void addToInventory(const std::string& key, bool opensCloseUp);
     void flashPressed(const std::string& pictureFile, const std::string& nodeName);
     // A room picture named after its file, lower-left corner at (x, 190), made "newRoom"
     // (the one before becomes "pastRoom"); returns the previous picture, if still there.
