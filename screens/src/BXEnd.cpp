@@ -13,11 +13,6 @@
 #include "tg_config.h"
 #include "screens/StoreIcons.h"
 
-std::string chDetail0, chDetail1, chDetail2, chDetail3;
-std::string tweetTextCleared;
-std::string askReview, yesReview, noReview;
-std::string watchAd;
-
 namespace {
 
 // The thank-you line is the only reveal text that is no process-wide value.

@@ -11,8 +11,6 @@
 #include "state/Globals.h"
 #include "state/Keys.h"
 
-std::string hintTitle;
-
 namespace {
 
 constexpr text::Pair screenTitle{.jp = "ヒント", .en = "Hint"};

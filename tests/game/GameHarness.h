@@ -45,6 +45,7 @@ protected:
 
     void SetUp() override {
         loom::director().reset();
+        resetLaunchGlobals();
         freshStore();
         useScreenHeight(1136);
         installPlaceholderSizes();
@@ -56,10 +57,21 @@ protected:
         scene_.reset();
         loom::director().reset();
         sceneLinks() = {};
+        resetLaunchGlobals();
         tempFolder_.reset();
     }
 
     // ---- before entering ---------------------------------------------------------------
+    // Everything as at SetUp, for the next row of a table: a clean engine, the process-wide
+    // values as before any launch, an empty store and a screen of this height.
+    void startOver(float height = 1136) {
+        scene_.reset();
+        loom::director().reset();
+        resetLaunchGlobals();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(height);
+    }
     // An empty memory store (each SetUp starts with one; table rows may want their own).
     static void freshStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
     // A 640-unit-wide screen of this visible height, measured as the loading scene does.

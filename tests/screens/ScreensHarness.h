@@ -53,24 +53,12 @@ protected:
     void SetUp() override {
         GameHarness::SetUp();
         registerSceneLinks();
-        forgetLoadedGlobals();
         BXNative::setHost(host);
     }
     void TearDown() override {
         BXNative::setHost(nullptr);
-        forgetLoadedGlobals();
+        resetLaunchGlobals();
         GameHarness::TearDown();
-    }
-
-    // The process-wide values the loading scene writes, as before any launch.
-    static void forgetLoadedGlobals() {
-        for (const char** link : {&DeveloperUrl, &ThisAppUrl, &Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url})
-            *link = nullptr;
-        subTitle = nullptr;
-        hashTag_.clear();
-        twTitle.clear();
-        twLongTitle.clear();
-        tweetTextPlaying.clear();
     }
 
     // The app starts: the loading scene runs on this platform, and one frame passes.

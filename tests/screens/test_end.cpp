@@ -175,10 +175,7 @@ TEST_F(Ending, EveryTextInBothLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         useLanguage(c.language);
         prepareAsLoadingSceneDoes();
         seed(keys::touchCnt, 123);
@@ -358,10 +355,7 @@ TEST_F(Ending, LinksAndTheVideoLeaveTheEndingAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         prepareAsLoadingSceneDoes();
         enterEnding();
         wait(allShownSeconds);

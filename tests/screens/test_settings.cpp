@@ -28,10 +28,7 @@ TEST_F(Settings, OpeningBringsThePlayTimeUpToDateForTheShareText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         useLanguage(c.language);
         seed(keys::continuePlay, 1);
         seed(keys::totalSecond, 3725);
@@ -72,10 +69,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
     const char* buttonPoints[] = {"(192, 750)", "(448, 750)", "(192, 550)", "(448, 550)"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(c.height);
+        startOver(c.height);
         useLanguage(c.language);
         const loom::Ref<BXSet> menu = BXSet::create();
         ASSERT_TRUE(menu);

@@ -9,6 +9,7 @@
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
+#include "state/Globals.h"  // the texts it writes: chDetail0..3, tweetTextCleared, the review request
 #include "state/StoreHelpers.h"
 
 // Tags of the ending layer's widgets (all direct children of the layer).
@@ -28,12 +29,6 @@ inline constexpr int reviewQuestion = 21;
 inline constexpr int reviewYes = 22;
 inline constexpr int reviewNo = 23;
 }  // namespace end_tags
-
-// Texts of the device language, written when the ending is built.
-extern std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
-extern std::string tweetTextCleared;                            // the ending's share text
-extern std::string askReview, yesReview, noReview;              // the review request
-extern std::string watchAd;                                     // the rewarded-video button
 
 inline constexpr int endSetButtonCount = 4;
 // One step of the reveal.

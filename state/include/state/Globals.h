@@ -1,5 +1,7 @@
 #pragma once
-// Process-wide values shared by every screen: screen metrics and the last play-time text.
+// Process-wide values shared by every screen: screen metrics, the language texts and share
+// texts, the store links and the texts the screens format. They live until the process
+// ends; resetLaunchGlobals() puts every one of them back as before any launch.
 #include <string>
 
 #include "loom/Geometry.h"
@@ -41,3 +43,14 @@ inline constexpr int storeIconCount = 7;
 const char* iconUrl(int index);
 // The settings menu's share text, formatted when the menu opens.
 extern std::string tweetTextPlaying;
+
+// ---- Written by the ending and the hint screen when they are built ----
+extern std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
+extern std::string tweetTextCleared;                            // the ending's share text
+extern std::string askReview, yesReview, noReview;              // the review request
+extern std::string watchAd;                                     // the rewarded-video button
+// Title of the walkthrough web view ("答え" / "Walkthrough").
+extern std::string hintTitle;
+
+// Every value above as before the loading scene ran (for a fresh start in one process).
+void resetLaunchGlobals();
