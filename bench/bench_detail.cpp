@@ -35,7 +35,7 @@ loom::Ref<BXGame> enterGame() {
     loom::Ref<loom::Scene> scene = BXGame::createScene();
     director.runWithScene(scene);
     director.drawFrame(1.0 / 60);
-    return std::dynamic_pointer_cast<BXGame>(scene->childByName("base"));
+    return std::dynamic_pointer_cast<BXGame>(scene->childByName(gameLayerName));
 }
 
 // The table view: a picture and three hotspots, the most common shape of view.

@@ -22,8 +22,7 @@ public:
         director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
         director.createView("bench", {640, 1136});
         director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
-        winSize = director.visibleSize();
-        headerAdheight = winSize.height > 960 ? 100 : 0;
+        measureScreen(director.visibleSize());
         installPlaceholderSizes();
         BXData::shared().setIt(keys::continuePlay, 1);
         director.runWithScene(BXGame::createScene());

@@ -4,6 +4,7 @@
 
 #include "app/BXTitle.h"
 #include "game/DriverView.h"
+#include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Button.h"
 #include "loom/Director.h"
@@ -52,12 +53,7 @@ const StoreLinkTable* BXLoad::storeLinksFor(loom::Platform platform) {
     return nullptr;
 }
 
-loom::Ref<loom::Scene> BXLoad::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::load));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXLoad::createScene() { return makeScene<BXLoad>(scene_names::load); }
 
 loom::Ref<BXLoad> BXLoad::create() { return loom::makeInitialised<BXLoad>(); }
 
@@ -78,16 +74,11 @@ bool BXLoad::init() {
     setStr(keys::tweetTitleImg, text::choose(load_texts::tweetTitleImg));
     setStr(keys::tweetTextNomal, formatTweetTextNomal());
 
-    winSize = director.visibleSize();
-    if (winSize.height > tallScreenMinHeight) {
+    measureScreen(director.visibleSize());
+    if (isTallScreen(winSize)) {
         createNADViewTop(config::nendApiKey, config::nendSpotId, true);
         // Only a picture here: the title scene, built a moment later, gives it its handler.
-        auto adPicture = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        adPicture->setPosition(winSize.width * 0.5f, winSize.height - 140);
-        addChild(adPicture, 2);
-        headerAdheight = bannerBandHeight;
-    } else {
-        headerAdheight = 0;
+        addChild(makeAdPicture(winSize), 2);
     }
 
     auto titlePicture = loom::Sprite::create("titleFull.jpg");

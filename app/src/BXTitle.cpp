@@ -5,6 +5,7 @@
 #include "app/BXLoad.h"
 #include "game/BXGame.h"
 #include "game/DriverView.h"
+#include "game/Furniture.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
@@ -12,7 +13,6 @@
 #include "state/Globals.h"
 #include "state/Effects.h"
 #include "state/Keys.h"
-#include "state/Text.h"
 #include "screens/StoreIcons.h"
 
 namespace {
@@ -30,12 +30,7 @@ constexpr TitleLabel moreApps{.font = "Arial", .size = 25, .position = {30, 300}
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXTitle::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::title));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXTitle::createScene() { return makeScene<BXTitle>(scene_names::title); }
 
 loom::Ref<BXTitle> BXTitle::create() { return loom::makeInitialised<BXTitle>(); }
 
@@ -47,15 +42,12 @@ bool BXTitle::init() {
 
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
-    if (screen.height > tallScreenMinHeight) {
-        auto adPicture = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
+    if (isTallScreen(screen)) {
+        auto adPicture = makeAdPicture(screen);
         adPicture->setHandler(handler);
         addChild(adPicture, 2, title_tags::adPicture);
-        headerAdheight = bannerBandHeight;
-    } else {
-        headerAdheight = 0;
     }
+    headerAdheight = bannerBandFor(screen);
 
     auto titlePicture = loom::Sprite::create("titleFull.jpg");
     titlePicture->setAnchor({0, 0});

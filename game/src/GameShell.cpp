@@ -7,6 +7,7 @@
 
 #include "MainViews.h"
 #include "game/BXGame.h"
+#include "game/Furniture.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "state/BXData.h"
@@ -41,7 +42,6 @@ constexpr NavButtonLayout rightButtonLayout{.tag = rightTag, .picture = "_btnRig
 constexpr NavButtonLayout backButtonLayout{.tag = backTag, .picture = "_btnDown.png", .anchor = {0.5f, 0.5f}};
 constexpr NavButtonLayout gearButtonLayout{.tag = gearTag, .picture = "_btnGear.png", .anchor = {0.5f, 0.5f}};
 
-constexpr float tallScreenHeight = 960;
 constexpr int lastRoom = 6;
 constexpr int lastDirection = 3;
 constexpr loom::Vec2 messageBarPosition{10, 830};
@@ -51,12 +51,7 @@ constexpr float inventoryBarY = 860;
 
 BXGame::BXGame() = default;
 
-loom::Ref<loom::Scene> BXGame::createScene() {
-    loom::Ref<loom::Scene> scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::game));
-    if (loom::Ref<BXGame> layer = create()) scene->addChild(layer, 0, "base");
-    return scene;
-}
+loom::Ref<loom::Scene> BXGame::createScene() { return makeScene<BXGame>(scene_names::game, gameLayerName); }
 
 loom::Ref<BXGame> BXGame::create() { return loom::makeInitialised<BXGame>(); }
 
@@ -108,9 +103,8 @@ void BXGame::setupScreen() {
         setIt(keys::continuePlay, 1);
     }
 
-    if (screen.height > tallScreenHeight) {
-        auto banner = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        banner->setPosition(screen.width / 2, screen.height - 140);
+    if (isTallScreen(screen)) {
+        auto banner = makeAdPicture(screen);
         banner->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { btnTouched(sender, phase); });
         addChild(banner, z_order::banner, bannerTag);
     }

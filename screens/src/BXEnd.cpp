@@ -3,6 +3,7 @@
 
 #include "ScreenSupport.h"
 #include "game/DriverView.h"
+#include "game/Furniture.h"
 #include "game/SceneLinks.h"
 #include "loom/Action.h"
 #include "platform/BXNative.h"
@@ -70,7 +71,6 @@ constexpr int titleBeats = 1;
 constexpr int titleGrowBeats = 3;
 constexpr int resultButtonsBeats = 9;
 
-constexpr float tallScreenMinHeight = 960;
 constexpr int widgetZOrder = 2;
 constexpr int iconMenuZOrder = 1;
 constexpr int confirmationZOrder = 100;
@@ -94,12 +94,7 @@ void fadeInFromClear(loom::Node& node) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXEnd::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::end));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXEnd::createScene() { return makeScene<BXEnd>(scene_names::end); }
 
 loom::Ref<BXEnd> BXEnd::create() { return loom::makeInitialised<BXEnd>(); }
 
@@ -125,9 +120,8 @@ bool BXEnd::init() {
     watchAd = text::choose(endTexts.watchAd);
     for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = text::choose(setButtonLayouts[i].caption);
 
-    if (screen.height > tallScreenMinHeight) {
-        auto adPicture = loom::ImageButton::create(text::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
+    if (isTallScreen(screen)) {
+        auto adPicture = makeAdPicture(screen);
         adPicture->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
         addChild(adPicture, widgetZOrder, end_tags::adPicture);
     }

@@ -3,6 +3,7 @@
 #include "ScreenSupport.h"
 #include "game/BXGame.h"
 #include "game/DriverView.h"
+#include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Label.h"
 #include "platform/BXNative.h"
@@ -32,12 +33,7 @@ const char* hintTextOf(int stage) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXHelpView::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::hint));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXHelpView::createScene() { return makeScene<BXHelpView>(scene_names::hint); }
 
 loom::Ref<BXHelpView> BXHelpView::create() { return loom::makeInitialised<BXHelpView>(); }
 

@@ -26,6 +26,11 @@ std::string askReview, yesReview, noReview;
 std::string watchAd;
 std::string hintTitle;
 
+void measureScreen(loom::Size visible) {
+    winSize = visible;
+    headerAdheight = bannerBandFor(visible);
+}
+
 void resetLaunchGlobals() {
     winSize = {};
     headerAdheight = 0;

@@ -79,8 +79,7 @@ protected:
         screenHeight_ = height;
         loom::director().createView("test", {640, height});
         loom::director().setDesignResolution({640, height}, loom::ResolutionPolicy::showAll);
-        winSize = loom::director().visibleSize();
-        headerAdheight = winSize.height > 960 ? 100 : 0;
+        measureScreen(loom::director().visibleSize());
     }
     void useLanguage(loom::Language language) {
         language_ = language;
@@ -119,7 +118,7 @@ protected:
     }
     // The game layer of the scene entered last.
     BXGame& game() {
-        auto layer = scene_ ? std::dynamic_pointer_cast<BXGame>(scene_->childByName("base")) : nullptr;
+        auto layer = scene_ ? std::dynamic_pointer_cast<BXGame>(scene_->childByName(gameLayerName)) : nullptr;
         if (!layer) throw std::runtime_error("no game layer: call enterGame() first");
         return *layer;
     }

@@ -101,7 +101,7 @@ protected:
     // The game layer of the running scene (also one entered by a screen, not by enterGame).
     static BXGame* runningGame() {
         const loom::Ref<loom::Scene> scene = loom::director().runningScene();
-        return scene ? dynamic_cast<BXGame*>(scene->childByName("base").get()) : nullptr;
+        return scene ? dynamic_cast<BXGame*>(scene->childByName(gameLayerName).get()) : nullptr;
     }
 
     // Design points of the screens' buttons (pictures as the placeholder sizes make them).

@@ -44,10 +44,6 @@ inline constexpr std::array<std::string_view, 34> preloadedSounds{
 // How long the loading picture stays before the title scene replaces it.
 inline constexpr double loadingSeconds = 0.2;
 
-// A screen taller than this (in design units) keeps a band at the top for the banner.
-inline constexpr float tallScreenMinHeight = 960;
-inline constexpr int bannerBandHeight = 100;
-
 class BXLoad : public loom::ColorLayer, public StoreHelpers {
 public:
     // A new scene named "load" holding one BXLoad.

@@ -67,6 +67,9 @@ inline constexpr int pickupOpensCloseUp = 2002;
 inline constexpr loom::Vec2 pictureOrigin{0, 190};
 inline constexpr float pictureSide = 640;
 
+// The node name of the game layer in its scene.
+inline constexpr const char* gameLayerName = "base";
+
 // The node name of the blinking marker on the game layer.
 inline constexpr const char* blinkMarkerName = "blank.png";
 

@@ -14,6 +14,15 @@ inline constexpr float scaleRev = 750.0f / 640.0f;
 extern loom::Size winSize;
 // Height kept free at the top for the banner: 100 on a tall screen, else 0.
 extern int headerAdheight;
+
+// A screen taller than this (in design units) is tall: it shows the banner and the ad
+// picture, and keeps the banner band free at the top.
+inline constexpr float tallScreenMinHeight = 960;
+inline constexpr int bannerBandHeight = 100;
+inline bool isTallScreen(loom::Size visible) { return visible.height > tallScreenMinHeight; }
+inline int bannerBandFor(loom::Size visible) { return isTallScreen(visible) ? bannerBandHeight : 0; }
+// winSize := visible, headerAdheight by the tall-screen rule, as the loading scene measures.
+void measureScreen(loom::Size visible);
 // The last formatted play time (also saved under "playtime").
 extern std::string playtime;
 // Seconds of play, advanced every frame by the game scene.
