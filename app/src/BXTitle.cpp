@@ -84,7 +84,7 @@ bool BXTitle::init() {
 
     addLabel("More Apps", moreApps, loom::colors::white);
 
-    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
+    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon);
     icons->setPosition(16, 210);
     addChild(icons, 1);
     return true;
@@ -105,10 +105,4 @@ void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
         case title_tags::adPicture: BXNative::openUrl(Icon0Url); break;
         default: break;
     }
-}
-
-void BXTitle::menuBtnTouched(loom::Node& sender) {
-    PlaySE("fClick_01");
-    const int icon = sender.tag() - title_tags::firstStoreIcon;
-    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
 }

@@ -137,7 +137,7 @@ bool BXEnd::init() {
     moreApps->setPosition(90, 300);
     addChild(moreApps);
 
-    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
+    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon);
     icons->setPosition(16, 200);
     addChild(icons, iconMenuZOrder);
 
@@ -230,12 +230,6 @@ void BXEnd::touchEvent(loom::Node& sender, loom::TouchPhase type) {
         case end_tags::reviewNo: DeleteAskReviewAndShowSet(); break;
         default: break;
     }
-}
-
-void BXEnd::menuBtnTouched(loom::Node& sender) {
-    PlaySE("fClick_01");
-    const int icon = sender.tag() - end_tags::firstStoreIcon;
-    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
 }
 
 void BXEnd::DeleteAskReviewAndShowSet() {

@@ -117,7 +117,7 @@ bool BXSet::init() {
     moreApps->setPosition(30, 270);
     cover->addChild(moreApps);
 
-    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
+    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon);
     icons->setPosition(16, 180);
     cover->addChild(icons, 1);
     return true;
@@ -154,10 +154,4 @@ void BXSet::touchEvent(loom::Node& sender, loom::TouchPhase type) {
             break;
         default: break;
     }
-}
-
-void BXSet::menuBtnTouched(loom::Node& sender) {
-    screens::playClick();
-    const int icon = sender.tag() - set_tags::firstStoreIcon;
-    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
 }

@@ -49,8 +49,6 @@ public:
 
     // Every button of the layer; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
-    // The store-link icons.
-    void menuBtnTouched(loom::Node& sender);
     // The review request gives way to the final set of buttons.
     void DeleteAskReviewAndShowSet();
     // Plays "<name>.mp3" once at normal pitch, centred, full gain.

@@ -33,8 +33,6 @@ public:
 
     // Every button of the menu; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
-    // The store-link icons.
-    void menuBtnTouched(loom::Node& sender);
 
     std::array<loom::Ref<loom::ImageButton>, setMenuButtonCount> menuButtons;
     std::array<loom::Ref<loom::Label>, setMenuButtonCount> menuLabels;
