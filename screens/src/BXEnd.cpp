@@ -8,6 +8,7 @@
 #include "loom/Action.h"
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"
+#include "screens/CaptionedGrid.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -76,11 +77,7 @@ constexpr int iconMenuZOrder = 1;
 constexpr int confirmationZOrder = 100;
 constexpr double fadeInSeconds = 1.0;
 constexpr double homeFadeSeconds = 1.0;
-constexpr loom::Size setButtonSize{250, 160};
-constexpr loom::Vec2 captionPosition{125, 45};
-constexpr loom::Vec2 picturePosition{125, 100};
-constexpr float setTopRowY = 700;
-constexpr float setRowStep = 170;
+constexpr screens::CaptionedGridLook setGridLook{.frame = "UI_slice01.png", .topRowY = 700, .rowStep = 170, .shadowedCaptions = true};
 // The bottom row shared by Next, the review answers and the watch-ad button.
 constexpr float bottomButtonY = 145;
 
@@ -236,31 +233,18 @@ void BXEnd::DeleteAskReviewAndShowSet() {
     for (int tag : {end_tags::reviewQuestion, end_tags::reviewYes, end_tags::reviewNo}) removeChildByTag(tag);
 
     const loom::Size screen = loom::director().visibleSize();
-    const int column = static_cast<int>(screen.width / 5);
-    for (std::size_t i = 0; i < setButtons.size(); ++i) {
-        const SetButtonLayout& layout = setButtonLayouts[i];
-        const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
-        auto button = loom::ImageButton::create("UI_slice01.png");
-        button->setNineSlice(true);
-        button->setContentSize(setButtonSize);
-        button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
-                            setTopRowY - setRowStep * static_cast<float>(r));
-        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
-        caption->setPosition(captionPosition);
-        caption->setColor(loom::colors::white);
-        caption->enableShadow(shadowColor, shadowOffset);
-        button->addChild(caption);
-        auto picture = loom::Sprite::create(layout.picture);
-        picture->setPosition(picturePosition);
-        button->addChild(picture);
-        button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
-        addChild(button, widgetZOrder, layout.tag);
-        for (loom::Node* node : {static_cast<loom::Node*>(button.get()), static_cast<loom::Node*>(caption.get()),
-                                 static_cast<loom::Node*>(picture.get())})
+    std::array<screens::CaptionedCell, endSetButtonCount> cells;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = {.tag = setButtonLayouts[i].tag, .picture = setButtonLayouts[i].picture, .caption = captions[i]};
+    const auto laid = screens::layCaptionedGrid(
+        *this, cells, setGridLook, [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        for (loom::Node* node : {static_cast<loom::Node*>(laid[i].button.get()), static_cast<loom::Node*>(laid[i].caption.get()),
+                                 static_cast<loom::Node*>(laid[i].picture.get())})
             fadeInFromClear(*node);
-        setButtons[i] = button;
-        setCaptions[i] = caption;
-        setPictures[i] = picture;
+        setButtons[i] = laid[i].button;
+        setCaptions[i] = laid[i].caption;
+        setPictures[i] = laid[i].picture;
     }
     createButton(watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
 }

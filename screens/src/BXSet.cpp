@@ -8,6 +8,7 @@
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"
 #include "screens/BXHowTo.h"
+#include "screens/CaptionedGrid.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -37,9 +38,7 @@ constexpr text::Pair tweetTextPlayingFormat{
     .en = "Let me Out!\n%s\n%dtap, \nHint %dview, \nTime：%s\nDL→%s %s",
 };
 
-constexpr loom::Size menuButtonSize{250, 160};
-constexpr loom::Vec2 captionPosition{125, 45};
-constexpr loom::Vec2 picturePosition{125, 100};
+constexpr screens::CaptionedGridLook menuGridLook{.frame = "UI_slice02.png", .topRowY = 750, .rowStep = 200};
 // Over the menu itself.
 constexpr int sublayerZOrder = 100;
 constexpr double homeFadeSeconds = 1.0;
@@ -73,26 +72,14 @@ bool BXSet::init() {
 
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
-    const int column = static_cast<int>(screen.width / 5);
-    for (std::size_t i = 0; i < menuButtons.size(); ++i) {
-        const MenuButtonLayout& layout = menuButtonLayouts[i];
-        const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
-        auto button = loom::ImageButton::create("UI_slice02.png");
-        button->setNineSlice(true);
-        button->setContentSize(menuButtonSize);
-        button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
-                            static_cast<float>(750 - 200 * r));
-        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
-        caption->setPosition(captionPosition);
-        button->addChild(caption);
-        auto picture = loom::Sprite::create(layout.picture);
-        picture->setPosition(picturePosition);
-        button->addChild(picture);
-        button->setHandler(handler);
-        addChild(button, 2, layout.tag);
-        menuButtons[i] = button;
-        menuLabels[i] = caption;
-        menuPictures[i] = picture;
+    std::array<screens::CaptionedCell, setMenuButtonCount> cells;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = {.tag = menuButtonLayouts[i].tag, .picture = menuButtonLayouts[i].picture, .caption = captions[i]};
+    const auto laid = screens::layCaptionedGrid(*this, cells, menuGridLook, handler);
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        menuButtons[i] = laid[i].button;
+        menuLabels[i] = laid[i].caption;
+        menuPictures[i] = laid[i].picture;
     }
 
     struct CornerButton {
