@@ -7,9 +7,9 @@
 #include "Items.h"
 #include "game/BXGame.h"
 #include "game/DriverView.h"
+#include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
-#include "loom/Touch.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -31,7 +31,6 @@ constexpr int pictureButtonTag = 6;
 constexpr int closeButtonTag = 7;
 constexpr float panelSide = 480;
 constexpr float panelBottom = 220;
-constexpr std::uint8_t shadeAlpha = 230;
 constexpr double batteryOnDelay = 1.0;
 // Long enough that the tap which closed the panel cannot reach a hotspot underneath.
 constexpr double releaseDelay = 0.2;
@@ -44,14 +43,10 @@ void BXGame::showModalPartsView() {
     removeChildByName(layer_names::closeUp);
 
     const loom::Size screen = winSize;
-    loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, shadeAlpha}, screen);
+    loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, modalShadeAlpha}, screen);
     shade->setPosition(0, 0);
-    // Claims every touch that reaches it, so nothing below the panel sees a tap; the
-    // inventory bar lies above and stays live.
-    auto claimAll = loom::TouchListener::create();
-    claimAll->swallow = true;
-    claimAll->onBegan = [](const loom::Touch&) { return true; };
-    shade->addTouchListener(std::move(claimAll));
+    // Nothing below the panel sees a tap; the inventory bar lies above and stays live.
+    claimEveryTouch(*shade);
 
     loom::Ref<loom::ImageButton> pictureButton = loom::ImageButton::create("UpBack.png");
     pictureButton->setNineSlice(true);

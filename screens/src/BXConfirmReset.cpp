@@ -33,11 +33,8 @@ constexpr double freshGameFadeSeconds = 1.0;
 loom::Ref<BXConfirmReset> BXConfirmReset::create() { return loom::makeInitialised<BXConfirmReset>(); }
 
 bool BXConfirmReset::init() {
-    setName(std::string(layer_names::confirm));
-    const loom::Size screen = loom::director().visibleSize();
-    setContentSize(screen);
-    screens::blockTouchesBelow(*this);
-    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
+    loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::confirm);
+    const loom::Size screen = contentSize();
 
     // It only carries the rest.
     auto panel = loom::ImageButton::create("UI_slice03.png");

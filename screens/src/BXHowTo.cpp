@@ -51,11 +51,8 @@ constexpr std::array<HowToElement, 10> howToElements{{
 loom::Ref<BXHowTo> BXHowTo::create() { return loom::makeInitialised<BXHowTo>(); }
 
 bool BXHowTo::init() {
-    setName(std::string(layer_names::howTo));
-    const loom::Size screen = loom::director().visibleSize();
-    setContentSize(screen);
-    screens::blockTouchesBelow(*this);
-    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
+    loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::howTo);
+    const loom::Size screen = contentSize();
 
     const float header = static_cast<float>(headerAdheight);
     for (const HowToElement& element : howToElements) {

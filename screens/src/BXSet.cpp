@@ -53,17 +53,14 @@ std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::stri
 loom::Ref<BXSet> BXSet::create() { return loom::makeInitialised<BXSet>(); }
 
 bool BXSet::init() {
-    setName(std::string(layer_names::settings));
-    const loom::Size screen = loom::director().visibleSize();
-    setContentSize(screen);
-    screens::blockTouchesBelow(*this);
+    loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::settings);
+    const loom::Size screen = contentSize();
 
     BXData::shared().CalculatePlayTime();
 
     for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = text::choose(menuButtonLayouts[i].caption);
     tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
 
-    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
     const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
 
     auto title = loom::Label::createWithSystemFont(text::choose(menuTitle), "Arial-BoldItalicMT", 50);

@@ -1,6 +1,7 @@
 #pragma once
-// What every scene class builds with: one scene around one new layer of the class, and the
-// ad picture that tall screens show under the banner.
+// What every scene class builds with: one scene around one new layer of the class, the ad
+// picture that tall screens show under the banner, and what makes a layer modal.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ template <class Layer> loom::Ref<loom::Scene> makeScene(std::string_view sceneNa
     }
     return scene;
 }
+
+// Modal layers claim every touch that starts on them, so nothing below sees one (their own
+// buttons lie above and get their touches first), and darken the screen with this alpha.
+inline constexpr std::uint8_t modalShadeAlpha = 230;
+void claimEveryTouch(loom::Node& layer);
 
 // The picture of the device language ("ad01jp.jpg" / "ad01en.jpg") centred 140 units below
 // the top of a screen of this size; the caller gives it its handler and its place.

@@ -8,6 +8,7 @@
 #include "loom/Button.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
+#include "screens/ModalLayer.h"
 #include "loom/Sprite.h"
 #include "state/StoreHelpers.h"
 
@@ -25,7 +26,7 @@ inline constexpr int firstStoreIcon = 10;  // icon i has tag firstStoreIcon + i
 
 inline constexpr int setMenuButtonCount = 4;
 
-class BXSet : public loom::Layer, public StoreHelpers {
+class BXSet : public screens::ModalLayer, public StoreHelpers {
 public:
     // A new layer named "set", built complete; nullptr when init fails.
     static loom::Ref<BXSet> create();
