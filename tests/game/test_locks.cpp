@@ -272,7 +272,7 @@ TEST_F(Locks, LockTapsPassTheGateAndClearTheMessageBar) {
         tapHotspot(2152);
         seed(gate, 0);
         EXPECT_EQ(intKey(keys::touchCnt), 1);
-        EXPECT_EQ(game().d31btnLDials[0], 1);
+        EXPECT_EQ(game().lockState(2151).elements[0], 1);
     }
 
     // A kind-2001 hotspot without a lock meaning counts the tap and does nothing else.
@@ -289,7 +289,7 @@ TEST_F(Locks, SwitchPanelOfTheEntranceTurnsEverySwitchOffAfterAWrongEntry) {
     tapAll({2045, 2047, 2048});
     tapHotspot(2053);
     EXPECT_EQ(view().message, "違うようだ");
-    EXPECT_EQ(game().d01doorSwitches, (std::array<int, 8>{}));
+    EXPECT_EQ(game().lockState(2044).elements, (std::array<int, 12>{}));
     const loom::WeakRef<loom::Node> enteredOn = game().currentPicture();
     EXPECT_EQ(picturesOf("d01door0"), std::vector<std::string>{"d01door01.png"});  // not yet redrawn
 
@@ -514,8 +514,8 @@ TEST_F(Locks, DialsStartAfreshAtEverySetUp) {
     openPanel(2065);
     tapHotspot(2066);
     enterGame();
-    EXPECT_EQ(game().d61doorRDials, (std::array<int, 12>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
-    EXPECT_EQ(game().d10drwrLDials, (std::array<int, 4>{}));
+    EXPECT_EQ(game().lockState(2246).elements, (std::array<int, 12>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
+    EXPECT_EQ(game().lockState(2065).elements, (std::array<int, 12>{}));
     openPanel(2246);
     EXPECT_EQ(picturesOf("d61doorR11"), std::vector<std::string>{"d61doorR11_1.png"});
 }
@@ -569,7 +569,7 @@ TEST_F(Locks, AnOpenedViewFollowsAPauseWithItsSoundAndTapsGoOnMeanwhile) {
     // Not locked in the pause: a dial still turns (from 2 round to 0).
     EXPECT_EQ(intKey(keys::noTouch), 0);
     tapHotspot(2152);
-    EXPECT_EQ(game().d31btnLDials[0], 0);
+    EXPECT_EQ(game().lockState(2151).elements[0], 0);
     wait(0.9 - 4 * frame);
     EXPECT_EQ(view().picture, "d31btnL.jpg");
     wait(2 * frame);

@@ -358,20 +358,20 @@ TEST_F(Navigation, TheStoveBurnsInItsMainViewOnceLit) {
 
 TEST_F(Navigation, ShowingTheFramesOrTheDrawersClearsTheirLockEntry) {
     BXGame& entered = enterAt(0, 0);
-    entered.d01pictureInput = 1234;
-    entered.d01pictureCount = 4;
+    entered.lockState(2058).digits = 1234;
+    entered.lockState(2058).presses = 4;
     tapButton(leftTag);
-    EXPECT_EQ(entered.d01pictureInput, 0);
-    EXPECT_EQ(entered.d01pictureCount, 0);
+    EXPECT_EQ(entered.lockState(2058).digits, 0);
+    EXPECT_EQ(entered.lockState(2058).presses, 0);
 
     wait(0.25);
     freshStore();
     BXGame& living = enterAt(1, 1);
-    living.d10drawerRInput = 121;
-    living.d10drawerRCount = 3;
+    living.lockState(2073).digits = 121;
+    living.lockState(2073).presses = 3;
     tapButton(leftTag);
-    EXPECT_EQ(living.d10drawerRInput, 0);
-    EXPECT_EQ(living.d10drawerRCount, 0);
+    EXPECT_EQ(living.lockState(2073).digits, 0);
+    EXPECT_EQ(living.lockState(2073).presses, 0);
 }
 
 }  // namespace

@@ -83,11 +83,11 @@ TEST_F(Rooms01, TheCookerPanelNamesTheCooker) {
 TEST_F(Rooms01, EnteringTheLeftCupboardStartsItsButtonSequenceAfresh) {
     enterAt(1, 3);
     walk({2088, 2090, 2091, 2092});
-    EXPECT_EQ(game().d13doorLCount, 2);
+    EXPECT_EQ(game().lockState(2090).presses, 2);
     walk({back});
     EXPECT_EQ(view().picture, "d13doorL.jpg");
-    EXPECT_EQ(game().d13doorLCount, 0);
-    EXPECT_EQ(game().d13doorLInput, 0);
+    EXPECT_EQ(game().lockState(2090).presses, 0);
+    EXPECT_EQ(game().lockState(2090).digits, 0);
 }
 
 TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {

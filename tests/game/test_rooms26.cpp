@@ -342,24 +342,23 @@ TEST_F(Rooms26, ANewLookAtTheDrawersOrTheSideTableStartsItsSequenceAfresh) {
         Flags flags;
         Ints path;     // to the panel
         Ints presses;  // on the panel
-        int BXGame::*count;
-        int BXGame::*input;
+        int lock;
         int parent;  // where back from the panel leads
     };
     const Case cases[] = {
-        {5, 3, {{keys::k51btnSet, 1}}, {2193, 2194}, {2195, 2196}, &BXGame::d51drawerCount, &BXGame::d51drawerInput, 2193},
-        {6, 3, {}, {2205, 2206, 2208}, {2209, 2212}, &BXGame::d61sideCount, &BXGame::d61sideInput, 2207},
+        {5, 3, {{keys::k51btnSet, 1}}, {2193, 2194}, {2195, 2196}, 2194, 2193},
+        {6, 3, {}, {2205, 2206, 2208}, {2209, 2212}, 2208, 2207},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parent);
         enterAt(c.room, c.dir, c.flags);
         walk(c.path);
         walk(c.presses);
-        EXPECT_EQ(game().*c.count, 2);
+        EXPECT_EQ(game().lockState(c.lock).presses, 2);
         walk({back});
         EXPECT_EQ(intKey(keys::lastTag), c.parent);
-        EXPECT_EQ(game().*c.count, 0);
-        EXPECT_EQ(game().*c.input, 0);
+        EXPECT_EQ(game().lockState(c.lock).presses, 0);
+        EXPECT_EQ(game().lockState(c.lock).digits, 0);
     }
 }
 

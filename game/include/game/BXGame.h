@@ -14,6 +14,7 @@
 //     game/src/HouseStubs.cpp holds minimal definitions (delete it when they do).
 // Everything else is the scene core; ask before changing it.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,6 +63,13 @@ inline constexpr int noSlot = 8;
 inline constexpr int inventorySlotCount = 6;
 // The pick-up mode that opens the new item's close-up (the only one any caller passes).
 inline constexpr int pickupOpensCloseUp = 2002;
+
+// What a lock holds while the scene lives; the slots of the parts panel are saved instead.
+struct LockState {
+    std::array<int, 12> elements{};  // a dial's value, a letter's or digit's position, a switch
+    int digits = 0;                  // a sequence: the digits pressed as one number,
+    int presses = 0;                 // and the presses
+};
 
 // The room picture area: its lower-left corner on the screen, and its side in design units.
 inline constexpr loom::Vec2 pictureOrigin{0, 190};
@@ -207,36 +215,16 @@ public:
     // Every id given to playEvent, in order (read by the driver and the tests).
     std::vector<int> raisedEvents;
 
-    // Symbol sets of the two letter locks.
-    std::string letterSetA = "ACKLNOQRS";
-    std::string letterSetB = "HIJKLMXYZ";
-    // Lock states: 0 at creation (the right door's dials get their start configuration
-    // at every set-up).
-    std::array<int, 5> d00lightLetters{};
-    std::array<int, 8> d01doorSwitches{};
-    int d01pictureInput = 0, d01pictureCount = 0;
-    std::array<int, 4> d10drwrLDials{};
-    int d10drawerRInput = 0, d10drawerRCount = 0;
-    int d13doorLInput = 0, d13doorLCount = 0;
-    std::array<int, 4> d13rangeDials{};
-    std::array<int, 5> d13doorRLSwitches{};
-    std::array<int, 5> d13doorRRDials{};
-    std::array<int, 5> d31btnLDials{};
-    int d31btnRInput = 0, d31btnRCount = 0;
-    int d32doorInput = 0, d32doorCount = 0;
-    int d51drawerInput = 0, d51drawerCount = 0;
-    int d61sideInput = 0, d61sideCount = 0;
-    std::array<int, 4> d61doorLDigits{};
-    std::array<int, 4> d61doorLDLetters{};
-    std::array<int, 12> d61doorRDials{};
-    std::array<int, 7> d61doorRDDials{};
-    // (lock developers: further lock state goes here)
+    // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player
+    // changes it (the right door's dials get their start configuration at every set-up).
+    LockState& lockState(int lock) { return lockStates_[lock]; }
     // ==== end of events and locks ======================================================
 
 protected:
     BXGame();
 
 private:
+    std::map<int, LockState> lockStates_;
     // Hotspots laid by setBtn/setBtn2 with their kinds, for driverView.
     std::vector<std::pair<loom::WeakRef<loom::Node>, int>> hotspotKinds_;
     void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
