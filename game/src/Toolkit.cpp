@@ -33,6 +33,14 @@ void addNamedOverlay(const BXGame& game, const std::string& file, const std::str
     picture->addChild(overlay);
 }
 
+// The kind a hotspot was laid with, carried by the hotspot as a child so that it goes with
+// the hotspot wherever the hotspot goes.
+class HotspotKind : public loom::Node {
+public:
+    std::string_view kind() const override { return "hotspotKind"; }
+    int value = 0;
+};
+
 // Removes a picture with everything laid into it.
 void dropPicture(const loom::Ref<loom::Node>& picture) {
     picture->removeAllChildren();
@@ -40,6 +48,13 @@ void dropPicture(const loom::Ref<loom::Node>& picture) {
 }
 
 }  // namespace
+
+int hotspotKindOf(const loom::Node& node) {
+    if (!dynamic_cast<const loom::ControlButton*>(&node)) return 0;
+    for (const loom::Ref<loom::Node>& child : node.children())
+        if (const auto* carried = dynamic_cast<const HotspotKind*>(child.get())) return carried->value;
+    return 0;
+}
 
 loom::Ref<loom::Node> BXGame::currentPicture() const {
     const std::string name = strKey(keys::newRoom);
@@ -62,7 +77,6 @@ loom::Ref<loom::Node> BXGame::layRoomPicture(const std::string& file, float x, i
     const std::string previous = strKey(keys::newRoom);
     setStr(keys::pastRoom, previous);
     setStr(keys::newRoom, file);
-    std::erase_if(hotspotKinds_, [](const auto& entry) { return entry.first.expired(); });
 
     // By name, but never the picture just laid: with equal names it is the old one.
     if (previous.empty()) return nullptr;
@@ -125,8 +139,10 @@ void BXGame::addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag)
         hotspot->setTouchDownHandler([this](loom::Node& sender) { btnEachTouched(sender); });
     else if (kind == hotspot_kind::lock)
         hotspot->setTouchDownHandler([this](loom::Node& sender) { btnPassTouched(sender); });
+    auto carried = loom::makeNode<HotspotKind>();
+    carried->value = kind;
+    hotspot->addChild(carried);
     picture->addChild(hotspot, z_order::hotspot, tag);
-    hotspotKinds_.emplace_back(hotspot, kind);
 }
 
 void BXGame::flashPressed(const std::string& pictureFile, const std::string& nodeName) {

@@ -81,6 +81,9 @@ inline constexpr const char* gameLayerName = "base";
 // The node name of the blinking marker on the game layer.
 inline constexpr const char* blinkMarkerName = "blank.png";
 
+// The kind (hotspot_kind) a node was laid with by setBtn or setBtn2; 0 for any other node.
+int hotspotKindOf(const loom::Node& node);
+
 class BXGame : public loom::Layer, public StoreHelpers {
 public:
     // A new engine scene named "game" holding a new layer named "base".
@@ -225,8 +228,6 @@ protected:
 
 private:
     std::map<int, LockState> lockStates_;
-    // Hotspots laid by setBtn/setBtn2 with their kinds, for driverView.
-    std::vector<std::pair<loom::WeakRef<loom::Node>, int>> hotspotKinds_;
     void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
     // The common tail of both pick-ups: the entry saved, the selection cleared, and either
     // the new item's close-up or the plain pick-up sound.
