@@ -27,8 +27,6 @@ constexpr const char* memoFolded = "p_memo1.png";
 constexpr const char* memoOpen = "p_memo2.png";
 }  // namespace pictures
 
-constexpr int pictureButtonTag = 6;
-constexpr int closeButtonTag = 7;
 constexpr float panelSide = 480;
 constexpr float panelBottom = 220;
 constexpr double batteryOnDelay = 1.0;
@@ -63,9 +61,9 @@ void BXGame::showModalPartsView() {
     modalPartsSprite = loom::Sprite::create(strKey(keys::showingParts));
     modalPartsSprite->setPosition(panelSide / 2, panelSide / 2);
 
-    pictureButton->addChild(closeButton, 1, closeButtonTag);
+    pictureButton->addChild(closeButton, 1, close_up_tags::closeButton);
     pictureButton->addChild(modalPartsSprite);
-    shade->addChild(pictureButton, 1, pictureButtonTag);
+    shade->addChild(pictureButton, 1, close_up_tags::pictureButton);
     addChild(shade, z_order::closeUp, std::string(layer_names::closeUp));
 }
 

@@ -82,13 +82,6 @@ loom::Rect elementRect(const Grid& grid, int element) {
             {grid.w, grid.h}};
 }
 
-// The panel again, drawn by its catalogue entry, or by the lock alone where the catalogue
-// has none.
-void redrawPanel(BXGame& game, int lock) {
-    game.makeDetailView(lock);
-    if (!detail::hasContent(lock)) game.makeLockPanel(lock);
-}
-
 void open(BXGame& game, const LockRow& row) {
     if (row.opensFlag) game.setIt(row.opensFlag, 1);
     if (row.event) game.playEvent(row.event);
@@ -119,7 +112,7 @@ void wrongEntry(BXGame& game, const LockRow& row) {
         game.runAction(loom::sequence(loom::delay(redrawSeconds), loom::callback([&game, weakPanel, lock] {
                                           const loom::Ref<loom::Node> shown = weakPanel.lock();
                                           if (!shown || shown != game.currentPicture()) return;
-                                          redrawPanel(game, lock);
+                                          game.showLockPanel(lock);
                                           game.makeText(wrongJp, wrongEn);
                                       })));
         break;
@@ -160,7 +153,7 @@ void slotTapped(BXGame& game, const LockRow& row, const PanelLayout& layout, int
         // A full inventory refuses the part: it stays where it is.
         if (BXData::shared().getPartsArrayCount() > held) {
             game.setIt(slotKey, 0);
-            redrawPanel(game, row.id);
+            game.showLockPanel(row.id);
         }
     }
     if (matchesOpening(game, row)) open(game, row);
@@ -223,6 +216,11 @@ void BXGame::makeLockPanel(int lock) {
     }
     if (row->enterTag)
         setBtn(hotspot_kind::lock, layout->enter.x1, layout->enter.y1, layout->enter.x2, layout->enter.y2, row->enterTag);
+}
+
+void BXGame::showLockPanel(int lock) {
+    makeDetailView(lock);
+    if (!detail::hasContent(lock)) makeLockPanel(lock);
 }
 
 void BXGame::clearLockEntry(int lock) {

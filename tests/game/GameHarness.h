@@ -41,7 +41,7 @@
 class GameHarness : public ::testing::Test {
 protected:
     static constexpr double frame = 1.0 / 60;
-    static constexpr float pictureBottom = 190;
+    static constexpr float pictureBottom = pictureOrigin.y;
 
     void SetUp() override {
         loom::director().reset();

@@ -37,9 +37,9 @@ protected:
     void closeCloseUp() {
         auto shade = layerChild(layer_names::closeUp);
         ASSERT_TRUE(shade);
-        auto pictureButton = shade->childByTag(6);
+        auto pictureButton = shade->childByTag(close_up_tags::pictureButton);
         ASSERT_TRUE(pictureButton);
-        tapNode(*pictureButton->childByTag(7));
+        tapNode(*pictureButton->childByTag(close_up_tags::closeButton));
         wait(0.2);
     }
     // The unnamed overlays of the current picture, in laying order.

@@ -58,7 +58,7 @@ TEST_F(InventoryTest, PickingUpTakesTheItemOutOfTheViewAndShowsItsCloseUp) {
     EXPECT_EQ(iconOf(1), "p_knife.png");
 
     // Coming back after the close-up has closed: the item no longer lies there.
-    tapNode(*layerChild(layer_names::closeUp)->childByTag(6)->childByTag(7));
+    tapNode(*layerChild(layer_names::closeUp)->childByTag(close_up_tags::pictureButton)->childByTag(close_up_tags::closeButton));
     wait(0.25);
     game().makeDetailView(2063);
     EXPECT_FALSE(partShown("_knife"));

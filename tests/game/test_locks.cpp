@@ -43,8 +43,7 @@ protected:
     }
     // The panel, built as its parent view's hotspot builds it.
     void openPanel(int lock) {
-        game().makeDetailView(lock);
-        if (!detail::hasContent(lock)) game().makeLockPanel(lock);
+        game().showLockPanel(lock);
         runFrames(1);
     }
     void tapAll(const std::vector<int>& tags) {

@@ -1,23 +1,22 @@
 #pragma once
 // The game scene: one layer that shows the house and rebuilds itself from the settings
-// store each time it is entered. Its operations are spread over one source file per concern:
+// store each time it is entered. Its operations, by concern, and where each is written:
 //
-//   game/src/GameShell.cpp    set-up, play time, touch gate, message bar, bottom buttons
-//   game/src/Toolkit.cpp      room pictures, overlays, hotspots, labels, effects, sounds
-//   game/src/Navigation.cpp   main views, turning, moving between rooms, the back button
-//   game/content/MainViews.cpp  the main-view tables
+//   scene shell      game/src/GameShell.cpp     set-up, play time, touch gate, message bar, bottom buttons
+//   view toolkit     game/src/Toolkit.cpp       room pictures, overlays, hotspots, labels, effects, sounds
+//   navigation       game/src/Navigation.cpp    main views, turning, moving between rooms, the back button
+//   inventory        game/src/Inventory.cpp     picking up, selecting, using up, the six slots
+//   item close-up    game/src/CloseUp.cpp       one item shown large, its picture rules, descriptions
+//   detail views     game/src/DetailEngine.cpp  makeDetailView and the kind-2000 hotspots
+//   locks            game/src/Locks.cpp         the panels and the kind-2001 hotspots
+//   events           game/src/Events.cpp        the timed scripts
 //
-// Ownership of the blocks below:
-//   * "inventory, close-up and detail views" belongs to the inventory / detail-view developer,
-//     who may edit that block freely (add members and helpers there);
-//   * "events and locks" is defined by the house-content developers; until their files land,
-//     game/src/HouseStubs.cpp holds minimal definitions (delete it when they do).
-// Everything else is the scene core; ask before changing it.
+// What the house is made of is data in game/content/ (main views, detail views, locks,
+// events, items), read through the headers in game/src/.
 #include <array>
 #include <map>
-#include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/DriverView.h"
@@ -58,8 +57,13 @@ enum BottomButtonTag : int {
     gearTag = 5,
 };
 
-// Inventory indices mean "no slot" with this value.
-inline constexpr int noSlot = 8;
+// Tags inside the item close-up: its picture button on the shade, and the close button on
+// the picture button.
+namespace close_up_tags {
+inline constexpr int pictureButton = 6;
+inline constexpr int closeButton = 7;
+}  // namespace close_up_tags
+
 inline constexpr int inventorySlotCount = 6;
 // The pick-up mode that opens the new item's close-up (the only one any caller passes).
 inline constexpr int pickupOpensCloseUp = 2002;
@@ -86,6 +90,7 @@ int hotspotKindOf(const loom::Node& node);
 
 class BXGame : public loom::Layer, public StoreHelpers {
 public:
+    // ---- creation ----------------------------------------------------------------------
     // A new engine scene named "game" holding a new layer named "base".
     static loom::Ref<loom::Scene> createScene();
     // A new layer with its members set and its screen built; nullptr when init fails.
@@ -95,7 +100,7 @@ public:
     // ---- scene shell -------------------------------------------------------------------
     void setupScreen();
     void update(float dt) override;
-    // Shows jpText when the device language is Japanese, else enText; "" "" clears the bar.
+    // Shows the text of the device language; "" "" clears the bar.
     void makeText(const char* jpText, const char* enText);
     void makeText(const text::Pair& message);
     void MakeTextCommon();
@@ -141,7 +146,64 @@ public:
     void moveRoom(int room, int dir);
     void btnTouched(loom::Node& sender, loom::TouchPhase phase);
 
-    // What the script driver reports of the scene.
+    // ---- inventory ---------------------------------------------------------------------
+    void getPartsRoutine(const std::string& key, int tag, int pickupMode);
+    void getPartsRoutine(const std::string& key);
+    void deleteSelectPartsRoutine();
+    // No item selected: the saved selection emptied and the index noSlot.
+    void clearSelection();
+    void partsIconTouched(loom::Node& sender);
+    void updatePartsFrameWhite();
+    void updatePartsFrame(int h);
+    void updatePartsIcons();
+    void updateFrameAndIcon(int index);
+
+    // ---- item close-up -----------------------------------------------------------------
+    void showModalPartsView();
+    void deleteModalPartsView();
+    void modalPartsTouched(loom::Node& sender, loom::TouchPhase phase);
+    void modalCloseTouched(loom::Node& sender, loom::TouchPhase phase);
+    void updateModalView(const std::string& picture);
+    void combineRoutine(const std::string& picture);
+    void MakeItemText(const std::string& key);
+    // The close-up of the item just put into slot `slot`, with its slot highlighted.
+    void showNewItem(int slot);
+    // The picture the open close-up shows; nothing while none is open.
+    std::optional<std::string> closeUpPicture() const;
+
+    // ---- detail views ------------------------------------------------------------------
+    void makeDetailView(int id);
+    void btnEachTouched(loom::Node& sender);
+
+    // ---- locks -------------------------------------------------------------------------
+    void btnPassTouched(loom::Node& sender);
+    // Lays the panel of lock `lock` (its id is that of its detail view): base picture, one
+    // overlay or label per element showing its state, the element hotspots and the enter
+    // hotspot. The catalogue entry of each panel view calls it after makeDetailView's common
+    // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
+    // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
+    // lock do nothing.
+    void makeLockPanel(int lock);
+    // The panel view of `lock` again: its catalogue entry, or the lock's own panel where the
+    // catalogue has none.
+    void showLockPanel(int lock);
+    // Empties the entry of a sequence lock (2058, 2073, 2090, 2159, 2172, 2194, 2208); the
+    // views that start a fresh entry call it. Other ids do nothing.
+    void clearLockEntry(int lock);
+    // clearLockEntry of the picture-frame lock / the right-drawer lock.
+    void clearPictureFrameEntry();
+    void clearDrawerREntry();
+    // Gives the twelve dials of the right door their start configuration.
+    void setDoorRDialsStart();
+    // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player
+    // changes it (the right door's dials get their start configuration at every set-up).
+    LockState& lockState(int lock) { return lockStates_[lock]; }
+
+    // ---- events ------------------------------------------------------------------------
+    // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
+    void playEvent(int id);
+
+    // ---- what the script driver reports ------------------------------------------------
     DriverView driverView() const;
 
     // ---- state of the scene ------------------------------------------------------------
@@ -150,33 +212,6 @@ public:
     int viewKind = 0;  // 0: main view, 2: detail view
     loom::Ref<loom::ImageButton> leftButton, rightButton, backButton;
     loom::Ref<loom::Label> messageLabel;
-
-    // ==== inventory, close-up and detail views =========================================
-    // (owned by the inventory / detail-view developer)
-    void getPartsRoutine(const std::string& key, int tag, int pickupMode);
-    void getPartsRoutine(const std::string& key);
-    void deleteSelectPartsRoutine();
-    // No item selected: the saved selection emptied and the index "no slot".
-    void clearSelection();
-    // The close-up of the item just put into slot `slot`, with its slot highlighted.
-    void showNewItem(int slot);
-    void partsIconTouched(loom::Node& sender);
-    void updatePartsFrameWhite();
-    void updatePartsFrame(int h);
-    void updatePartsIcons();
-    void updateFrameAndIcon(int index);
-
-    void showModalPartsView();
-    void deleteModalPartsView();
-    void modalPartsTouched(loom::Node& sender, loom::TouchPhase phase);
-    void modalCloseTouched(loom::Node& sender, loom::TouchPhase phase);
-    void updateModalView(const std::string& picture);
-    void combineRoutine(const std::string& picture);
-    void MakeItemText(const std::string& key);
-
-    void makeDetailView(int id);
-    void btnEachTouched(loom::Node& sender);
-
     // Built by setupScreen: slot i has tag i and calls partsIconTouched.
     std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots;
     loom::Ref<loom::Menu> partsMenu;
@@ -184,54 +219,21 @@ public:
     int showingPartsIndex = noSlot;
     // The picture inside the open close-up.
     loom::Ref<loom::Sprite> modalPartsSprite;
-    // The picture the open close-up shows; nothing while none is open.
-    std::optional<std::string> closeUpPicture() const;
-
-private:
-    // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
-    int closeUpsClosed_ = 0;
-
-public:
-    // ==== end of inventory, close-up and detail views ==================================
-
-    // ==== events and locks =============================================================
-    // (defined by the house-content developers)
-    // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
-    void playEvent(int id);
-    void btnPassTouched(loom::Node& sender);
-    // Clear the sequence entry of the picture-frame lock / the right-drawer lock.
-    void clearPictureFrameEntry();
-    void clearDrawerREntry();
-    // Gives the twelve dials of the right door their start configuration.
-    void setDoorRDialsStart();
-    // Lays the panel of lock `lock` (its id is that of its detail view): base picture, one
-    // overlay or label per element showing its state, the element hotspots and the enter
-    // hotspot. The catalogue entry of each panel view calls it after makeDetailView's common
-    // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
-    // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
-    // lock do nothing.
-    void makeLockPanel(int lock);
-    // Empties the entry of a sequence lock (2058, 2073, 2090, 2159, 2172, 2194, 2208); the
-    // views that start a fresh entry call it. Other ids do nothing.
-    void clearLockEntry(int lock);
-
     // Every id given to playEvent, in order (read by the driver and the tests).
     std::vector<int> raisedEvents;
-
-    // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player
-    // changes it (the right door's dials get their start configuration at every set-up).
-    LockState& lockState(int lock) { return lockStates_[lock]; }
-    // ==== end of events and locks ======================================================
 
 protected:
     BXGame();
 
 private:
+    // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
+    int closeUpsClosed_ = 0;
     std::map<int, LockState> lockStates_;
-    void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
+
     // The common tail of both pick-ups: the entry saved, the selection cleared, and either
     // the new item's close-up or the plain pick-up sound.
     void addToInventory(const std::string& key, bool opensCloseUp);
+    void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
     void flashPressed(const std::string& pictureFile, const std::string& nodeName);
     // A room picture named after its file, lower-left corner at (x, 190), made "newRoom"
     // (the one before becomes "pastRoom"); returns the previous picture, if still there.

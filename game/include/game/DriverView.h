@@ -29,6 +29,9 @@ inline constexpr std::array<Reported, 4> all{{
 }};
 }
 
+// Inventory indices mean "no slot" with this value.
+inline constexpr int noSlot = 8;
+
 struct DriverHotspot {
     int tag = 0;
     int kind = 0;          // 2000 or 2001
@@ -45,7 +48,7 @@ struct DriverView {
     std::string message;   // the message bar
     bool leftVisible = false, backVisible = false, rightVisible = false;
     std::vector<std::string> inventory;
-    int selected = 8, showing = 8;
+    int selected = noSlot, showing = noSlot;
     std::optional<std::string> closeup;      // picture shown in the item close-up
     std::vector<DriverHotspot> hotspots;     // laying order: the last lies on top
     std::vector<DriverLabel> labels;
