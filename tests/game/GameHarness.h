@@ -23,9 +23,7 @@
 #include <string_view>
 #include <vector>
 
-// The temporary folder the other areas' tests use too (by path: the screens tests include
-// this harness without the shared folder's target).
-#include "../common/TempFolder.h"
+#include "TempFolder.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/DriverView.h"

@@ -3,7 +3,7 @@
 #include "GameHarness.h"
 #include "TestLists.h"
 // The catalogue's own header, for its self-check; it is internal to the game library.
-#include "../../game/src/DetailCatalogue.h"
+#include "DetailCatalogue.h"
 
 
 namespace {

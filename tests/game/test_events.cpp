@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../game/src/EventTimelines.h"
+#include "EventTimelines.h"
 #include "GameHarness.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "../../game/src/DetailCatalogue.h"
-#include "../../game/src/Items.h"
+#include "DetailCatalogue.h"
+#include "Items.h"
 #include "GameHarness.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "../../game/src/LockRows.h"
+#include "LockRows.h"
 #include "RoomTestHelpers.h"
 #include "SpotRects.h"
 
