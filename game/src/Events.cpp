@@ -71,16 +71,6 @@ loom::Ref<loom::Sprite> addToPicture(BXGame& game, const std::string& file, floa
     return sprite;
 }
 
-loom::Ref<loom::Scene> endingScene() {
-    if (const auto& factory = sceneLinks().ending) {
-        if (loom::Ref<loom::Scene> scene = factory()) return scene;
-    }
-    // Until the ending screen is linked in, an empty scene under its name.
-    loom::Ref<loom::Scene> standIn = loom::Scene::create();
-    standIn->setName(std::string(scene_names::end));
-    return standIn;
-}
-
 // Lamp n of the box (1..4) for one press of the side panel's answer; none for a press the
 // answer does not have.
 void lightBoxLamp(BXGame& game, int press) {
@@ -112,7 +102,9 @@ void runScripted(BXGame& game, Scripted which) {
         if (game.Yes(keys::k13dish2Set)) game.setIt(keys::k13dish2Wash, 1);
         break;
     case Scripted::leaveForEnding:
-        loom::director().replaceSceneWithFade(endingScene(), endingFadeSeconds, loom::colors::white);
+        if (const auto& makeEnding = sceneLinks().ending)
+            if (loom::Ref<loom::Scene> ending = makeEnding())
+                loom::director().replaceSceneWithFade(ending, endingFadeSeconds, loom::colors::white);
         break;
     }
 }

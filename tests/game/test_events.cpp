@@ -294,8 +294,6 @@ protected:
     }
 };
 
-TEST_F(EscapeTest, WithoutALinkedEndingAStandInNamedEndIsReached) { expectEscapeInto("end"); }
-
 TEST_F(EscapeTest, TheLinkedEndingSceneIsTheOneReached) {
     sceneLinks().ending = [] {
         auto scene = loom::Scene::create();
