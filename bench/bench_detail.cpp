@@ -84,7 +84,8 @@ void slowestDetailView(benchmark::State& state) {
     for (int id = firstDetailId; id <= lastDetailId; ++id) {
         std::vector<double>& samples = seconds[id - firstDetailId];
         if (samples.empty()) continue;
-        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+        std::nth_element(samples.begin(), middle, samples.end());
         if (samples[samples.size() / 2] > slowestMedian) {
             slowestMedian = samples[samples.size() / 2];
             slowestId = id;

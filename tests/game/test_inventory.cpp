@@ -18,6 +18,7 @@ protected:
     std::string iconOf(int slot) { return slotChild(slot, 200); }
     std::vector<std::string> frames() {
         std::vector<std::string> all;
+        all.reserve(inventorySlotCount);
         for (int slot = 0; slot < inventorySlotCount; ++slot) all.push_back(frameOf(slot));
         return all;
     }

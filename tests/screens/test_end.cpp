@@ -240,10 +240,7 @@ TEST_F(Ending, EveryStateWrittenOutNodeByNode) {
                " anchor (0.5, 0.5) z 2 tag " + std::to_string(tag);
     };
     EXPECT_EQ(describeChildren(screenLayer()), always);
-    std::vector<std::string> icons;
-    for (int i = 0; i < storeIconCount; ++i)
-        icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" + std::to_string(88 * i) +
-                        ", 0) anchor (0, 0) z 0 tag " + std::to_string(2 + i));
+    const std::vector<std::string> icons = screen_layout::storeIconLines(storeIconCount, 88, 2);
     EXPECT_EQ(describeChildren(screenLayer()->children()[2]), icons);
 
     wait(allShownSeconds);

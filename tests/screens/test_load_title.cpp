@@ -202,10 +202,7 @@ TEST_F(LoadTitle, TheLoadingAndTitleScreensInBothLanguagesOnTallAndShortScreens)
         EXPECT_EQ(describeChildren(screenLayer()), titleLines);
         EXPECT_EQ(describeChildren(loom::director().runningScene()).size(), 1u);
 
-        std::vector<std::string> icons;
-        for (int i = 0; i < storeIconCount; ++i)
-            icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" +
-                            std::to_string(88 * i) + ", 0) anchor (0, 0) z 0 tag " + std::to_string(3 + i));
+        const std::vector<std::string> icons = screen_layout::storeIconLines(storeIconCount, 88, 3);
         const auto& children = screenLayer()->children();
         const auto menu = std::find_if(children.begin(), children.end(), [](const auto& child) { return child->kind() == "menu"; });
         ASSERT_NE(menu, children.end());

@@ -96,10 +96,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
                                                "menu at (16, 180) anchor (0, 0) z 1",
                                                "button sns1.png at (320, 350) anchor (0.5, 0.5) z 2 tag 7",
                                            }));
-        std::vector<std::string> icons;
-        for (int i = 0; i < storeIconCount; ++i)
-            icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" + std::to_string(88 * i) +
-                            ", 0) anchor (0, 0) z 0 tag " + std::to_string(10 + i));
+        const std::vector<std::string> icons = screen_layout::storeIconLines(storeIconCount, 88, 10);
         ASSERT_EQ(cover->children().size(), 6u);
         EXPECT_EQ(describeChildren(cover->children()[4]), icons);
     }
