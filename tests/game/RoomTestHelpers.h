@@ -77,6 +77,23 @@ protected:
         }
     }
 
+    // A lock panel reached by the path: its picture, and nothing but lock inputs on it.
+    struct PanelCase {
+        int room, dir;
+        Flags flags;
+        Ints path;
+        const char* picture;
+    };
+    void expectPanelOpens(const PanelCase& c) {
+        SCOPED_TRACE(c.picture);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
+        ASSERT_FALSE(view().hotspots.empty());
+        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
+    }
+
     // An item lying under the hotspot tag at the end of the path.
     struct LyingItemCase {
         const char* key;
@@ -85,6 +102,15 @@ protected:
         Flags flags;
         Ints path;
     };
+    // The item lies at the end of its path, with its hotspot, until it is picked up.
+    void expectItemLiesUntilPickedUp(const LyingItemCase& c) {
+        SCOPED_TRACE(c.key);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        ASSERT_TRUE(contains(view().parts, c.key));
+        ASSERT_TRUE(contains(hotspotTags(), c.tag));
+        expectPickingUpEmptiesThePlace(c);
+    }
     // With the item seen lying there: picking it up takes it into the inventory and its
     // close-up, and the place stays empty in a later game.
     void expectPickingUpEmptiesThePlace(const LyingItemCase& c) {

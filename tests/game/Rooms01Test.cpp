@@ -47,31 +47,18 @@ TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
 }
 
 TEST_F(Rooms01, LockPanelsOpenFromTheirViews) {
-    struct Case {
-        int room, dir;
-        Ints path;
-        const char* picture;
+    const PanelCase cases[] = {
+        {0, 0, {}, {2029}, "d00lightBtn.jpg"},
+        {0, 3, {}, {2054, 2044}, "d01doorBtn.jpg"},
+        {0, 3, {}, {2058}, "d01picture.jpg"},
+        {1, 0, {}, {2064, 2065}, "d10drawerL_Btn.jpg"},
+        {1, 0, {}, {2072, 2073}, "d10drawerR_Btn.jpg"},
+        {1, 3, {}, {2088, 2090}, "d13doorL_btn.jpg"},
+        {1, 3, {}, {2097, 2098}, "d13range.jpg"},
+        {1, 3, {}, {2123, 2124}, "d13doorR_L_btn.jpg"},
+        {1, 3, {}, {2123, 2132}, "d13doorR_R_btn.jpg"},
     };
-    const Case cases[] = {
-        {0, 0, {2029}, "d00lightBtn.jpg"},
-        {0, 3, {2054, 2044}, "d01doorBtn.jpg"},
-        {0, 3, {2058}, "d01picture.jpg"},
-        {1, 0, {2064, 2065}, "d10drawerL_Btn.jpg"},
-        {1, 0, {2072, 2073}, "d10drawerR_Btn.jpg"},
-        {1, 3, {2088, 2090}, "d13doorL_btn.jpg"},
-        {1, 3, {2097, 2098}, "d13range.jpg"},
-        {1, 3, {2123, 2124}, "d13doorR_L_btn.jpg"},
-        {1, 3, {2123, 2132}, "d13doorR_R_btn.jpg"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.picture);
-        enterAt(c.room, c.dir);
-        walk(c.path);
-        EXPECT_EQ(view().picture, c.picture);
-        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
-        ASSERT_FALSE(view().hotspots.empty());
-        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
-    }
+    for (const PanelCase& c : cases) expectPanelOpens(c);
 }
 
 TEST_F(Rooms01, TheCookerPanelNamesTheCooker) {
@@ -125,14 +112,7 @@ TEST_F(Rooms01, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
         {keys::itemPot, 2019, 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}},
         {keys::itemDish1, 2003, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}},
     };
-    for (const LyingItemCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_TRUE(contains(view().parts, c.key));
-        ASSERT_TRUE(contains(hotspotTags(), c.tag));
-        expectPickingUpEmptiesThePlace(c);
-    }
+    for (const LyingItemCase& c : cases) expectItemLiesUntilPickedUp(c);
 }
 
 TEST_F(Rooms01, TheSinkStaysDryUntilTheValveIsOpen) {

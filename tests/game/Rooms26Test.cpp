@@ -96,13 +96,7 @@ TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
 }
 
 TEST_F(Rooms26, LockPanelsOpenFromTheirViews) {
-    struct Case {
-        int room, dir;
-        Flags flags;
-        Ints path;
-        const char* picture;
-    };
-    const Case cases[] = {
+    const PanelCase cases[] = {
         {3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2150, 2151}, "d31btnL.jpg"},
         {3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2150, 2159}, "d31btnR.jpg"},
         {3, 2, {{keys::k32PartsCorrect, 1}}, {2171, 2172}, "d32doorBtn1.jpg"},
@@ -114,15 +108,7 @@ TEST_F(Rooms26, LockPanelsOpenFromTheirViews) {
         {6, 3, {}, {2215, 2245, 2246}, "d61doorR_btn.jpg"},
         {6, 3, {}, {2215, 2245, 2262}, "d61doorRD_btn.jpg"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.picture);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        EXPECT_EQ(view().picture, c.picture);
-        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
-        ASSERT_FALSE(view().hotspots.empty());
-        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
-    }
+    for (const PanelCase& c : cases) expectPanelOpens(c);
 }
 
 TEST_F(Rooms26, TheKeypadIsDeadUntilThePartsSitRight) {
@@ -146,14 +132,7 @@ TEST_F(Rooms26, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
         {keys::itemDish2, 2004, 6, 3, {{keys::k61RDUnlock, 1}}, {2215, 2245, 2271}},
         {keys::itemParts2, 2016, 6, 3, {}, {2273, 2274}},
     };
-    for (const LyingItemCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_TRUE(contains(view().parts, c.key));
-        ASSERT_TRUE(contains(hotspotTags(), c.tag));
-        expectPickingUpEmptiesThePlace(c);
-    }
+    for (const LyingItemCase& c : cases) expectItemLiesUntilPickedUp(c);
 }
 
 // Each place takes one item; anything else leaves the inventory and the flag alone.
