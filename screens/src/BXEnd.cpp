@@ -40,17 +40,12 @@ constexpr EndTexts endTexts{
     .watchAd = {.jp = "動画広告を観る", .en = "Watch Ad movie"},
 };
 
-struct SetButtonLayout {
-    int tag;
-    const char* picture;
-    text::Pair caption;
-};
-constexpr SetButtonLayout setButtonLayouts[endSetButtonCount] = {
+constexpr screens::CaptionedCells setButtonLayouts{{
     {.tag = end_tags::home, .picture = "s_home.png", .caption = {.jp = "ホーム", .en = "Home"}},
     {.tag = end_tags::playOther, .picture = "s_play_sq.png", .caption = {.jp = "他をプレイ", .en = "Play other"}},
     {.tag = end_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
     {.tag = end_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
-};
+}};
 
 // The text lines of the reveal, one beat apart; the line between the thank-you and the
 // first result line stays empty.
@@ -115,7 +110,7 @@ bool BXEnd::init() {
     yesReview = text::choose(endTexts.yesReview);
     noReview = text::choose(endTexts.noReview);
     watchAd = text::choose(endTexts.watchAd);
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = text::choose(setButtonLayouts[i].caption);
+    captions = screens::captionsOf(setButtonLayouts);
 
     if (isTallScreen(screen)) {
         auto adPicture = makeAdPicture(screen);
@@ -233,11 +228,8 @@ void BXEnd::DeleteAskReviewAndShowSet() {
     for (int tag : {end_tags::reviewQuestion, end_tags::reviewYes, end_tags::reviewNo}) removeChildByTag(tag);
 
     const loom::Size screen = loom::director().visibleSize();
-    std::array<screens::CaptionedCell, endSetButtonCount> cells;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        cells[i] = {.tag = setButtonLayouts[i].tag, .picture = setButtonLayouts[i].picture, .caption = captions[i]};
-    const auto laid = screens::layCaptionedGrid(
-        *this, cells, setGridLook, [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+    const auto laid = screens::layCaptionedGrid(*this, setButtonLayouts, captions, setGridLook,
+                                                [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
     for (std::size_t i = 0; i < laid.size(); ++i) {
         for (loom::Node* node : {static_cast<loom::Node*>(laid[i].button.get()), static_cast<loom::Node*>(laid[i].caption.get()),
                                  static_cast<loom::Node*>(laid[i].picture.get())})

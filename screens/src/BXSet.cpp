@@ -17,18 +17,12 @@
 
 namespace {
 
-struct MenuButtonLayout {
-    int tag;
-    const char* picture;
-    text::Pair caption;
-};
-
-constexpr MenuButtonLayout menuButtonLayouts[setMenuButtonCount] = {
+constexpr screens::CaptionedCells menuButtonLayouts{{
     {.tag = set_tags::hint, .picture = "lamp02.png", .caption = {.jp = "ヒント", .en = "Hint"}},
     {.tag = set_tags::howToPlay, .picture = "howTo02.png", .caption = {.jp = "遊び方", .en = "How to Play"}},
     {.tag = set_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
     {.tag = set_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
-};
+}};
 
 constexpr text::Pair menuTitle{.jp = "設定", .en = "Set"};
 
@@ -58,7 +52,7 @@ bool BXSet::init() {
 
     BXData::shared().CalculatePlayTime();
 
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = text::choose(menuButtonLayouts[i].caption);
+    captions = screens::captionsOf(menuButtonLayouts);
     tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
 
     const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
@@ -69,10 +63,7 @@ bool BXSet::init() {
 
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
-    std::array<screens::CaptionedCell, setMenuButtonCount> cells;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        cells[i] = {.tag = menuButtonLayouts[i].tag, .picture = menuButtonLayouts[i].picture, .caption = captions[i]};
-    const auto laid = screens::layCaptionedGrid(*this, cells, menuGridLook, handler);
+    const auto laid = screens::layCaptionedGrid(*this, menuButtonLayouts, captions, menuGridLook, handler);
     for (std::size_t i = 0; i < laid.size(); ++i) {
         menuButtons[i] = laid[i].button;
         menuLabels[i] = laid[i].caption;

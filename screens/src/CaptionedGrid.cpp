@@ -14,9 +14,14 @@ constexpr loom::Vec2 shadowOffset{1, -1};
 
 }  // namespace
 
-std::array<CaptionedButton, captionedGridCells> layCaptionedGrid(loom::Node& parent,
-                                                                 const std::array<CaptionedCell, captionedGridCells>& cells,
-                                                                 const CaptionedGridLook& look,
+Captions captionsOf(const CaptionedCells& cells) {
+    Captions captions;
+    for (std::size_t i = 0; i < cells.size(); ++i) captions[i] = text::choose(cells[i].caption);
+    return captions;
+}
+
+std::array<CaptionedButton, captionedGridCells> layCaptionedGrid(loom::Node& parent, const CaptionedCells& cells,
+                                                                 const Captions& captions, const CaptionedGridLook& look,
                                                                  const loom::ImageButton::Handler& handler) {
     const int column = static_cast<int>(loom::director().visibleSize().width / 5);
     std::array<CaptionedButton, captionedGridCells> laid;
@@ -27,7 +32,7 @@ std::array<CaptionedButton, captionedGridCells> layCaptionedGrid(loom::Node& par
         button->setContentSize(buttonSize);
         button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
                             look.topRowY - look.rowStep * static_cast<float>(r));
-        auto caption = loom::Label::createWithSystemFont(cells[i].caption, "Arial", 30);
+        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
         caption->setPosition(captionPosition);
         if (look.shadowedCaptions) {
             caption->setColor(loom::colors::white);

@@ -8,6 +8,7 @@
 #include "loom/Button.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
+#include "state/Text.h"
 
 namespace screens {
 
@@ -23,8 +24,13 @@ struct CaptionedGridLook {
 struct CaptionedCell {
     int tag = 0;
     const char* picture = nullptr;
-    std::string caption;
+    text::Pair caption;
 };
+using CaptionedCells = std::array<CaptionedCell, captionedGridCells>;
+using Captions = std::array<std::string, captionedGridCells>;
+
+// The cells' captions in the device language, in cell order.
+Captions captionsOf(const CaptionedCells& cells);
 
 struct CaptionedButton {
     loom::Ref<loom::ImageButton> button;
@@ -32,11 +38,10 @@ struct CaptionedButton {
     loom::Ref<loom::Sprite> picture;
 };
 
-// Lays the cells in reading order onto parent (z-order 2, each button tagged with its cell's
-// tag and handled by handler) and returns what it made, in the same order.
-std::array<CaptionedButton, captionedGridCells> layCaptionedGrid(loom::Node& parent,
-                                                                 const std::array<CaptionedCell, captionedGridCells>& cells,
-                                                                 const CaptionedGridLook& look,
+// Lays the cells in reading order onto parent with these captions (z-order 2, each button
+// tagged with its cell's tag and handled by handler) and returns what it made, in order.
+std::array<CaptionedButton, captionedGridCells> layCaptionedGrid(loom::Node& parent, const CaptionedCells& cells,
+                                                                 const Captions& captions, const CaptionedGridLook& look,
                                                                  const loom::ImageButton::Handler& handler);
 
 }  // namespace screens
