@@ -228,15 +228,12 @@ void BXEnd::DeleteAskReviewAndShowSet() {
     for (int tag : {end_tags::reviewQuestion, end_tags::reviewYes, end_tags::reviewNo}) removeChildByTag(tag);
 
     const loom::Size screen = loom::director().visibleSize();
-    const auto laid = screens::layCaptionedGrid(*this, setButtonLayouts, captions, setGridLook,
-                                                [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
-    for (std::size_t i = 0; i < laid.size(); ++i) {
-        for (loom::Node* node : {static_cast<loom::Node*>(laid[i].button.get()), static_cast<loom::Node*>(laid[i].caption.get()),
-                                 static_cast<loom::Node*>(laid[i].picture.get())})
-            fadeInFromClear(*node);
-        setButtons[i] = laid[i].button;
-        setCaptions[i] = laid[i].caption;
-        setPictures[i] = laid[i].picture;
+    setButtons = screens::layCaptionedGrid(*this, setButtonLayouts, captions, setGridLook,
+                                           [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+    for (const screens::CaptionedButton& laid : setButtons) {
+        fadeInFromClear(*laid.button);
+        fadeInFromClear(*laid.caption);
+        fadeInFromClear(*laid.picture);
     }
     createButton(watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
 }

@@ -63,12 +63,7 @@ bool BXSet::init() {
 
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
-    const auto laid = screens::layCaptionedGrid(*this, menuButtonLayouts, captions, menuGridLook, handler);
-    for (std::size_t i = 0; i < laid.size(); ++i) {
-        menuButtons[i] = laid[i].button;
-        menuLabels[i] = laid[i].caption;
-        menuPictures[i] = laid[i].picture;
-    }
+    menuButtons = screens::layCaptionedGrid(*this, menuButtonLayouts, captions, menuGridLook, handler);
 
     struct CornerButton {
         const char* picture;

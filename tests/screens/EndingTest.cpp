@@ -205,8 +205,8 @@ TEST_F(Ending, EveryTextInBothLanguages) {
         tap(no);
         for (std::size_t i = 0; i < c.captions.size(); ++i) {
             auto layer = std::dynamic_pointer_cast<BXEnd>(screenLayer());
-            ASSERT_TRUE(layer && layer->setCaptions[i]);
-            EXPECT_EQ(layer->setCaptions[i]->text(), c.captions[i]);
+            ASSERT_TRUE(layer && layer->setButtons[i].caption);
+            EXPECT_EQ(layer->setButtons[i].caption->text(), c.captions[i]);
         }
         EXPECT_EQ(buttonTitle(end_tags::watchAd), c.watchAd);
     }

@@ -9,6 +9,7 @@
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
+#include "screens/CaptionedGrid.h"
 #include "state/Globals.h"  // the texts it writes: chDetail0..3, tweetTextCleared, the review request
 #include "state/StoreHelpers.h"
 
@@ -57,11 +58,10 @@ public:
     loom::Ref<loom::Sprite> background;
     // The background picture's unscaled size; the review question sits at half its height.
     loom::Size backgroundSize{};
-    std::array<loom::Ref<loom::ImageButton>, endSetButtonCount> setButtons;
-    std::array<loom::Ref<loom::Label>, endSetButtonCount> setCaptions;
-    std::array<loom::Ref<loom::Sprite>, endSetButtonCount> setPictures;
+    // Home, Play other, Review, Reset: each button with its caption and picture.
+    std::array<screens::CaptionedButton, endSetButtonCount> setButtons;
     // The captions of the device language, in button order.
-    std::array<std::string, endSetButtonCount> captions;
+    screens::Captions captions;
 
 protected:
     BXEnd() = default;

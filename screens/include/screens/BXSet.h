@@ -8,6 +8,7 @@
 #include "loom/Button.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
+#include "screens/CaptionedGrid.h"
 #include "screens/ModalLayer.h"
 #include "loom/Sprite.h"
 #include "state/StoreHelpers.h"
@@ -35,11 +36,10 @@ public:
     // Every button of the menu; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
-    std::array<loom::Ref<loom::ImageButton>, setMenuButtonCount> menuButtons;
-    std::array<loom::Ref<loom::Label>, setMenuButtonCount> menuLabels;
-    std::array<loom::Ref<loom::Sprite>, setMenuButtonCount> menuPictures;
+    // Hint, How to Play, Review, Reset: each button with its caption and picture.
+    std::array<screens::CaptionedButton, setMenuButtonCount> menuButtons;
     // The captions of the device language, in button order.
-    std::array<std::string, setMenuButtonCount> captions;
+    screens::Captions captions;
 
 protected:
     BXSet() = default;
