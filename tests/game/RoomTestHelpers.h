@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "SpotRects.h"
 #include "TestLists.h"
 #include "loom/Sprite.h"
 
@@ -75,6 +76,22 @@ protected:
         if (c.sound) {
             EXPECT_TRUE(played(takeSounds(), c.sound));
         }
+    }
+
+    // The view the path leads to lays its hotspots over these rectangles, in laying order.
+    struct RectCase {
+        int id;  // the view the taps lead to
+        int room, dir;
+        Flags flags;
+        Ints path;
+        std::vector<SpotRect> spots;
+    };
+    void expectHotspotRects(const RectCase& c) {
+        SCOPED_TRACE(c.id);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        ASSERT_EQ(intKey(keys::lastTag), c.id);
+        EXPECT_EQ(spotRects(view()), c.spots);
     }
 
     // A lock panel reached by the path: its picture, and nothing but lock inputs on it.

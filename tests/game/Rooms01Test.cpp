@@ -413,15 +413,8 @@ TEST_F(Rooms01, TheMarkBehindThePlatesShowsOnceTheDishIsTaken) {
 
 // Every rectangle of every view with hotspots, lying items included, in laying order.
 TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
-    struct Case {
-        int id;  // the view the taps lead to
-        int room, dir;
-        Flags flags;
-        Ints path;
-        std::vector<SpotRect> spots;
-    };
     constexpr float w = 640;  // the whole picture
-    const Case cases[] = {
+    const RectCase cases[] = {
         // room 0
         {2042, 0, 0, {}, {2042}, {{2041, 0, 0, 300, 250}, {2043, 250, 200, 470, 400}, {2025, 450, 370, 640, 550}}},
         {2025, 0, 0, {}, {2042, 2025}, {{2026, 0, 0, w, w}}},
@@ -458,13 +451,7 @@ TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {2139, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139},
          {{2124, 0, 0, 300, 640}, {2141, 300, 0, 640, 640}, {2003, 300, 0, 640, 640}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_EQ(intKey(keys::lastTag), c.id);
-        EXPECT_EQ(spotRects(view()), c.spots);
-    }
+    for (const RectCase& c : cases) expectHotspotRects(c);
 }
 
 // No spot leads to the switch once the stove burns; the view itself still shows it on.

@@ -418,16 +418,9 @@ TEST_F(Rooms26, TheAtticWindowDriftsItsCloudsAtEveryOpening) {
 
 // Every rectangle of every view with hotspots, lying items included, in laying order.
 TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
-    struct Case {
-        int id;  // the view the taps lead to
-        int room, dir;
-        Flags flags;
-        Ints path;
-        std::vector<SpotRect> spots;
-    };
     constexpr float w = 640;  // the whole picture
     const Flags chainOff{{keys::k31ChainUnlock, 1}};
-    const Case cases[] = {
+    const RectCase cases[] = {
         // room 3
         {2144, 3, 1, {}, {2144}, {{2145, 0, 0, w, w}}},
         {2148, 3, 1, chainOff, {2148}, {{2149, 250, 400, 520, 640}, {2150, 0, 0, 500, 350}, {2165, 500, 250, 640, 450}}},
@@ -466,13 +459,7 @@ TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {2273, 6, 3, {}, {2273}, {{2275, 0, 300, 230, 640}, {2274, 230, 0, 640, 640}}},
         {2274, 6, 3, {}, {2273, 2274}, {{2275, 0, 300, 230, 640}, {2016, 230, 150, 600, 300}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_EQ(intKey(keys::lastTag), c.id);
-        EXPECT_EQ(spotRects(view()), c.spots);
-    }
+    for (const RectCase& c : cases) expectHotspotRects(c);
 }
 
 }  // namespace
