@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int frameTagBase = 100;
-constexpr int iconTagBase = 200;
 constexpr int frameZOrder = 1009;
 constexpr int iconZOrder = 1010;
 constexpr loom::Vec2 slotCentre{45, 45};
@@ -124,17 +122,17 @@ void BXGame::updatePartsFrame(int h) {
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
         const loom::Ref<loom::MenuItemImage>& item = partsSlots[slot];
         if (!item) continue;
-        item->removeChildByTag(frameTagBase + slot);
+        item->removeChildByTag(slot_tags::firstFrame + slot);
         const char* picture = slot == h ? highlightFrame : slot < count ? filledFrame : emptyFrame;
         loom::Ref<loom::Sprite> frame = loom::Sprite::create(picture);
         frame->setPosition(slotCentre);
-        item->addChild(std::move(frame), frameZOrder, frameTagBase + slot);
+        item->addChild(std::move(frame), frameZOrder, slot_tags::firstFrame + slot);
     }
 }
 
 void BXGame::updatePartsIcons() {
     for (int slot = 0; slot < inventorySlotCount; ++slot)
-        if (partsSlots[slot]) partsSlots[slot]->removeChildByTag(iconTagBase + slot);
+        if (partsSlots[slot]) partsSlots[slot]->removeChildByTag(slot_tags::firstIcon + slot);
     // A store holding more entries than slots (edited by hand, or from an older build) must
     // not reach past the bar; the extra entries are simply not drawn.
     const std::vector<std::string> parts = inventory();
@@ -144,7 +142,7 @@ void BXGame::updatePartsIcons() {
         loom::Ref<loom::Sprite> icon = loom::Sprite::create(parts[slot]);
         icon->setPosition(slotCentre);
         icon->setScale(iconScale);
-        partsSlots[slot]->addChild(std::move(icon), iconZOrder, iconTagBase + slot);
+        partsSlots[slot]->addChild(std::move(icon), iconZOrder, slot_tags::firstIcon + slot);
     }
 }
 

@@ -14,8 +14,8 @@ protected:
         auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(tagBase + slot));
         return sprite ? sprite->pictureName() : "";
     }
-    std::string frameOf(int slot) { return slotChild(slot, 100); }
-    std::string iconOf(int slot) { return slotChild(slot, 200); }
+    std::string frameOf(int slot) { return slotChild(slot, slot_tags::firstFrame); }
+    std::string iconOf(int slot) { return slotChild(slot, slot_tags::firstIcon); }
     std::vector<std::string> frames() {
         std::vector<std::string> all;
         all.reserve(inventorySlotCount);
@@ -179,7 +179,7 @@ TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
             return std::count_if(children.begin(), children.end(), [&](const auto& child) { return child->tag() == tag; });
         };
         EXPECT_EQ(tagged(100 + slot), 1);
-        const auto frame = item->childByTag(100 + slot);
+        const auto frame = item->childByTag(slot_tags::firstFrame + slot);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->zOrder(), 1009);
         EXPECT_EQ(frame->anchor(), (loom::Vec2{0.5f, 0.5f}));
@@ -189,7 +189,7 @@ TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
             continue;
         }
         EXPECT_EQ(tagged(200 + slot), 1);
-        const auto icon = item->childByTag(200 + slot);
+        const auto icon = item->childByTag(slot_tags::firstIcon + slot);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->zOrder(), 1010);
         EXPECT_EQ(icon->anchor(), (loom::Vec2{0.5f, 0.5f}));

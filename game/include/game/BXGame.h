@@ -64,6 +64,12 @@ inline constexpr int pictureButton = 6;
 inline constexpr int closeButton = 7;
 }  // namespace close_up_tags
 
+// Tags inside inventory slot i: its frame firstFrame + i, its icon firstIcon + i.
+namespace slot_tags {
+inline constexpr int firstFrame = 100;
+inline constexpr int firstIcon = 200;
+}  // namespace slot_tags
+
 inline constexpr int inventorySlotCount = 6;
 // The pick-up mode that opens the new item's close-up (the only one any caller passes).
 inline constexpr int pickupOpensCloseUp = 2002;
