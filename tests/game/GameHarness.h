@@ -39,13 +39,15 @@
 class GameHarness : public ::testing::Test {
 protected:
     static constexpr double frame = 1.0 / 60;
+    // The screen every test plays on unless it picks another: a tall phone screen.
+    static constexpr float tallPhoneHeight = 1136;
     static constexpr float pictureBottom = pictureOrigin.y;
 
     void SetUp() override {
         loom::director().reset();
         resetLaunchGlobals();
         freshStore();
-        useScreenHeight(1136);
+        useScreenHeight(tallPhoneHeight);
         installPlaceholderSizes();
         sceneLinks() = {};
         sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
@@ -62,7 +64,7 @@ protected:
     // ---- before entering ---------------------------------------------------------------
     // Everything as at SetUp, for the next row of a table: a clean engine, the process-wide
     // values as before any launch, an empty store and a screen of this height.
-    void startOver(float height = 1136) {
+    void startOver(float height = tallPhoneHeight) {
         scene_.reset();
         loom::director().reset();
         resetLaunchGlobals();
@@ -190,6 +192,6 @@ protected:
 private:
     loom::Ref<loom::Scene> scene_;
     std::optional<TempFolder> tempFolder_;
-    float screenHeight_ = 1136;
+    float screenHeight_ = tallPhoneHeight;
     loom::Language language_ = loom::Language::english;
 };

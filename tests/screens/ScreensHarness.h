@@ -86,7 +86,7 @@ protected:
         skipHowTo();
         enterGame();
         tapButton(gearTag);
-        return layerChild("set");
+        return layerChild(layer_names::settings);
     }
 
     static std::string runningSceneName() {
