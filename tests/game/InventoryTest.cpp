@@ -178,17 +178,17 @@ TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
         const auto tagged = [&](int tag) {
             return std::count_if(children.begin(), children.end(), [&](const auto& child) { return child->tag() == tag; });
         };
-        EXPECT_EQ(tagged(100 + slot), 1);
+        EXPECT_EQ(tagged(slot_tags::firstFrame + slot), 1);
         const auto frame = item->childByTag(slot_tags::firstFrame + slot);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->zOrder(), 1009);
         EXPECT_EQ(frame->anchor(), (loom::Vec2{0.5f, 0.5f}));
         EXPECT_EQ(frame->position(), (loom::Vec2{45, 45}));
         if (slot >= 2) {
-            EXPECT_EQ(tagged(200 + slot), 0);
+            EXPECT_EQ(tagged(slot_tags::firstIcon + slot), 0);
             continue;
         }
-        EXPECT_EQ(tagged(200 + slot), 1);
+        EXPECT_EQ(tagged(slot_tags::firstIcon + slot), 1);
         const auto icon = item->childByTag(slot_tags::firstIcon + slot);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->zOrder(), 1010);
