@@ -111,26 +111,26 @@ void runScripted(BXGame& game, Scripted which) {
 
 void runStep(BXGame& game, int event, const Step& step) {
     switch (step.op) {
-    case Op::basePicture: game.updateBaseView(step.name); break;
-    case Op::fadeInPicture: game.makeFadeinBaseView(step.name, step.seconds); break;
-    case Op::overlay: game.makeParts(step.name, ""); break;
-    case Op::sound: game.PlaySE(step.name); break;
-    case Op::soundLoop: game.PlaySELoop(step.name); break;
-    case Op::message: game.makeText(step.name, step.english); break;
-    case Op::flag: game.setIt(step.name, step.value); break;
-    case Op::detailView: game.makeDetailView(step.value); break;
+    case Op::basePicture: game.updateBaseView(step.picture); break;
+    case Op::fadeInPicture: game.makeFadeinBaseView(step.picture, step.seconds); break;
+    case Op::overlay: game.makeParts(step.picture, ""); break;
+    case Op::sound: game.PlaySE(step.sound); break;
+    case Op::soundLoop: game.PlaySELoop(step.sound); break;
+    case Op::message: game.makeText(step.text); break;
+    case Op::flag: game.setIt(step.flag, step.flagValue); break;
+    case Op::detailView: game.makeDetailView(step.detailId); break;
     case Op::mainView: game.makeMainView(); break;
     case Op::enterRoom:
-        game.roomIndex = step.value;
+        game.roomIndex = step.room;
         game.dirIndex = step.direction;
         game.makeMainView();
         break;
     case Op::flame: game.makeFire(step.x, step.y, step.scale); break;
-    case Op::smoke: game.makeSmoke(step.name, step.x, step.y, step.scale, step.seconds); break;
+    case Op::smoke: game.makeSmoke(step.particleFile, step.x, step.y, step.scale, step.seconds); break;
     case Op::deleteBlink: game.deleteBlink(); break;
     case Op::musicVolume: loom::director().sound().setMusicVolume(step.volume); break;
-    case Op::handOver: showHandedOver(game, step.name, event); break;
-    case Op::boxLamp: lightBoxLamp(game, step.value); break;
+    case Op::handOver: showHandedOver(game, step.item, event); break;
+    case Op::boxLamp: lightBoxLamp(game, step.press); break;
     case Op::unlock: game.setIt(keys::noTouch, 0); break;
     case Op::scripted: runScripted(game, step.scripted); break;
     }
