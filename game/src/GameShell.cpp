@@ -177,7 +177,7 @@ void BXGame::makeBottomBtn() {
     setBottomBtn(buttons.left, buttons.back, buttons.right);
 }
 
-bool BXGame::tapAllowed() {
+bool BXGame::purgeCacheAndAllowTap() {
     loom::director().purgeCachedData();
     if (Yes(keys::isModalPartsShow)) return false;
     if (Yes(keys::noTouch)) return false;
@@ -187,7 +187,7 @@ bool BXGame::tapAllowed() {
 void BXGame::countTap() { setIt(keys::touchCnt, itKey(keys::touchCnt) + 1); }
 
 bool BXGame::passTouchGate() {
-    if (!tapAllowed()) return false;
+    if (!purgeCacheAndAllowTap()) return false;
     countTap();
     return true;
 }

@@ -189,7 +189,7 @@ void step(BXGame& game, const LockRow& row, int element) {
 }  // namespace
 
 void BXGame::btnPassTouched(loom::Node& sender) {
-    if (!tapAllowed()) return;
+    if (!purgeCacheAndAllowTap()) return;
     const int tag = sender.tag();
     makeText("", "");
     countTap();

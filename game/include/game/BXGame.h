@@ -114,9 +114,9 @@ public:
     void makeBottomBtn();
     // The touch gate of every handler that acts on the house: purges cached data, then
     // false while the item close-up is open or an event runs. Does not count the tap.
-    bool tapAllowed();
+    bool purgeCacheAndAllowTap();
     void countTap();
-    // tapAllowed() and, when it lets the tap through, countTap().
+    // purgeCacheAndAllowTap() and, when it lets the tap through, countTap().
     bool passTouchGate();
 
     // ---- view composition --------------------------------------------------------------
