@@ -54,7 +54,7 @@
 
 class BXGame;
 
-namespace detail {
+namespace detail_views {
 
 using Message = text::Pair;
 
@@ -161,4 +161,4 @@ inline constexpr Provider providers[] = {
     rooms26Details,
 };
 
-}  // namespace detail
+}  // namespace detail_views

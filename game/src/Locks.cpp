@@ -203,7 +203,7 @@ void BXGame::makeLockPanel(int lock) {
     const LockRow* row = rowOf(lock);
     const PanelLayout* layout = layoutOf(lock);
     if (!row || !layout || !holds(*this, layout->shownWhile)) return;
-    detail::showPicture(*this, layout->picture, layout->pictureFlag);
+    detail_views::showPicture(*this, layout->picture, layout->pictureFlag);
     if (!holds(*this, layout->inputsWhile)) return;
     for (int i = 0; i < row->elements; ++i) {
         const loom::Rect rect = elementRect(layout->grid, i);
@@ -220,7 +220,7 @@ void BXGame::makeLockPanel(int lock) {
 
 void BXGame::showLockPanel(int lock) {
     makeDetailView(lock);
-    if (!detail::hasContent(lock)) makeLockPanel(lock);
+    if (!detail_views::hasContent(lock)) makeLockPanel(lock);
 }
 
 void BXGame::clearLockEntry(int lock) {

@@ -144,7 +144,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
 
     BXGame& game = enterGame(scene);
     for (int id = firstDetailId; id <= lastDetailId; ++id) {
-        if (!detail::hasContent(id)) continue;
+        if (!detail_views::hasContent(id)) continue;
         settle();
         game.makeDetailView(id);
         recordHotspots(game, id, walk.hotspots);
