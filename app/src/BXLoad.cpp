@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/BXTitle.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Button.h"

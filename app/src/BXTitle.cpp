@@ -4,7 +4,7 @@
 
 #include "app/BXLoad.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/Furniture.h"
 #include "loom/Director.h"
 #include "loom/Label.h"

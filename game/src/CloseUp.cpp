@@ -6,7 +6,7 @@
 
 #include "Items.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Director.h"

@@ -8,7 +8,7 @@
 #include "EventTimelines.h"
 #include "LockRows.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
 #include "loom/Action.h"
 #include "loom/Director.h"

@@ -4,7 +4,7 @@
 
 #include "ScreenSupport.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Label.h"
 #include "platform/BXNative.h"
 #include "state/BXData.h"

@@ -2,7 +2,7 @@
 
 
 #include "ScreenSupport.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/Furniture.h"
 #include "game/SceneLinks.h"
 #include "loom/Action.h"

@@ -2,7 +2,7 @@
 
 #include "ScreenSupport.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Label.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ScreenSupport.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
 #include "state/Globals.h"

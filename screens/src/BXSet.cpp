@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ScreenSupport.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"

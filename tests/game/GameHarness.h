@@ -26,7 +26,7 @@
 #include "TempFolder.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"

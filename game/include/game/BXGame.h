@@ -17,10 +17,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Button.h"
+#include "loom/Geometry.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
@@ -69,6 +71,33 @@ namespace slot_tags {
 inline constexpr int firstFrame = 100;
 inline constexpr int firstIcon = 200;
 }  // namespace slot_tags
+
+// Inventory indices mean "no slot" with this value.
+inline constexpr int noSlot = 8;
+
+// What the script driver reports of the game scene (BXGame::driverView()).
+struct DriverHotspot {
+    int tag = 0;
+    int kind = 0;          // 2000 or 2001
+    loom::Rect rect;       // design units of the picture, origin at its lower-left corner
+};
+
+struct DriverLabel {
+    int tag = 0;
+    std::string text;
+};
+
+struct DriverView {
+    std::string picture;   // "newRoom"
+    std::string message;   // the message bar
+    bool leftVisible = false, backVisible = false, rightVisible = false;
+    std::vector<std::string> inventory;
+    int selected = noSlot, showing = noSlot;
+    std::optional<std::string> closeup;      // picture shown in the item close-up
+    std::vector<DriverHotspot> hotspots;     // laying order: the last lies on top
+    std::vector<DriverLabel> labels;
+    std::vector<std::string> parts;          // named children of the picture
+};
 
 inline constexpr int inventorySlotCount = 6;
 // The pick-up mode that opens the new item's close-up (the only one any caller passes).
