@@ -35,7 +35,7 @@ loom::Ref<BXGame> enterGame() {
     loom::Ref<loom::Scene> scene = BXGame::createScene();
     director.runWithScene(scene);
     director.drawFrame(1.0 / 60);
-    return std::dynamic_pointer_cast<BXGame>(scene->childByName("base"));
+    return std::dynamic_pointer_cast<BXGame>(scene->childByName(gameLayerName));
 }
 
 // The table view: a picture and three hotspots, the most common shape of view.
@@ -84,7 +84,8 @@ void slowestDetailView(benchmark::State& state) {
     for (int id = firstDetailId; id <= lastDetailId; ++id) {
         std::vector<double>& samples = seconds[id - firstDetailId];
         if (samples.empty()) continue;
-        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+        std::nth_element(samples.begin(), middle, samples.end());
         if (samples[samples.size() / 2] > slowestMedian) {
             slowestMedian = samples[samples.size() / 2];
             slowestId = id;

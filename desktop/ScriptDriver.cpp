@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Button.h"
 #include "loom/Director.h"
 #include "loom/Label.h"

@@ -1,11 +1,10 @@
 #include "app/BXLoad.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/BXTitle.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
+#include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Button.h"
 #include "loom/Director.h"
@@ -31,16 +30,8 @@ constexpr StoreLinkTable appleStore{
               config::iOsIcon4Url, config::iOsIcon5Url, config::iOsIcon6Url},
 };
 
-bool japanese() { return loom::director().device().language == loom::Language::japanese; }
-const char* inLanguage(const LanguagePair& pair) { return japanese() ? pair.jp : pair.en; }
-
 std::string formatTweetTextNomal() {
-    const char* link = config::thisAppRedirectURL;
-    const int length = std::snprintf(nullptr, 0, load_texts::tweetTextNomalFormat, twLongTitle.c_str(), link, hashTag_.c_str());
-    if (length <= 0) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), load_texts::tweetTextNomalFormat, twLongTitle.c_str(), link, hashTag_.c_str());
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    return text::format(load_texts::tweetTextNomalFormat, twLongTitle.c_str(), config::thisAppRedirectURL, hashTag_.c_str());
 }
 
 void copyStoreLinks(const StoreLinkTable& table) {
@@ -62,12 +53,7 @@ const StoreLinkTable* BXLoad::storeLinksFor(loom::Platform platform) {
     return nullptr;
 }
 
-loom::Ref<loom::Scene> BXLoad::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::load));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXLoad::createScene() { return makeScene<BXLoad>(scene_names::load); }
 
 loom::Ref<BXLoad> BXLoad::create() { return loom::makeInitialised<BXLoad>(); }
 
@@ -81,23 +67,18 @@ bool BXLoad::init() {
 
     initUnityAdsFunc();
 
-    subTitle = inLanguage(load_texts::subTitle);
-    hashTag_ = inLanguage(load_texts::hashTag);
-    twTitle = inLanguage(load_texts::twTitle);
-    twLongTitle = inLanguage(load_texts::twLongTitle);
-    setStr(keys::tweetTitleImg, inLanguage(load_texts::tweetTitleImg));
+    subTitle = text::choose(load_texts::subTitle);
+    hashTag_ = text::choose(load_texts::hashTag);
+    twTitle = text::choose(load_texts::twTitle);
+    twLongTitle = text::choose(load_texts::twLongTitle);
+    setStr(keys::tweetTitleImg, text::choose(load_texts::tweetTitleImg));
     setStr(keys::tweetTextNomal, formatTweetTextNomal());
 
-    winSize = director.visibleSize();
-    if (winSize.height > tallScreenMinHeight) {
+    measureScreen(director.visibleSize());
+    if (isTallScreen(winSize)) {
         createNADViewTop(config::nendApiKey, config::nendSpotId, true);
         // Only a picture here: the title scene, built a moment later, gives it its handler.
-        auto adPicture = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        adPicture->setPosition(winSize.width * 0.5f, winSize.height - 140);
-        addChild(adPicture, 2);
-        headerAdheight = bannerBandHeight;
-    } else {
-        headerAdheight = 0;
+        addChild(makeAdPicture(winSize), 2);
     }
 
     auto titlePicture = loom::Sprite::create("titleFull.jpg");

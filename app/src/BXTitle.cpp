@@ -1,22 +1,21 @@
 #include "app/BXTitle.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/BXLoad.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
+#include "game/Furniture.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
 #include "platform/BXNative.h"
 #include "state/Globals.h"
+#include "state/Effects.h"
 #include "state/Keys.h"
 #include "screens/StoreIcons.h"
 
 namespace {
-
-bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 constexpr double startFadeSeconds = 1.0;
 
@@ -31,12 +30,7 @@ constexpr TitleLabel moreApps{.font = "Arial", .size = 25, .position = {30, 300}
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXTitle::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::title));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXTitle::createScene() { return makeScene<BXTitle>(scene_names::title); }
 
 loom::Ref<BXTitle> BXTitle::create() { return loom::makeInitialised<BXTitle>(); }
 
@@ -48,15 +42,12 @@ bool BXTitle::init() {
 
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
-    if (screen.height > tallScreenMinHeight) {
-        auto adPicture = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
+    if (isTallScreen(screen)) {
+        auto adPicture = makeAdPicture(screen);
         adPicture->setHandler(handler);
         addChild(adPicture, 2, title_tags::adPicture);
-        headerAdheight = bannerBandHeight;
-    } else {
-        headerAdheight = 0;
     }
+    headerAdheight = bannerBandFor(screen);
 
     auto titlePicture = loom::Sprite::create("titleFull.jpg");
     titlePicture->setAnchor({0, 0});
@@ -93,16 +84,14 @@ bool BXTitle::init() {
 
     addLabel("More Apps", moreApps, loom::colors::white);
 
-    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
+    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon);
     icons->setPosition(16, 210);
     addChild(icons, 1);
     addUnsavedNotice(*this);
     return true;
 }
 
-void BXTitle::PlaySE(const std::string& name) {
-    loom::director().sound().play(name + ".mp3", false, 1.0f, 0.0f, 1.0f);
-}
+void BXTitle::PlaySE(const std::string& name) { playEffect(name); }
 
 void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     if (type != loom::TouchPhase::began) return;
@@ -117,10 +106,4 @@ void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
         case title_tags::adPicture: BXNative::openUrl(Icon0Url); break;
         default: break;
     }
-}
-
-void BXTitle::menuBtnTouched(loom::Node& sender) {
-    PlaySE("fClick_01");
-    const int icon = sender.tag() - title_tags::firstStoreIcon;
-    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
 }

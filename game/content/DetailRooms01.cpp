@@ -8,7 +8,7 @@
 #include "game/BXGame.h"
 #include "state/Keys.h"
 
-namespace detail {
+namespace detail_views {
 namespace {
 
 using namespace keys;
@@ -346,4 +346,4 @@ Content rooms01Details() {
     return {.views = views, .actions = actions, .scripted = scripted};
 }
 
-}  // namespace detail
+}  // namespace detail_views

@@ -8,7 +8,7 @@
 #include "game/BXGame.h"
 #include "state/Keys.h"
 
-namespace detail {
+namespace detail_views {
 namespace {
 
 using namespace keys;
@@ -291,4 +291,4 @@ Content rooms26Details() {
     return {.views = views, .actions = actions, .scripted = scripted};
 }
 
-}  // namespace detail
+}  // namespace detail_views

@@ -74,7 +74,7 @@ constexpr OpeningValue openings[] = {
     {.id = doorKeypad, .value = {8, 6, 4, 2, 9}},  // the number on the revealed memo
     {.id = partsPanel, .value = {3, 1, 4, 2}},
     {.id = drawerButtons, .value = {2, 1, 1, 2, 1}},
-    {.id = sideButtons, .value = {3, 1, 4, 4, 2, 1}},  // the order in which the box lamps light
+    {.id = sideButtons, .value = {3, 1, 4, 2, 4, 1}},  // the order in which the box lamps light
     {.id = doorLDigits, .value = {3, 5, 2, 4}},
     {.id = doorLDLetters, .value = lettersOf(letterSetB, "MILK")},
     {.id = doorRDials, .value = {2, 4, 1, 0, 3, 3, 1, 2, 4, 0, 1, 2}, .start = {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}},

@@ -6,10 +6,10 @@
 
 #include "Items.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
+#include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
-#include "loom/Touch.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -18,11 +18,8 @@ namespace {
 
 namespace pictures = items::pictures;
 
-constexpr int pictureButtonTag = 6;
-constexpr int closeButtonTag = 7;
 constexpr float panelSide = 480;
 constexpr float panelBottom = 220;
-constexpr std::uint8_t shadeAlpha = 230;
 constexpr double batteryOnDelay = 1.0;
 // Long enough that the tap which closed the panel cannot reach a hotspot underneath.
 constexpr double releaseDelay = 0.2;
@@ -35,14 +32,10 @@ void BXGame::showModalPartsView() {
     removeChildByName(layer_names::closeUp);
 
     const loom::Size screen = winSize;
-    loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, shadeAlpha}, screen);
+    loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, modalShadeAlpha}, screen);
     shade->setPosition(0, 0);
-    // Claims every touch that reaches it, so nothing below the panel sees a tap; the
-    // inventory bar lies above and stays live.
-    auto claimAll = loom::TouchListener::create();
-    claimAll->swallow = true;
-    claimAll->onBegan = [](const loom::Touch&) { return true; };
-    shade->addTouchListener(std::move(claimAll));
+    // Nothing below the panel sees a tap; the inventory bar lies above and stays live.
+    claimEveryTouch(*shade);
 
     loom::Ref<loom::ImageButton> pictureButton = loom::ImageButton::create("UpBack.png");
     pictureButton->setNineSlice(true);
@@ -59,9 +52,9 @@ void BXGame::showModalPartsView() {
     modalPartsSprite = loom::Sprite::create(strKey(keys::showingParts));
     modalPartsSprite->setPosition(panelSide / 2, panelSide / 2);
 
-    pictureButton->addChild(closeButton, 1, closeButtonTag);
+    pictureButton->addChild(closeButton, 1, close_up_tags::closeButton);
     pictureButton->addChild(modalPartsSprite);
-    shade->addChild(pictureButton, 1, pictureButtonTag);
+    shade->addChild(pictureButton, 1, close_up_tags::pictureButton);
     addChild(shade, z_order::closeUp, std::string(layer_names::closeUp));
 }
 
@@ -72,9 +65,8 @@ void BXGame::deleteModalPartsView() {
     shade->removeFromParent();
     modalPartsSprite.reset();
     showingPartsIndex = noSlot;
-    selectedPartsIndex = noSlot;
     setStr(keys::showingParts, "");
-    setStr(keys::selectedParts, "");
+    clearSelection();
     updatePartsFrameWhite();
 
     // A close-up opened and closed again within the pause restarts it: only the release
@@ -133,8 +125,7 @@ void BXGame::updateModalView(const std::string& picture) {
     BXData::shared().replacePartsAtIndex(showingPartsIndex, picture);
     if (modalPartsSprite) modalPartsSprite->setTexture(picture);
     setStr(keys::showingParts, picture);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     updateFrameAndIcon(showingPartsIndex);
 }
 
@@ -148,13 +139,12 @@ void BXGame::combineRoutine(const std::string& picture) {
     BXData::shared().addPartsToPartsArray(picture);
     if (modalPartsSprite) modalPartsSprite->setTexture(picture);
     setStr(keys::showingParts, picture);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     updateFrameAndIcon(BXData::shared().getPartsArrayCount() - 1);
 }
 
 void BXGame::MakeItemText(const std::string& key) {
-    if (const items::Description* text = items::descriptionOf(key)) makeText(text->jp, text->en);
+    if (const text::Pair* description = items::descriptionOf(key)) makeText(*description);
 }
 
 std::optional<std::string> BXGame::closeUpPicture() const {

@@ -50,14 +50,13 @@
 #include <string>
 #include <vector>
 
+#include "state/Text.h"
+
 class BXGame;
 
-namespace detail {
+namespace detail_views {
 
-struct Message {
-    const char* jp = nullptr;
-    const char* en = nullptr;
-};
+using Message = text::Pair;
 
 // A kind-2000 hotspot over (x1, y1)-(x2, y2), design units of the picture (origin lower left).
 struct Spot {
@@ -162,4 +161,4 @@ inline constexpr Provider providers[] = {
     rooms26Details,
 };
 
-}  // namespace detail
+}  // namespace detail_views

@@ -13,7 +13,7 @@
 #include "loom/Director.h"
 #include "state/Keys.h"
 
-namespace detail {
+namespace detail_views {
 namespace {
 
 using Entry = std::variant<const View*, const ItemAction*, const Scripted*>;
@@ -61,7 +61,7 @@ const Registry& registry() {
 }
 
 void show(BXGame& game, const Message& message) {
-    if (message.jp || message.en) game.makeText(message.jp ? message.jp : "", message.en ? message.en : "");
+    if (message.jp || message.en) game.makeText(message);
 }
 
 void run(BXGame& game, const ItemAction& action) {
@@ -131,7 +131,7 @@ std::vector<std::string> catalogueProblems() { return registry().problems; }
 
 bool hasContent(int id) { return registry().entries.contains(id); }
 
-}  // namespace detail
+}  // namespace detail_views
 
 void BXGame::makeDetailView(int id) {
     setBottomBtn(false, true, false);
@@ -139,16 +139,16 @@ void BXGame::makeDetailView(int id) {
     makeText("", "");
     viewKind = 2;
 
-    const auto& entries = detail::registry().entries;
+    const auto& entries = detail_views::registry().entries;
     const auto found = entries.find(id);
     if (found == entries.end()) return;
     std::visit(
         [&](const auto* content) {
             using Kind = std::remove_cvref_t<decltype(*content)>;
-            if constexpr (std::is_same_v<Kind, detail::View>)
-                detail::layView(*this, *content);
-            else if constexpr (std::is_same_v<Kind, detail::ItemAction>)
-                detail::run(*this, *content);
+            if constexpr (std::is_same_v<Kind, detail_views::View>)
+                detail_views::layView(*this, *content);
+            else if constexpr (std::is_same_v<Kind, detail_views::ItemAction>)
+                detail_views::run(*this, *content);
             else
                 content->build(*this, id);
         },

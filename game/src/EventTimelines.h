@@ -5,6 +5,8 @@
 #include <array>
 #include <span>
 
+#include "state/Text.h"
+
 namespace events {
 
 // Event ids, named once.
@@ -39,22 +41,22 @@ enum Id : int {
 
 // What one step does; each is one toolkit operation of the game scene.
 enum class Op {
-    basePicture,    // updateBaseView(name)
-    fadeInPicture,  // makeFadeinBaseView(name, seconds)
-    overlay,        // makeParts(name, "")
-    sound,          // PlaySE(name)
-    soundLoop,      // PlaySELoop(name)
-    message,        // makeText(name, english)
-    flag,           // setIt(name, value)
-    detailView,     // makeDetailView(value)
+    basePicture,    // updateBaseView(picture)
+    fadeInPicture,  // makeFadeinBaseView(picture, seconds)
+    overlay,        // makeParts(picture, "")
+    sound,          // PlaySE(sound)
+    soundLoop,      // PlaySELoop(sound)
+    message,        // makeText(text)
+    flag,           // setIt(flag, flagValue)
+    detailView,     // makeDetailView(detailId)
     mainView,       // makeMainView()
-    enterRoom,      // roomIndex := value, dirIndex := direction, makeMainView()
+    enterRoom,      // roomIndex := room, dirIndex := direction, makeMainView()
     flame,          // makeFire(x, y, scale)
-    smoke,          // makeSmoke(name, x, y, scale, seconds), seconds -1 = endless
+    smoke,          // makeSmoke(particleFile, x, y, scale, seconds), seconds -1 = endless
     deleteBlink,    // deleteBlink()
     musicVolume,    // background music volume := volume
-    handOver,       // the visible hand-over of item name (its close-up opens)
-    boxLamp,        // the box lamp of press `value` of the side panel's answer lit
+    handOver,       // the visible hand-over of item (its close-up opens)
+    boxLamp,        // the box lamp of press `press` of the side panel's answer lit
     unlock,         // "NoTouch" := 0
     scripted,       // a step that a table cannot say (Scripted)
 };
@@ -67,36 +69,43 @@ enum class Scripted {
     leaveForEnding,  // 3027: fade through white into the ending scene
 };
 
+// Each field means one thing; a step uses the fields its Op names.
 struct Step {
     Op op = Op::unlock;
-    const char* name = "";     // picture, sound, particle file, flag key, item key or Japanese text
-    const char* english = "";  // English text of a message
-    float seconds = 0;         // fade-in duration, or how long smoke is emitted
-    float volume = 0;          // music volume
-    int value = 0;             // detail id, room index, flag value or press number
-    int direction = 0;         // direction index of a room change
+    const char* picture = "";       // a picture's bare name
+    const char* sound = "";         // a sound's bare name
+    const char* particleFile = "";  // a particle file
+    const char* flag = "";          // a saved key
+    const char* item = "";          // an item key
+    text::Pair text{};              // a message
+    float seconds = 0;              // fade-in duration, or how long smoke is emitted
+    float volume = 0;               // music volume
+    int flagValue = 0;              // the value written to flag
+    int detailId = 0;               // a detail view
+    int room = 0, direction = 0;    // a room change
+    int press = 0;                  // a press of the side panel's answer (0 first)
     float x = 0, y = 0, scale = 0;  // effect position (design units of the picture) and scale
     Scripted scripted = Scripted::knifeSlide;
 };
 
-constexpr Step basePicture(const char* name) { return {.op = Op::basePicture, .name = name}; }
-constexpr Step fadeInPicture(const char* name, float seconds) { return {.op = Op::fadeInPicture, .name = name, .seconds = seconds}; }
-constexpr Step overlay(const char* name) { return {.op = Op::overlay, .name = name}; }
-constexpr Step sound(const char* name) { return {.op = Op::sound, .name = name}; }
-constexpr Step soundLoop(const char* name) { return {.op = Op::soundLoop, .name = name}; }
-constexpr Step message(const char* japanese, const char* english) { return {.op = Op::message, .name = japanese, .english = english}; }
-constexpr Step flag(const char* key, int value) { return {.op = Op::flag, .name = key, .value = value}; }
-constexpr Step detailView(int id) { return {.op = Op::detailView, .value = id}; }
+constexpr Step basePicture(const char* picture) { return {.op = Op::basePicture, .picture = picture}; }
+constexpr Step fadeInPicture(const char* picture, float seconds) { return {.op = Op::fadeInPicture, .picture = picture, .seconds = seconds}; }
+constexpr Step overlay(const char* picture) { return {.op = Op::overlay, .picture = picture}; }
+constexpr Step sound(const char* sound) { return {.op = Op::sound, .sound = sound}; }
+constexpr Step soundLoop(const char* sound) { return {.op = Op::soundLoop, .sound = sound}; }
+constexpr Step message(const char* japanese, const char* english) { return {.op = Op::message, .text = {.jp = japanese, .en = english}}; }
+constexpr Step flag(const char* key, int value) { return {.op = Op::flag, .flag = key, .flagValue = value}; }
+constexpr Step detailView(int id) { return {.op = Op::detailView, .detailId = id}; }
 constexpr Step mainView() { return {.op = Op::mainView}; }
-constexpr Step enterRoom(int room, int direction) { return {.op = Op::enterRoom, .value = room, .direction = direction}; }
+constexpr Step enterRoom(int room, int direction) { return {.op = Op::enterRoom, .room = room, .direction = direction}; }
 constexpr Step flame(float x, float y, float scale) { return {.op = Op::flame, .x = x, .y = y, .scale = scale}; }
 constexpr Step smoke(const char* particleFile, float x, float y, float scale, float seconds) {
-    return {.op = Op::smoke, .name = particleFile, .seconds = seconds, .x = x, .y = y, .scale = scale};
+    return {.op = Op::smoke, .particleFile = particleFile, .seconds = seconds, .x = x, .y = y, .scale = scale};
 }
 constexpr Step deleteBlink() { return {.op = Op::deleteBlink}; }
 constexpr Step musicVolume(float volume) { return {.op = Op::musicVolume, .volume = volume}; }
-constexpr Step handOver(const char* itemKey) { return {.op = Op::handOver, .name = itemKey}; }
-constexpr Step boxLamp(int press) { return {.op = Op::boxLamp, .value = press}; }
+constexpr Step handOver(const char* itemKey) { return {.op = Op::handOver, .item = itemKey}; }
+constexpr Step boxLamp(int press) { return {.op = Op::boxLamp, .press = press}; }
 constexpr Step unlock() { return {.op = Op::unlock}; }
 constexpr Step scripted(Scripted which) { return {.op = Op::scripted, .scripted = which}; }
 

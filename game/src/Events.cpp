@@ -8,7 +8,7 @@
 #include "EventTimelines.h"
 #include "LockRows.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
@@ -57,14 +57,8 @@ void showHandedOver(BXGame& game, const std::string& key, int event) {
     }
     game.MakeItemText(key);
     game.setStr(keys::showingParts, picture);
-    game.setStr(keys::selectedParts, "");
-    game.selectedPartsIndex = noSlot;
-    game.PlaySE("decision4");
-    game.showingPartsIndex = static_cast<int>(found - carried.begin());
-    game.setIt(keys::isModalPartsShow, 1);
-    game.showModalPartsView();
-    game.updatePartsFrame(game.showingPartsIndex);
-    game.updatePartsIcons();
+    game.clearSelection();
+    game.showNewItem(static_cast<int>(found - carried.begin()));
 }
 
 // A sprite laid into the current picture at a content position; nullptr without a picture.
@@ -75,16 +69,6 @@ loom::Ref<loom::Sprite> addToPicture(BXGame& game, const std::string& file, floa
     sprite->setPosition(onPicture(x, y));
     picture->addChild(sprite);
     return sprite;
-}
-
-loom::Ref<loom::Scene> endingScene() {
-    if (const auto& factory = sceneLinks().ending) {
-        if (loom::Ref<loom::Scene> scene = factory()) return scene;
-    }
-    // Until the ending screen is linked in, an empty scene under its name.
-    loom::Ref<loom::Scene> standIn = loom::Scene::create();
-    standIn->setName(std::string(scene_names::end));
-    return standIn;
 }
 
 // Lamp n of the box (1..4) for one press of the side panel's answer; none for a press the
@@ -118,33 +102,35 @@ void runScripted(BXGame& game, Scripted which) {
         if (game.Yes(keys::k13dish2Set)) game.setIt(keys::k13dish2Wash, 1);
         break;
     case Scripted::leaveForEnding:
-        loom::director().replaceSceneWithFade(endingScene(), endingFadeSeconds, loom::colors::white);
+        if (const auto& makeEnding = sceneLinks().ending)
+            if (loom::Ref<loom::Scene> ending = makeEnding())
+                loom::director().replaceSceneWithFade(ending, endingFadeSeconds, loom::colors::white);
         break;
     }
 }
 
 void runStep(BXGame& game, int event, const Step& step) {
     switch (step.op) {
-    case Op::basePicture: game.updateBaseView(step.name); break;
-    case Op::fadeInPicture: game.makeFadeinBaseView(step.name, step.seconds); break;
-    case Op::overlay: game.makeParts(step.name, ""); break;
-    case Op::sound: game.PlaySE(step.name); break;
-    case Op::soundLoop: game.PlaySELoop(step.name); break;
-    case Op::message: game.makeText(step.name, step.english); break;
-    case Op::flag: game.setIt(step.name, step.value); break;
-    case Op::detailView: game.makeDetailView(step.value); break;
+    case Op::basePicture: game.updateBaseView(step.picture); break;
+    case Op::fadeInPicture: game.makeFadeinBaseView(step.picture, step.seconds); break;
+    case Op::overlay: game.makeParts(step.picture, ""); break;
+    case Op::sound: game.PlaySE(step.sound); break;
+    case Op::soundLoop: game.PlaySELoop(step.sound); break;
+    case Op::message: game.makeText(step.text); break;
+    case Op::flag: game.setIt(step.flag, step.flagValue); break;
+    case Op::detailView: game.makeDetailView(step.detailId); break;
     case Op::mainView: game.makeMainView(); break;
     case Op::enterRoom:
-        game.roomIndex = step.value;
+        game.roomIndex = step.room;
         game.dirIndex = step.direction;
         game.makeMainView();
         break;
     case Op::flame: game.makeFire(step.x, step.y, step.scale); break;
-    case Op::smoke: game.makeSmoke(step.name, step.x, step.y, step.scale, step.seconds); break;
+    case Op::smoke: game.makeSmoke(step.particleFile, step.x, step.y, step.scale, step.seconds); break;
     case Op::deleteBlink: game.deleteBlink(); break;
     case Op::musicVolume: loom::director().sound().setMusicVolume(step.volume); break;
-    case Op::handOver: showHandedOver(game, step.name, event); break;
-    case Op::boxLamp: lightBoxLamp(game, step.value); break;
+    case Op::handOver: showHandedOver(game, step.item, event); break;
+    case Op::boxLamp: lightBoxLamp(game, step.press); break;
     case Op::unlock: game.setIt(keys::noTouch, 0); break;
     case Op::scripted: runScripted(game, step.scripted); break;
     }

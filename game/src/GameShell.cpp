@@ -8,11 +8,13 @@
 #include "LockRows.h"
 #include "MainViews.h"
 #include "game/BXGame.h"
+#include "game/Furniture.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 SceneLinks& sceneLinks() {
     static SceneLinks links;
@@ -21,19 +23,14 @@ SceneLinks& sceneLinks() {
 
 namespace {
 
-struct MessagePair {
-    const char* jp;
-    const char* en;
-};
-
-constexpr MessagePair welcomeMessage{.jp = "色んなところを調べてみよう。", .en = "Let's examine various places."};
-constexpr MessagePair unsavedNotice{.jp = "進行を保存できません。終了すると失われます。",
-                                    .en = "Progress cannot be saved: it is lost when the game ends."};
+constexpr text::Pair welcomeMessage{.jp = "色んなところを調べてみよう。", .en = "Let's examine various places."};
+constexpr text::Pair unsavedNotice{.jp = "進行を保存できません。終了すると失われます。",
+                                   .en = "Progress cannot be saved: it is lost when the game ends."};
 constexpr float unsavedNoticeSize = 18;
 constexpr loom::Color3 unsavedNoticeColour{255, 96, 96};
 
 // MakeTextCommon rotates through these by the tap count.
-constexpr std::array<MessagePair, 3> idleMessages{{
+constexpr std::array<text::Pair, 3> idleMessages{{
     {.jp = "上のボタンからヒントが見られるみたいだ", .en = "It seems to can see a tip from the button above"},
     {.jp = "隅々まで探してみよう。", .en = "Let's search carefully"},
     {.jp = "", .en = ""},
@@ -50,20 +47,17 @@ constexpr NavButtonLayout rightButtonLayout{.tag = rightTag, .picture = "_btnRig
 constexpr NavButtonLayout backButtonLayout{.tag = backTag, .picture = "_btnDown.png", .anchor = {0.5f, 0.5f}};
 constexpr NavButtonLayout gearButtonLayout{.tag = gearTag, .picture = "_btnGear.png", .anchor = {0.5f, 0.5f}};
 
-constexpr float tallScreenHeight = 960;
 constexpr int lastRoom = 6;
 constexpr int lastDirection = 3;
 constexpr loom::Vec2 messageBarPosition{10, 830};
 constexpr float inventoryBarY = 860;
-
-bool japanese() { return loom::director().device().language == loom::Language::japanese; }
 
 }  // namespace
 
 void addUnsavedNotice(loom::Node& screen) {
     if (loom::director().settings().keepsProgress()) return;
     const loom::Size visible = loom::director().visibleSize();
-    auto notice = loom::Label::createWithSystemFont(japanese() ? unsavedNotice.jp : unsavedNotice.en, "Arial-BoldMT",
+    auto notice = loom::Label::createWithSystemFont(text::choose(unsavedNotice), "Arial-BoldMT",
                                                     unsavedNoticeSize);
     notice->setAnchor({0.5f, 1});
     notice->setPosition(visible.width / 2, visible.height - 4);
@@ -74,12 +68,7 @@ void addUnsavedNotice(loom::Node& screen) {
 
 BXGame::BXGame() = default;
 
-loom::Ref<loom::Scene> BXGame::createScene() {
-    loom::Ref<loom::Scene> scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::game));
-    if (loom::Ref<BXGame> layer = create()) scene->addChild(layer, 0, "base");
-    return scene;
-}
+loom::Ref<loom::Scene> BXGame::createScene() { return makeScene<BXGame>(scene_names::game, gameLayerName); }
 
 loom::Ref<BXGame> BXGame::create() { return loom::makeInitialised<BXGame>(); }
 
@@ -121,7 +110,7 @@ void BXGame::setupScreen() {
     finishDronePowerUp();
     finishPartsPanel();
     setStr(keys::showingParts, "");
-    setStr(keys::selectedParts, "");
+    clearSelection();
     setStr(keys::pastRoom, "");
     setStr(keys::newRoom, "");
     setIt(keys::isModalPartsShow, 0);
@@ -143,9 +132,8 @@ void BXGame::setupScreen() {
         setIt(keys::continuePlay, 1);
     }
 
-    if (screen.height > tallScreenHeight) {
-        auto banner = loom::ImageButton::create(japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        banner->setPosition(screen.width / 2, screen.height - 140);
+    if (isTallScreen(screen)) {
+        auto banner = makeAdPicture(screen);
         banner->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { btnTouched(sender, phase); });
         addChild(banner, z_order::banner, bannerTag);
     }
@@ -154,7 +142,7 @@ void BXGame::setupScreen() {
     messageLabel->setAnchor({0, 0});
     messageLabel->setPosition(messageBarPosition);
     addChild(messageLabel, z_order::messageBar);
-    makeText(welcomeMessage.jp, welcomeMessage.en);
+    makeText(welcomeMessage);
 
     auto makeNavButton = [this](const NavButtonLayout& layout, loom::Vec2 position) {
         auto button = loom::ImageButton::create(layout.picture);
@@ -184,7 +172,7 @@ void BXGame::setupScreen() {
     updatePartsFrameWhite();
     updatePartsIcons();
 
-    makeText(welcomeMessage.jp, welcomeMessage.en);
+    makeText(welcomeMessage);
     makeMainView(3);
     addUnsavedNotice(*this);
 }
@@ -194,18 +182,18 @@ void BXGame::update(float dt) {
     setIt(keys::totalSecond, playSecond.wholeSeconds());
 }
 
-void BXGame::makeText(const char* jpText, const char* enText) {
-    if (!messageLabel) return;
-    const char* text = japanese() ? jpText : enText;
-    messageLabel->setText(text ? text : "");
+void BXGame::makeText(const char* jpText, const char* enText) { makeText({.jp = jpText, .en = enText}); }
+
+void BXGame::makeText(const text::Pair& message) {
+    if (messageLabel) messageLabel->setText(text::choose(message));
 }
 
 void BXGame::MakeTextCommon() {
     const int count = itKey(keys::touchCnt);
     // A count that went negative in a damaged store still picks one of the three.
     const int turn = ((count % 3) + 3) % 3;
-    const MessagePair& message = idleMessages[static_cast<std::size_t>(turn)];
-    makeText(message.jp, message.en);
+    const text::Pair& message = idleMessages[static_cast<std::size_t>(turn)];
+    makeText(message);
 }
 
 void BXGame::setBottomBtn(bool left, bool back, bool right) {
@@ -219,7 +207,7 @@ void BXGame::makeBottomBtn() {
     setBottomBtn(buttons.left, buttons.back, buttons.right);
 }
 
-bool BXGame::tapAllowed() {
+bool BXGame::purgeCacheAndAllowTap() {
     loom::director().purgeCachedData();
     if (Yes(keys::isModalPartsShow)) return false;
     if (Yes(keys::noTouch)) return false;
@@ -229,7 +217,7 @@ bool BXGame::tapAllowed() {
 void BXGame::countTap() { BXData::shared().countUp(keys::touchCnt); }
 
 bool BXGame::passTouchGate() {
-    if (!tapAllowed()) return false;
+    if (!purgeCacheAndAllowTap()) return false;
     countTap();
     return true;
 }

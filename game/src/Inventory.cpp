@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int frameTagBase = 100;
-constexpr int iconTagBase = 200;
 constexpr int frameZOrder = 1009;
 constexpr int iconZOrder = 1010;
 constexpr loom::Vec2 slotCentre{45, 45};
@@ -45,33 +43,37 @@ void BXGame::getPartsRoutine(const std::string& key, int tag, int pickupMode) {
         picture->removeChildByTag(tag);
     }
     setIt(key, 1);
-    const std::string entry = pictureOfItemKey(key);
-    setStr(keys::showingParts, entry);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
-    BXData::shared().addPartsToPartsArray(entry);
-    if (pickupMode == pickupOpensCloseUp) {
-        PlaySE("decision4");
-        showingPartsIndex = BXData::shared().getPartsArrayCount() - 1;
-        setIt(keys::isModalPartsShow, 1);
-        showModalPartsView();
-    } else {
-        PlaySE("getUsualParts01");
-    }
-    updatePartsFrame(showingPartsIndex);
-    updatePartsIcons();
+    addToInventory(key, pickupMode == pickupOpensCloseUp);
 }
 
 void BXGame::getPartsRoutine(const std::string& key) {
     if (refusedAsFull(*this)) return;
+    addToInventory(key, false);
+}
+
+void BXGame::addToInventory(const std::string& key, bool opensCloseUp) {
     const std::string entry = pictureOfItemKey(key);
     setStr(keys::showingParts, entry);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     BXData::shared().addPartsToPartsArray(entry);
+    if (opensCloseUp) return showNewItem(BXData::shared().getPartsArrayCount() - 1);
     PlaySE("getUsualParts01");
     updatePartsFrame(showingPartsIndex);
     updatePartsIcons();
+}
+
+void BXGame::showNewItem(int slot) {
+    PlaySE("decision4");
+    showingPartsIndex = slot;
+    setIt(keys::isModalPartsShow, 1);
+    showModalPartsView();
+    updatePartsFrame(showingPartsIndex);
+    updatePartsIcons();
+}
+
+void BXGame::clearSelection() {
+    setStr(keys::selectedParts, "");
+    selectedPartsIndex = noSlot;
 }
 
 void BXGame::deleteSelectPartsRoutine() {
@@ -85,8 +87,7 @@ void BXGame::deleteSelectPartsRoutine() {
         index = found == parts.end() ? noSlot : static_cast<int>(found - parts.begin());
     }
     if (index != noSlot) BXData::shared().removePartsAtIndex(index);
-    setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    clearSelection();
     updatePartsFrameWhite();
     updatePartsIcons();
 }
@@ -105,8 +106,7 @@ void BXGame::partsIconTouched(loom::Node& sender) {
         setIt(keys::isModalPartsShow, 1);
         showingPartsIndex = slot;
         setStr(keys::showingParts, entry);
-        setStr(keys::selectedParts, "");
-        selectedPartsIndex = noSlot;
+        clearSelection();
         showModalPartsView();
     } else {
         selectedPartsIndex = slot;
@@ -122,17 +122,17 @@ void BXGame::updatePartsFrame(int h) {
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
         const loom::Ref<loom::MenuItemImage>& item = partsSlots[slot];
         if (!item) continue;
-        item->removeChildByTag(frameTagBase + slot);
+        item->removeChildByTag(slot_tags::firstFrame + slot);
         const char* picture = slot == h ? highlightFrame : slot < count ? filledFrame : emptyFrame;
         loom::Ref<loom::Sprite> frame = loom::Sprite::create(picture);
         frame->setPosition(slotCentre);
-        item->addChild(std::move(frame), frameZOrder, frameTagBase + slot);
+        item->addChild(std::move(frame), frameZOrder, slot_tags::firstFrame + slot);
     }
 }
 
 void BXGame::updatePartsIcons() {
     for (int slot = 0; slot < inventorySlotCount; ++slot)
-        if (partsSlots[slot]) partsSlots[slot]->removeChildByTag(iconTagBase + slot);
+        if (partsSlots[slot]) partsSlots[slot]->removeChildByTag(slot_tags::firstIcon + slot);
     // A store holding more entries than slots (edited by hand, or from an older build) must
     // not reach past the bar; the extra entries are simply not drawn.
     const std::vector<std::string> parts = inventory();
@@ -142,7 +142,7 @@ void BXGame::updatePartsIcons() {
         loom::Ref<loom::Sprite> icon = loom::Sprite::create(parts[slot]);
         icon->setPosition(slotCentre);
         icon->setScale(iconScale);
-        partsSlots[slot]->addChild(std::move(icon), iconZOrder, iconTagBase + slot);
+        partsSlots[slot]->addChild(std::move(icon), iconZOrder, slot_tags::firstIcon + slot);
     }
 }
 

@@ -2,6 +2,8 @@
 // Item content: what the message bar says of each item, and which hotspot tags pick one up.
 #include <string_view>
 
+#include "state/Text.h"
+
 namespace items {
 
 // The unfolded memo is never a saved flag, only the key of its inventory entry.
@@ -19,10 +21,7 @@ inline constexpr const char* memoFolded = "p_memo1.png";
 inline constexpr const char* memoOpen = "p_memo2.png";
 }  // namespace pictures
 
-struct Description {
-    const char* jp;
-    const char* en;
-};
+using Description = text::Pair;
 
 // The description of an item key, or nothing for keys without one (the drone's states).
 const Description* descriptionOf(std::string_view key);

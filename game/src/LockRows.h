@@ -45,7 +45,7 @@ enum class Kind {
     partSlot,    // slots of lock 2183 that take the parts; saved, not held in the scene
 };
 
-enum class LetterSet { none, a, b };  // BXGame::letterSetA, letterSetB
+enum class LetterSet { none, a, b };  // letterSetA, letterSetB below
 
 // What a wrong entry empties besides showing the wrong message.
 enum class WrongReset {

@@ -1,7 +1,6 @@
-// The locks: btnPassTouched for every lock input, the panels, and the lock state members
-// of the scene. What each lock is made of is data (LockRows.h); this is how they behave.
+// The locks: btnPassTouched for every lock input, the panels, and the lock states of the
+// scene. What each lock is made of is data (LockRows.h); this is how they behave.
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "loom/Geometry.h"
 #include "state/BXData.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 namespace {
 
@@ -22,54 +22,21 @@ constexpr const char* wrongEn = "It seems wrong";
 constexpr const char* partPlacedSound = "BatteryInset";
 constexpr double redrawSeconds = 0.1;
 
+static_assert(std::tuple_size_v<decltype(LockState::elements)> == maxElements, "a lock state holds every element");
+
+bool isSequence(const LockRow& row) { return row.kind == Kind::sequence || row.kind == Kind::frame; }
+
 // The element states of a lock held by the scene (none for sequences and the saved slots).
-std::span<int> statesOf(BXGame& game, int lock) {
-    switch (lock) {
-    case lightPanel: return game.d00lightLetters;
-    case doorSwitches: return game.d01doorSwitches;
-    case drawerLDials: return game.d10drwrLDials;
-    case cookerDials: return game.d13rangeDials;
-    case doorRLSwitches: return game.d13doorRLSwitches;
-    case doorRRDials: return game.d13doorRRDials;
-    case counterLDials: return game.d31btnLDials;
-    case doorLDigits: return game.d61doorLDigits;
-    case doorLDLetters: return game.d61doorLDLetters;
-    case doorRDials: return game.d61doorRDials;
-    case doorRDDials: return game.d61doorRDDials;
-    default: return {};
-    }
-}
-
-// The entry of a sequence lock: the digits pressed as one number, and the presses.
-struct Entry {
-    int* digits = nullptr;
-    int* presses = nullptr;
-};
-
-Entry entryOf(BXGame& game, int lock) {
-    switch (lock) {
-    case pictureFrames: return {&game.d01pictureInput, &game.d01pictureCount};
-    case drawerRButtons: return {&game.d10drawerRInput, &game.d10drawerRCount};
-    case doorLButtons: return {&game.d13doorLInput, &game.d13doorLCount};
-    case counterRButtons: return {&game.d31btnRInput, &game.d31btnRCount};
-    case doorKeypad: return {&game.d32doorInput, &game.d32doorCount};
-    case drawerButtons: return {&game.d51drawerInput, &game.d51drawerCount};
-    case sideButtons: return {&game.d61sideInput, &game.d61sideCount};
-    default: return {};
-    }
-}
-
-std::string formatted(const char* format, int first, int second = 0) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, first, second);
-    return buffer;
+std::span<int> statesOf(BXGame& game, const LockRow& row) {
+    if (isSequence(row) || row.kind == Kind::partSlot) return {};
+    return std::span(game.lockState(row.id).elements).first(static_cast<std::size_t>(row.elements));
 }
 
 std::string overlayPicture(const PanelLayout& layout, int element, int value) {
-    return layout.valueFirst ? formatted(layout.overlay, value, element) : formatted(layout.overlay, element, value);
+    return layout.valueFirst ? text::format(layout.overlay, value, element) : text::format(layout.overlay, element, value);
 }
 
-std::string overlayNode(const PanelLayout& layout, int element) { return formatted(layout.overlayNode, element); }
+std::string overlayNode(const PanelLayout& layout, int element) { return text::format(layout.overlayNode, element); }
 
 bool holds(BXGame& game, const Condition& condition) {
     return !condition.key || game.itKey(condition.key) == condition.value;
@@ -82,25 +49,23 @@ bool prerequisitesHold(BXGame& game, const LockRow& row) {
 // What element i shows now.
 int valueOf(BXGame& game, const LockRow& row, int element) {
     if (row.kind == Kind::partSlot) return game.itKey(keys::d32Slots[static_cast<std::size_t>(element)]);
-    const std::span<int> states = statesOf(game, row.id);
+    const std::span<int> states = statesOf(game, row);
     return element < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(element)] : 0;
 }
 
-std::string labelText(BXGame& game, const LockRow& row, int value) {
+std::string labelText(const LockRow& row, int value) {
     if (row.kind == Kind::digitDial) return std::to_string(value);
-    const std::string& set = row.letters == LetterSet::a ? game.letterSetA : game.letterSetB;
+    const std::string_view set = row.letters == LetterSet::a ? letterSetA : letterSetB;
     return value >= 0 && value < static_cast<int>(set.size()) ? std::string(1, set[static_cast<std::size_t>(value)]) : "";
 }
-
-bool isSequence(const LockRow& row) { return row.kind == Kind::sequence || row.kind == Kind::frame; }
 
 bool matchesOpening(BXGame& game, const LockRow& row) {
     const std::span<const int> answer = answerOf(row.id);
     if (isSequence(row)) {
-        const Entry entry = entryOf(game, row.id);
+        const LockState& entry = game.lockState(row.id);
         int number = 0;
         for (int digit : answer) number = number * 10 + digit;
-        return *entry.presses == row.presses && *entry.digits == number;
+        return entry.presses == row.presses && entry.digits == number;
     }
     for (int i = 0; i < row.elements; ++i)
         if (valueOf(game, row, i) != answer[static_cast<std::size_t>(i)]) return false;
@@ -117,13 +82,6 @@ loom::Rect elementRect(const Grid& grid, int element) {
             {grid.w, grid.h}};
 }
 
-// The panel again, drawn by its catalogue entry, or by the lock alone where the catalogue
-// has none.
-void redrawPanel(BXGame& game, int lock) {
-    game.makeDetailView(lock);
-    if (!detail::hasContent(lock)) game.makeLockPanel(lock);
-}
-
 void open(BXGame& game, const LockRow& row) {
     if (row.opensFlag) game.setIt(row.opensFlag, 1);
     if (row.event) game.playEvent(row.event);
@@ -133,9 +91,9 @@ void open(BXGame& game, const LockRow& row) {
 // A sequence never holds more digits than its length; longer entries can no longer open,
 // and the press count alone says so.
 void press(BXGame& game, const LockRow& row, int element) {
-    Entry entry = entryOf(game, row.id);
-    if (*entry.presses < row.presses) *entry.digits = *entry.digits * 10 + element + 1;
-    if (*entry.presses <= row.presses) ++*entry.presses;
+    LockState& entry = game.lockState(row.id);
+    if (entry.presses < row.presses) entry.digits = entry.digits * 10 + element + 1;
+    if (entry.presses <= row.presses) ++entry.presses;
 }
 
 void wrongEntry(BXGame& game, const LockRow& row) {
@@ -144,7 +102,7 @@ void wrongEntry(BXGame& game, const LockRow& row) {
     case WrongReset::nothing: break;
     case WrongReset::entry: game.clearLockEntry(row.id); break;
     case WrongReset::switchesRedraw: {
-        std::ranges::fill(statesOf(game, row.id), 0);
+        std::ranges::fill(statesOf(game, row), 0);
         // Only the panel the entry was made on is redrawn: once the player has moved on
         // there is nothing to show the reset on. The redraw clears the message bar, so
         // the message is shown again.
@@ -154,7 +112,7 @@ void wrongEntry(BXGame& game, const LockRow& row) {
         game.runAction(loom::sequence(loom::delay(redrawSeconds), loom::callback([&game, weakPanel, lock] {
                                           const loom::Ref<loom::Node> shown = weakPanel.lock();
                                           if (!shown || shown != game.currentPicture()) return;
-                                          redrawPanel(game, lock);
+                                          game.showLockPanel(lock);
                                           game.makeText(wrongJp, wrongEn);
                                       })));
         break;
@@ -191,11 +149,11 @@ void slotTapped(BXGame& game, const LockRow& row, const PanelLayout& layout, int
         game.PlaySE(partPlacedSound);
     } else if (placed > 0) {
         const int held = BXData::shared().getPartsArrayCount();
-        game.getPartsRoutine(formatted(keys::itemPartsFormat, placed));
+        game.getPartsRoutine(text::format(keys::itemPartsFormat, placed));
         // A full inventory refuses the part: it stays where it is.
         if (BXData::shared().getPartsArrayCount() > held) {
             game.setIt(slotKey, 0);
-            redrawPanel(game, row.id);
+            game.showLockPanel(row.id);
         }
     }
     if (matchesOpening(game, row)) open(game, row);
@@ -210,7 +168,7 @@ void step(BXGame& game, const LockRow& row, int element) {
         game.PlaySE(row.stepSound);
         game.PlayPushBtnJpg(layout->press, layout->pressFrom + element);
         press(game, row, element);
-        if (*entryOf(game, row.id).presses == row.presses && matchesOpening(game, row)) open(game, row);
+        if (game.lockState(row.id).presses == row.presses && matchesOpening(game, row)) open(game, row);
         return;
     }
     game.PlaySE(row.stepSound);
@@ -218,10 +176,10 @@ void step(BXGame& game, const LockRow& row, int element) {
         game.PlayPushBtn(layout->press, layout->pressFrom + element);
         return press(game, row, element);
     }
-    int& value = statesOf(game, row.id)[static_cast<std::size_t>(element)];
+    int& value = statesOf(game, row)[static_cast<std::size_t>(element)];
     value = (value + 1) % row.values;
     if (row.kind == Kind::letterDial || row.kind == Kind::digitDial)
-        game.updateLabel(labelText(game, row, value), layout->label.firstTag + element);
+        game.updateLabel(labelText(row, value), layout->label.firstTag + element);
     else
         game.updatePartsView(overlayPicture(*layout, element, value), overlayNode(*layout, element));
     // A lock without an enter button compares at every step.
@@ -231,7 +189,7 @@ void step(BXGame& game, const LockRow& row, int element) {
 }  // namespace
 
 void BXGame::btnPassTouched(loom::Node& sender) {
-    if (!tapAllowed()) return;
+    if (!purgeCacheAndAllowTap()) return;
     const int tag = sender.tag();
     makeText("", "");
     countTap();
@@ -245,14 +203,14 @@ void BXGame::makeLockPanel(int lock) {
     const LockRow* row = rowOf(lock);
     const PanelLayout* layout = layoutOf(lock);
     if (!row || !layout || !holds(*this, layout->shownWhile)) return;
-    detail::showPicture(*this, layout->picture, layout->pictureFlag);
+    detail_views::showPicture(*this, layout->picture, layout->pictureFlag);
     if (!holds(*this, layout->inputsWhile)) return;
     for (int i = 0; i < row->elements; ++i) {
         const loom::Rect rect = elementRect(layout->grid, i);
         const int value = valueOf(*this, *row, i);
         if (layout->overlay) makeParts(overlayPicture(*layout, i, value), overlayNode(*layout, i));
         if (layout->label.firstTag)
-            makeLabel(labelText(*this, *row, value), rect.origin.x + layout->label.dx, rect.origin.y + layout->label.dy,
+            makeLabel(labelText(*row, value), rect.origin.x + layout->label.dx, rect.origin.y + layout->label.dy,
                       layout->label.firstTag + i, layout->label.size, loom::colors::white);
         setBtn2(hotspot_kind::lock, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, row->firstInput + i);
     }
@@ -260,11 +218,17 @@ void BXGame::makeLockPanel(int lock) {
         setBtn(hotspot_kind::lock, layout->enter.x1, layout->enter.y1, layout->enter.x2, layout->enter.y2, row->enterTag);
 }
 
+void BXGame::showLockPanel(int lock) {
+    makeDetailView(lock);
+    if (!detail_views::hasContent(lock)) makeLockPanel(lock);
+}
+
 void BXGame::clearLockEntry(int lock) {
-    const Entry entry = entryOf(*this, lock);
-    if (!entry.digits) return;
-    *entry.digits = 0;
-    *entry.presses = 0;
+    const LockRow* row = rowOf(lock);
+    if (!row || !isSequence(*row)) return;
+    LockState& entry = lockState(lock);
+    entry.digits = 0;
+    entry.presses = 0;
 }
 
 void BXGame::clearPictureFrameEntry() { clearLockEntry(pictureFrames); }
@@ -272,6 +236,5 @@ void BXGame::clearPictureFrameEntry() { clearLockEntry(pictureFrames); }
 void BXGame::clearDrawerREntry() { clearLockEntry(drawerRButtons); }
 
 void BXGame::setDoorRDialsStart() {
-    if (const OpeningValue* opening = openingOf(doorRDials))
-        std::copy_n(opening->start.begin(), d61doorRDials.size(), d61doorRDials.begin());
+    if (const OpeningValue* opening = openingOf(doorRDials)) lockState(doorRDials).elements = opening->start;
 }

@@ -187,13 +187,11 @@ DriverView BXGame::driverView() const {
     const loom::Ref<loom::Node> picture = currentPicture();
     if (!picture) return view;
     for (const loom::Ref<loom::Node>& child : picture->children()) {
-        const auto kind = std::find_if(hotspotKinds_.begin(), hotspotKinds_.end(),
-                                       [&](const auto& entry) { return entry.first.lock() == child; });
-        if (kind != hotspotKinds_.end()) {
+        if (const int kind = hotspotKindOf(*child)) {
             const loom::Vec2 origin = child->position();
             const loom::Size size = child->contentSize();
             view.hotspots.push_back({.tag = child->tag(),
-                                     .kind = kind->second,
+                                     .kind = kind,
                                      .rect = {.origin = {origin.x / scaleRev, origin.y / scaleRev},
                                               .size = {size.width / scaleRev, size.height / scaleRev}}});
         } else if (const auto* label = dynamic_cast<const loom::Label*>(child.get())) {

@@ -1,25 +1,20 @@
 // What every view is drawn with: the room picture and what is laid into it.
 #include <algorithm>
-#include <cstdio>
 
 #include "game/BXGame.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
 #include "loom/Particles.h"
 #include "state/Globals.h"
+#include "state/Effects.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 namespace {
 
 constexpr const char* hotspotPicture = "_btnTr30.png";
 constexpr const char* labelFont = "HelveticaNeueUltraLight.ttf";
 constexpr double flashSeconds = 0.1;
-
-std::string numbered(const std::string& name, const char* format, int i) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, name.c_str(), i);
-    return buffer;
-}
 
 // A full-size overlay: lined up with the picture's own pixel frame.
 loom::Ref<loom::Sprite> makeOverlay(const std::string& file) {
@@ -38,6 +33,14 @@ void addNamedOverlay(const BXGame& game, const std::string& file, const std::str
     picture->addChild(overlay);
 }
 
+// The kind a hotspot was laid with, carried by the hotspot as a child so that it goes with
+// the hotspot wherever the hotspot goes.
+class HotspotKind : public loom::Node {
+public:
+    std::string_view kind() const override { return "hotspotKind"; }
+    int value = 0;
+};
+
 // Removes a picture with everything laid into it.
 void dropPicture(const loom::Ref<loom::Node>& picture) {
     picture->removeAllChildren();
@@ -45,6 +48,13 @@ void dropPicture(const loom::Ref<loom::Node>& picture) {
 }
 
 }  // namespace
+
+int hotspotKindOf(const loom::Node& node) {
+    if (!dynamic_cast<const loom::ControlButton*>(&node)) return 0;
+    for (const loom::Ref<loom::Node>& child : node.children())
+        if (const auto* carried = dynamic_cast<const HotspotKind*>(child.get())) return carried->value;
+    return 0;
+}
 
 loom::Ref<loom::Node> BXGame::currentPicture() const {
     const std::string name = strKey(keys::newRoom);
@@ -67,7 +77,6 @@ loom::Ref<loom::Node> BXGame::layRoomPicture(const std::string& file, float x, i
     const std::string previous = strKey(keys::newRoom);
     setStr(keys::pastRoom, previous);
     setStr(keys::newRoom, file);
-    std::erase_if(hotspotKinds_, [](const auto& entry) { return entry.first.expired(); });
 
     // By name, but never the picture just laid: with equal names it is the old one.
     if (previous.empty()) return nullptr;
@@ -130,8 +139,10 @@ void BXGame::addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag)
         hotspot->setTouchDownHandler([this](loom::Node& sender) { btnEachTouched(sender); });
     else if (kind == hotspot_kind::lock)
         hotspot->setTouchDownHandler([this](loom::Node& sender) { btnPassTouched(sender); });
+    auto carried = loom::makeNode<HotspotKind>();
+    carried->value = kind;
+    hotspot->addChild(carried);
     picture->addChild(hotspot, z_order::hotspot, tag);
-    hotspotKinds_.emplace_back(hotspot, kind);
 }
 
 void BXGame::flashPressed(const std::string& pictureFile, const std::string& nodeName) {
@@ -155,11 +166,11 @@ void BXGame::PlayPushBtn(const std::string& name) {
 }
 
 void BXGame::PlayPushBtn(const std::string& name, int i) {
-    flashPressed(numbered(name, "%s%d", i) + ".png", numbered(name, "%sDw%d", i));
+    flashPressed(text::format("%s%d", name.c_str(), i) + ".png", text::format("%sDw%d", name.c_str(), i));
 }
 
 void BXGame::PlayPushBtnJpg(const std::string& name, int i) {
-    flashPressed(numbered(name, "%s%d", i) + ".jpg", numbered(name, "%sDw%d", i));
+    flashPressed(text::format("%s%d", name.c_str(), i) + ".jpg", text::format("%sDw%d", name.c_str(), i));
 }
 
 void BXGame::makeLabel(const std::string& text, float x, float y, int tag, float size, loom::Color3 colour) {
@@ -209,13 +220,9 @@ void BXGame::deleteBlink() {
     if (loom::Ref<loom::Node> marker = childByName(blinkMarkerName)) dropPicture(marker);
 }
 
-void BXGame::PlaySE(const std::string& name) { loom::director().sound().play(name + ".mp3", false, 1.0f, 0.0f, 1.0f); }
+void BXGame::PlaySE(const std::string& name) { playEffect(name); }
 
-void BXGame::PlaySELoop(const std::string& name) {
-    loom::SoundPlayer& sound = loom::director().sound();
-    sound.stopAll();
-    sound.play(name + ".mp3", true, 1.0f, 0.0f, 1.0f);
-}
+void BXGame::PlaySELoop(const std::string& name) { loopEffect(name); }
 
 void BXGame::PlayEventRoutine(int id) {
     runAction(loom::sequence(loom::delay(0.1), loom::callback([this] { PlaySE("button25"); })));

@@ -4,21 +4,19 @@
 
 #include "ScreenSupport.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Label.h"
 #include "platform/BXNative.h"
 #include "state/BXData.h"
 
 namespace {
 
-using screens::LanguagePair;
-
-constexpr LanguagePair titleText{.jp = "確認", .en = "Contifm"};
-constexpr LanguagePair questionText{.jp = "本当に最初からやり直しますか？", .en = "Do you really want to start over from the beginning?"};
+constexpr text::Pair titleText{.jp = "確認", .en = "Contifm"};
+constexpr text::Pair questionText{.jp = "本当に最初からやり直しますか？", .en = "Do you really want to start over from the beginning?"};
 
 struct AnswerButton {
     int tag;
-    LanguagePair title;
+    text::Pair title;
     loom::Vec2 position;  // inside the panel
 };
 constexpr AnswerButton answerButtons[] = {
@@ -35,11 +33,8 @@ constexpr double freshGameFadeSeconds = 1.0;
 loom::Ref<BXConfirmReset> BXConfirmReset::create() { return loom::makeInitialised<BXConfirmReset>(); }
 
 bool BXConfirmReset::init() {
-    setName(std::string(layer_names::confirm));
-    const loom::Size screen = loom::director().visibleSize();
-    setContentSize(screen);
-    screens::blockTouchesBelow(*this);
-    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
+    loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::confirm);
+    const loom::Size screen = contentSize();
 
     // It only carries the rest.
     auto panel = loom::ImageButton::create("UI_slice03.png");
@@ -48,11 +43,11 @@ bool BXConfirmReset::init() {
     panel->setPosition(screen.width / 2, screen.height / 2);
     cover->addChild(panel, 0);
 
-    auto title = loom::Label::createWithSystemFont(screens::inLanguage(titleText), "Arial-BoldMT", 40);
+    auto title = loom::Label::createWithSystemFont(text::choose(titleText), "Arial-BoldMT", 40);
     title->setPosition(250, 320);
     panel->addChild(title);
 
-    auto question = loom::Label::createWithSystemFont(screens::inLanguage(questionText), "Arial", 35);
+    auto question = loom::Label::createWithSystemFont(text::choose(questionText), "Arial", 35);
     question->setFixedWidth(440);
     question->setPosition(250, 220);
     panel->addChild(question);
@@ -62,7 +57,7 @@ bool BXConfirmReset::init() {
         button->setNineSlice(true);
         button->setContentSize(answerSize);
         button->setPosition(answer.position);
-        button->setTitle(screens::inLanguage(answer.title));
+        button->setTitle(text::choose(answer.title));
         button->setTitleFontSize(40);
         button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
         panel->addChild(button, 0, answer.tag);

@@ -1,34 +1,27 @@
 #include "screens/BXEnd.h"
 
-#include <cstdio>
-#include <vector>
 
 #include "ScreenSupport.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
+#include "game/Furniture.h"
 #include "game/SceneLinks.h"
 #include "loom/Action.h"
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"
+#include "screens/CaptionedGrid.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
 #include "tg_config.h"
 #include "screens/StoreIcons.h"
 
-std::string chDetail0, chDetail1, chDetail2, chDetail3;
-std::string tweetTextCleared;
-std::string askReview, yesReview, noReview;
-std::string watchAd;
-
 namespace {
-
-using screens::LanguagePair;
 
 // The thank-you line is the only reveal text that is no process-wide value.
 std::string thankYouText;
 
 struct EndTexts {
-    LanguagePair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
+    text::Pair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
 };
 constexpr EndTexts endTexts{
     .thankYou = {.jp = "最後まで遊んでいただき\nありがとうございました！", .en = "Thank you for playing!"},
@@ -47,17 +40,12 @@ constexpr EndTexts endTexts{
     .watchAd = {.jp = "動画広告を観る", .en = "Watch Ad movie"},
 };
 
-struct SetButtonLayout {
-    int tag;
-    const char* picture;
-    LanguagePair caption;
-};
-constexpr SetButtonLayout setButtonLayouts[endSetButtonCount] = {
+constexpr screens::CaptionedCells setButtonLayouts{{
     {.tag = end_tags::home, .picture = "s_home.png", .caption = {.jp = "ホーム", .en = "Home"}},
     {.tag = end_tags::playOther, .picture = "s_play_sq.png", .caption = {.jp = "他をプレイ", .en = "Play other"}},
     {.tag = end_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
     {.tag = end_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
-};
+}};
 
 // The text lines of the reveal, one beat apart; the line between the thank-you and the
 // first result line stays empty.
@@ -79,30 +67,17 @@ constexpr int titleBeats = 1;
 constexpr int titleGrowBeats = 3;
 constexpr int resultButtonsBeats = 9;
 
-constexpr float tallScreenMinHeight = 960;
 constexpr int widgetZOrder = 2;
 constexpr int iconMenuZOrder = 1;
 constexpr int confirmationZOrder = 100;
 constexpr double fadeInSeconds = 1.0;
 constexpr double homeFadeSeconds = 1.0;
-constexpr loom::Size setButtonSize{250, 160};
-constexpr loom::Vec2 captionPosition{125, 45};
-constexpr loom::Vec2 picturePosition{125, 100};
-constexpr float setTopRowY = 700;
-constexpr float setRowStep = 170;
+constexpr screens::CaptionedGridLook setGridLook{.frame = "UI_slice01.png", .topRowY = 700, .rowStep = 170, .shadowedCaptions = true};
 // The bottom row shared by Next, the review answers and the watch-ad button.
 constexpr float bottomButtonY = 145;
 
 constexpr loom::Color4 shadowColor{0, 0, 0, 150};
 constexpr loom::Vec2 shadowOffset{1, -1};
-
-template <class... Args> std::string formatted(const char* format, Args... args) {
-    const int length = std::snprintf(nullptr, 0, format, args...);
-    if (length <= 0) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), format, args...);
-    return std::string(text.data(), static_cast<std::size_t>(length));
-}
 
 void fadeInFromClear(loom::Node& node) {
     node.setOpacity(0);
@@ -111,12 +86,7 @@ void fadeInFromClear(loom::Node& node) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXEnd::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::end));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXEnd::createScene() { return makeScene<BXEnd>(scene_names::end); }
 
 loom::Ref<BXEnd> BXEnd::create() { return loom::makeInitialised<BXEnd>(); }
 
@@ -129,22 +99,21 @@ bool BXEnd::init() {
     const int touches = itKey(keys::touchCnt);
     const int hintsViewed = itKey(keys::helpWatch);
     const std::string time = strKey(keys::playtime);
-    thankYouText = screens::inLanguage(endTexts.thankYou);
-    chDetail0 = formatted(screens::inLanguage(endTexts.detail0), touches);
-    chDetail1 = formatted(screens::inLanguage(endTexts.detail1), hintsViewed);
-    chDetail2 = formatted(screens::inLanguage(endTexts.detail2), time.c_str());
-    chDetail3 = screens::inLanguage(endTexts.detail3);
-    tweetTextCleared = formatted(screens::inLanguage(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
+    thankYouText = text::choose(endTexts.thankYou);
+    chDetail0 = text::format(text::choose(endTexts.detail0), touches);
+    chDetail1 = text::format(text::choose(endTexts.detail1), hintsViewed);
+    chDetail2 = text::format(text::choose(endTexts.detail2), time.c_str());
+    chDetail3 = text::choose(endTexts.detail3);
+    tweetTextCleared = text::format(text::choose(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
                                  config::thisAppRedirectURL, hashTag_.c_str());
-    askReview = screens::inLanguage(endTexts.askReview);
-    yesReview = screens::inLanguage(endTexts.yesReview);
-    noReview = screens::inLanguage(endTexts.noReview);
-    watchAd = screens::inLanguage(endTexts.watchAd);
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(setButtonLayouts[i].caption);
+    askReview = text::choose(endTexts.askReview);
+    yesReview = text::choose(endTexts.yesReview);
+    noReview = text::choose(endTexts.noReview);
+    watchAd = text::choose(endTexts.watchAd);
+    captions = screens::captionsOf(setButtonLayouts);
 
-    if (screen.height > tallScreenMinHeight) {
-        auto adPicture = loom::ImageButton::create(screens::japanese() ? "ad01jp.jpg" : "ad01en.jpg");
-        adPicture->setPosition(screen.width * 0.5f, screen.height - 140);
+    if (isTallScreen(screen)) {
+        auto adPicture = makeAdPicture(screen);
         adPicture->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
         addChild(adPicture, widgetZOrder, end_tags::adPicture);
     }
@@ -160,7 +129,7 @@ bool BXEnd::init() {
     moreApps->setPosition(90, 300);
     addChild(moreApps);
 
-    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
+    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon);
     icons->setPosition(16, 200);
     addChild(icons, iconMenuZOrder);
 
@@ -255,45 +224,18 @@ void BXEnd::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     }
 }
 
-void BXEnd::menuBtnTouched(loom::Node& sender) {
-    PlaySE("fClick_01");
-    const int icon = sender.tag() - end_tags::firstStoreIcon;
-    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
-}
-
 void BXEnd::DeleteAskReviewAndShowSet() {
     for (int tag : {end_tags::reviewQuestion, end_tags::reviewYes, end_tags::reviewNo}) removeChildByTag(tag);
 
     const loom::Size screen = loom::director().visibleSize();
-    const int column = static_cast<int>(screen.width / 5);
-    for (std::size_t i = 0; i < setButtons.size(); ++i) {
-        const SetButtonLayout& layout = setButtonLayouts[i];
-        const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
-        auto button = loom::ImageButton::create("UI_slice01.png");
-        button->setNineSlice(true);
-        button->setContentSize(setButtonSize);
-        button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
-                            setTopRowY - setRowStep * static_cast<float>(r));
-        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
-        caption->setPosition(captionPosition);
-        caption->setColor(loom::colors::white);
-        caption->enableShadow(shadowColor, shadowOffset);
-        button->addChild(caption);
-        auto picture = loom::Sprite::create(layout.picture);
-        picture->setPosition(picturePosition);
-        button->addChild(picture);
-        button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
-        addChild(button, widgetZOrder, layout.tag);
-        for (loom::Node* node : {static_cast<loom::Node*>(button.get()), static_cast<loom::Node*>(caption.get()),
-                                 static_cast<loom::Node*>(picture.get())})
-            fadeInFromClear(*node);
-        setButtons[i] = button;
-        setCaptions[i] = caption;
-        setPictures[i] = picture;
+    setButtons = screens::layCaptionedGrid(*this, setButtonLayouts, captions, setGridLook,
+                                           [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
+    for (const screens::CaptionedButton& laid : setButtons) {
+        fadeInFromClear(*laid.button);
+        fadeInFromClear(*laid.caption);
+        fadeInFromClear(*laid.picture);
     }
     createButton(watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
 }
 
-void BXEnd::PlaySE(const std::string& name) {
-    loom::director().sound().play(formatted("%s.mp3", name.c_str()), false, 1.0f, 0.0f, 1.0f);
-}
+void BXEnd::PlaySE(const std::string& name) { playEffect(name); }

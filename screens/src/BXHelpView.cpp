@@ -2,7 +2,8 @@
 
 #include "ScreenSupport.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
+#include "game/Furniture.h"
 #include "loom/Action.h"
 #include "loom/Label.h"
 #include "platform/BXNative.h"
@@ -11,15 +12,11 @@
 #include "state/Globals.h"
 #include "state/Keys.h"
 
-std::string hintTitle;
-
 namespace {
 
-using screens::LanguagePair;
-
-constexpr LanguagePair screenTitle{.jp = "ヒント", .en = "Hint"};
-constexpr LanguagePair walkthroughTitle{.jp = "答えを見る", .en = "Watch Walkthrough"};
-constexpr LanguagePair webViewTitle{.jp = "答え", .en = "Walkthrough"};
+constexpr text::Pair screenTitle{.jp = "ヒント", .en = "Hint"};
+constexpr text::Pair walkthroughTitle{.jp = "答えを見る", .en = "Watch Walkthrough"};
+constexpr text::Pair webViewTitle{.jp = "答え", .en = "Walkthrough"};
 
 constexpr int backdropZOrder = 1;
 constexpr float walkthroughButtonHeight = 100;
@@ -31,24 +28,19 @@ constexpr double gameFadeSeconds = 0.2;
 const char* hintTextOf(int stage) {
     if (stage < 1 || stage > hintStageCount) return "";
     const HintStage& row = hintStages[static_cast<std::size_t>(stage - 1)];
-    return screens::inLanguage({.jp = row.jp, .en = row.en});
+    return text::choose(row.text);
 }
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXHelpView::createScene() {
-    auto scene = loom::Scene::create();
-    scene->setName(std::string(scene_names::hint));
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+loom::Ref<loom::Scene> BXHelpView::createScene() { return makeScene<BXHelpView>(scene_names::hint); }
 
 loom::Ref<BXHelpView> BXHelpView::create() { return loom::makeInitialised<BXHelpView>(); }
 
 bool BXHelpView::init() {
     const loom::Size screen = loom::director().visibleSize();
     setContentSize(screen);
-    hintTitle = screens::inLanguage(webViewTitle);
+    hintTitle = text::choose(webViewTitle);
     const char* hintText = hintTextOf(currentHintStage());
 
     auto backdrop = loom::ColorLayer::create({0, 0, 0, 255}, screen);
@@ -56,7 +48,7 @@ bool BXHelpView::init() {
     addChild(backdrop, backdropZOrder);
     const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
 
-    auto title = loom::Label::createWithSystemFont(screens::inLanguage(screenTitle), "Arial-BoldMT", 50);
+    auto title = loom::Label::createWithSystemFont(text::choose(screenTitle), "Arial-BoldMT", 50);
     title->setPosition(screen.width * 0.5f, topRow);
     backdrop->addChild(title);
 
@@ -66,7 +58,7 @@ bool BXHelpView::init() {
     walkthrough->setNineSlice(true);
     walkthrough->setPosition(screen.width * 0.5f, walkthroughButtonY);
     walkthrough->setContentSize({screen.width, walkthroughButtonHeight});
-    walkthrough->setTitle(screens::inLanguage(walkthroughTitle));
+    walkthrough->setTitle(text::choose(walkthroughTitle));
     walkthrough->setTitleFontSize(40);
     walkthrough->setHandler(handler);
     backdrop->addChild(walkthrough, 0, help_tags::walkthrough);

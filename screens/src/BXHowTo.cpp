@@ -4,14 +4,12 @@
 #include <string>
 
 #include "ScreenSupport.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
 #include "state/Globals.h"
 
 namespace {
-
-using screens::LanguagePair;
 
 enum class Element { label, closeButton, picture };
 
@@ -19,7 +17,7 @@ enum class Element { label, closeButton, picture };
 // name in both texts). Placed at (w × x, h × y − headerAdheight).
 struct HowToElement {
     Element kind;
-    LanguagePair text;
+    text::Pair text;
     float x, y;
     const char* font = "Arial";
     float fontSize = 30;
@@ -53,16 +51,13 @@ constexpr std::array<HowToElement, 10> howToElements{{
 loom::Ref<BXHowTo> BXHowTo::create() { return loom::makeInitialised<BXHowTo>(); }
 
 bool BXHowTo::init() {
-    setName(std::string(layer_names::howTo));
-    const loom::Size screen = loom::director().visibleSize();
-    setContentSize(screen);
-    screens::blockTouchesBelow(*this);
-    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
+    loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::howTo);
+    const loom::Size screen = contentSize();
 
     const float header = static_cast<float>(headerAdheight);
     for (const HowToElement& element : howToElements) {
         const loom::Vec2 position{screen.width * element.x, screen.height * element.y - header};
-        const char* text = screens::inLanguage(element.text);
+        const char* text = text::choose(element.text);
         switch (element.kind) {
             case Element::label: {
                 auto label = loom::Label::createWithSystemFont(text, element.font, element.fontSize);

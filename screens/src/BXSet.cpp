@@ -1,15 +1,14 @@
 #include "screens/BXSet.h"
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "ScreenSupport.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"
 #include "screens/BXHowTo.h"
+#include "screens/CaptionedGrid.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -18,44 +17,29 @@
 
 namespace {
 
-using screens::LanguagePair;
-
-struct MenuButtonLayout {
-    int tag;
-    const char* picture;
-    LanguagePair caption;
-};
-
-constexpr MenuButtonLayout menuButtonLayouts[setMenuButtonCount] = {
+constexpr screens::CaptionedCells menuButtonLayouts{{
     {.tag = set_tags::hint, .picture = "lamp02.png", .caption = {.jp = "ヒント", .en = "Hint"}},
     {.tag = set_tags::howToPlay, .picture = "howTo02.png", .caption = {.jp = "遊び方", .en = "How to Play"}},
     {.tag = set_tags::review, .picture = "review02.png", .caption = {.jp = "レビュー", .en = "Review"}},
     {.tag = set_tags::reset, .picture = "reset02.png", .caption = {.jp = "リセット", .en = "Reset"}},
-};
+}};
 
-constexpr LanguagePair menuTitle{.jp = "設定", .en = "Set"};
+constexpr text::Pair menuTitle{.jp = "設定", .en = "Set"};
 
 // Arguments: twTitle, "touchCnt", "helpWatch", "playtime", the download link, the hashtag text.
-constexpr LanguagePair tweetTextPlayingFormat{
+constexpr text::Pair tweetTextPlayingFormat{
     .jp = "誰かここから出して！\n%s\nタップ%d回\nヒント閲覧：%d回\nプレイ時間：%s\nDL→%s %s",
     .en = "Let me Out!\n%s\n%dtap, \nHint %dview, \nTime：%s\nDL→%s %s",
 };
 
-constexpr loom::Size menuButtonSize{250, 160};
-constexpr loom::Vec2 captionPosition{125, 45};
-constexpr loom::Vec2 picturePosition{125, 100};
+constexpr screens::CaptionedGridLook menuGridLook{.frame = "UI_slice02.png", .topRowY = 750, .rowStep = 200};
 // Over the menu itself.
 constexpr int sublayerZOrder = 100;
 constexpr double homeFadeSeconds = 1.0;
 
 std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::string& time) {
-    const char* format = screens::inLanguage(tweetTextPlayingFormat);
-    const char* link = config::thisAppRedirectURL;
-    const int length = std::snprintf(nullptr, 0, format, twTitle.c_str(), touches, hintsViewed, time.c_str(), link, hashTag_.c_str());
-    if (length <= 0) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), format, twTitle.c_str(), touches, hintsViewed, time.c_str(), link, hashTag_.c_str());
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    return text::format(text::choose(tweetTextPlayingFormat), twTitle.c_str(), touches, hintsViewed, time.c_str(),
+                        config::thisAppRedirectURL, hashTag_.c_str());
 }
 
 }  // namespace
@@ -63,46 +47,23 @@ std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::stri
 loom::Ref<BXSet> BXSet::create() { return loom::makeInitialised<BXSet>(); }
 
 bool BXSet::init() {
-    setName(std::string(layer_names::settings));
-    const loom::Size screen = loom::director().visibleSize();
-    setContentSize(screen);
-    screens::blockTouchesBelow(*this);
+    loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::settings);
+    const loom::Size screen = contentSize();
 
     BXData::shared().CalculatePlayTime();
 
-    for (std::size_t i = 0; i < captions.size(); ++i) captions[i] = screens::inLanguage(menuButtonLayouts[i].caption);
+    captions = screens::captionsOf(menuButtonLayouts);
     tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
 
-    loom::Ref<loom::ColorLayer> cover = screens::addCover(*this);
     const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
 
-    auto title = loom::Label::createWithSystemFont(screens::inLanguage(menuTitle), "Arial-BoldItalicMT", 50);
+    auto title = loom::Label::createWithSystemFont(text::choose(menuTitle), "Arial-BoldItalicMT", 50);
     title->setPosition(screen.width * 0.5f, topRow);
     cover->addChild(title);
 
     auto handler = [this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); };
 
-    const int column = static_cast<int>(screen.width / 5);
-    for (std::size_t i = 0; i < menuButtons.size(); ++i) {
-        const MenuButtonLayout& layout = menuButtonLayouts[i];
-        const int c = static_cast<int>(i) % 2, r = static_cast<int>(i) / 2;
-        auto button = loom::ImageButton::create("UI_slice02.png");
-        button->setNineSlice(true);
-        button->setContentSize(menuButtonSize);
-        button->setPosition(1.5f * static_cast<float>(column) + 2.0f * static_cast<float>(column * c),
-                            static_cast<float>(750 - 200 * r));
-        auto caption = loom::Label::createWithSystemFont(captions[i], "Arial", 30);
-        caption->setPosition(captionPosition);
-        button->addChild(caption);
-        auto picture = loom::Sprite::create(layout.picture);
-        picture->setPosition(picturePosition);
-        button->addChild(picture);
-        button->setHandler(handler);
-        addChild(button, 2, layout.tag);
-        menuButtons[i] = button;
-        menuLabels[i] = caption;
-        menuPictures[i] = picture;
-    }
+    menuButtons = screens::layCaptionedGrid(*this, menuButtonLayouts, captions, menuGridLook, handler);
 
     struct CornerButton {
         const char* picture;
@@ -126,7 +87,7 @@ bool BXSet::init() {
     moreApps->setPosition(30, 270);
     cover->addChild(moreApps);
 
-    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon, [this](loom::Node& sender) { menuBtnTouched(sender); });
+    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon);
     icons->setPosition(16, 180);
     cover->addChild(icons, 1);
     return true;
@@ -163,10 +124,4 @@ void BXSet::touchEvent(loom::Node& sender, loom::TouchPhase type) {
             break;
         default: break;
     }
-}
-
-void BXSet::menuBtnTouched(loom::Node& sender) {
-    screens::playClick();
-    const int icon = sender.tag() - set_tags::firstStoreIcon;
-    if (icon >= 0 && icon < storeIconCount) BXNative::openUrl(iconUrl(icon));
 }

@@ -2,15 +2,20 @@
 
 #include <string>
 
+#include "platform/BXNative.h"
+#include "state/Effects.h"
 #include "state/Globals.h"
 
 namespace screens {
 
-loom::Ref<loom::Menu> makeStoreIcons(int firstTag, std::function<void(loom::Node& icon)> onTap) {
+loom::Ref<loom::Menu> makeStoreIcons(int firstTag) {
     auto icons = loom::Menu::create();
     for (int i = 0; i < storeIconCount; ++i) {
         const std::string picture = "icon" + std::to_string(i) + ".png";
-        auto icon = loom::MenuItemImage::create(picture, picture, onTap);
+        auto icon = loom::MenuItemImage::create(picture, picture, [i](loom::Node&) {
+            playEffect("fClick_01");
+            BXNative::openUrl(iconUrl(i));
+        });
         icon->setAnchor({0, 0});
         icon->setPosition(storeIconSpacing * static_cast<float>(i), 0);
         icon->setTag(firstTag + i);

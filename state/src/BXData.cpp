@@ -7,6 +7,7 @@
 #include "loom/Director.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
+#include "state/Text.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ void BXData::removeAllArray() {
 void BXData::CalculatePlayTime() {
     // A damaged negative count would format as nonsense; it counts as no play yet.
     const int s = std::max(itKey(keys::totalSecond), 0);
-    const auto& w = loom::director().device().language == loom::Language::japanese ? japaneseWords : otherWords;
+    const auto& w = text::japanese() ? japaneseWords : otherWords;
     const int sec = s % 60, mTotal = s / 60, min = mTotal % 60, hTotal = mTotal / 60, hour = hTotal % 24,
               days = hTotal / 24;
     char text[128];

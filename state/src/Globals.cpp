@@ -24,6 +24,30 @@ const char* Icon5Url = nullptr;
 const char* Icon6Url = nullptr;
 std::string tweetTextPlaying;
 
+std::string chDetail0, chDetail1, chDetail2, chDetail3;
+std::string tweetTextCleared;
+std::string askReview, yesReview, noReview;
+std::string watchAd;
+std::string hintTitle;
+
+void measureScreen(loom::Size visible) {
+    winSize = visible;
+    headerAdheight = bannerBandFor(visible);
+}
+
+void resetLaunchGlobals() {
+    winSize = {};
+    headerAdheight = 0;
+    playtime.clear();
+    playSecond = {};
+    subTitle = nullptr;
+    for (std::string* text : {&hashTag_, &twTitle, &twLongTitle, &tweetTextPlaying, &chDetail0, &chDetail1, &chDetail2,
+                              &chDetail3, &tweetTextCleared, &askReview, &yesReview, &noReview, &watchAd, &hintTitle})
+        text->clear();
+    for (const char** link : {&DeveloperUrl, &ThisAppUrl, &Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url})
+        *link = nullptr;
+}
+
 const char* iconUrl(int index) {
     switch (index) {
         case 0: return Icon0Url;

@@ -17,8 +17,7 @@ class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         loom::director().reset();
-        winSize = {};
-        headerAdheight = 0;
+        resetLaunchGlobals();
     }
     void TearDown() override { loom::director().reset(); }
 
@@ -121,7 +120,7 @@ TEST_F(LaunchTest, TallScreenMetrics) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame.height);
         loom::director().reset();
-        winSize = {};
+        resetLaunchGlobals();
         launch(c.platform, c.frame);
         EXPECT_EQ(winSize, c.winSize);
         EXPECT_EQ(headerAdheight, c.header);

@@ -12,7 +12,7 @@
 #include "HouseWalk.h"
 #include "app/AppDelegate.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/ItemLedger.h"
 #include "loom/Director.h"
 #include "loom/Log.h"

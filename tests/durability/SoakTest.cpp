@@ -19,7 +19,7 @@
 #include "CutHarness.h"
 #include "TestVfs.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/ItemLedger.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"

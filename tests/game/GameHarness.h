@@ -23,12 +23,10 @@
 #include <string_view>
 #include <vector>
 
-// The temporary folder the other areas' tests use too (by path: the screens tests include
-// this harness without the shared folder's target).
-#include "../common/TempFolder.h"
+#include "TempFolder.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"
@@ -41,12 +39,15 @@
 class GameHarness : public ::testing::Test {
 protected:
     static constexpr double frame = 1.0 / 60;
-    static constexpr float pictureBottom = 190;
+    // The screen every test plays on unless it picks another: a tall phone screen.
+    static constexpr float tallPhoneHeight = 1136;
+    static constexpr float pictureBottom = pictureOrigin.y;
 
     void SetUp() override {
         loom::director().reset();
+        resetLaunchGlobals();
         freshStore();
-        useScreenHeight(1136);
+        useScreenHeight(tallPhoneHeight);
         installPlaceholderSizes();
         sceneLinks() = {};
         sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
@@ -56,10 +57,21 @@ protected:
         scene_.reset();
         loom::director().reset();
         sceneLinks() = {};
+        resetLaunchGlobals();
         tempFolder_.reset();
     }
 
     // ---- before entering ---------------------------------------------------------------
+    // Everything as at SetUp, for the next row of a table: a clean engine, the process-wide
+    // values as before any launch, an empty store and a screen of this height.
+    void startOver(float height = tallPhoneHeight) {
+        scene_.reset();
+        loom::director().reset();
+        resetLaunchGlobals();
+        freshStore();
+        installPlaceholderSizes();
+        useScreenHeight(height);
+    }
     // An empty memory store (each SetUp starts with one; table rows may want their own).
     static void freshStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
     // A 640-unit-wide screen of this visible height, measured as the loading scene does.
@@ -67,8 +79,7 @@ protected:
         screenHeight_ = height;
         loom::director().createView("test", {640, height});
         loom::director().setDesignResolution({640, height}, loom::ResolutionPolicy::showAll);
-        winSize = loom::director().visibleSize();
-        headerAdheight = winSize.height > 960 ? 100 : 0;
+        measureScreen(loom::director().visibleSize());
     }
     void useLanguage(loom::Language language) {
         language_ = language;
@@ -107,7 +118,7 @@ protected:
     }
     // The game layer of the scene entered last.
     BXGame& game() {
-        auto layer = scene_ ? std::dynamic_pointer_cast<BXGame>(scene_->childByName("base")) : nullptr;
+        auto layer = scene_ ? std::dynamic_pointer_cast<BXGame>(scene_->childByName(gameLayerName)) : nullptr;
         if (!layer) throw std::runtime_error("no game layer: call enterGame() first");
         return *layer;
     }
@@ -181,6 +192,6 @@ protected:
 private:
     loom::Ref<loom::Scene> scene_;
     std::optional<TempFolder> tempFolder_;
-    float screenHeight_ = 1136;
+    float screenHeight_ = tallPhoneHeight;
     loom::Language language_ = loom::Language::english;
 };

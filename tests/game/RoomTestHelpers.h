@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "SpotRects.h"
 #include "TestLists.h"
 #include "loom/Sprite.h"
 
@@ -37,9 +38,9 @@ protected:
     void closeCloseUp() {
         auto shade = layerChild(layer_names::closeUp);
         ASSERT_TRUE(shade);
-        auto pictureButton = shade->childByTag(6);
+        auto pictureButton = shade->childByTag(close_up_tags::pictureButton);
         ASSERT_TRUE(pictureButton);
-        tapNode(*pictureButton->childByTag(7));
+        tapNode(*pictureButton->childByTag(close_up_tags::closeButton));
         wait(0.2);
     }
     // The unnamed overlays of the current picture, in laying order.
@@ -77,6 +78,39 @@ protected:
         }
     }
 
+    // The view the path leads to lays its hotspots over these rectangles, in laying order.
+    struct RectCase {
+        int id;  // the view the taps lead to
+        int room, dir;
+        Flags flags;
+        Ints path;
+        std::vector<SpotRect> spots;
+    };
+    void expectHotspotRects(const RectCase& c) {
+        SCOPED_TRACE(c.id);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        ASSERT_EQ(intKey(keys::lastTag), c.id);
+        EXPECT_EQ(spotRects(view()), c.spots);
+    }
+
+    // A lock panel reached by the path: its picture, and nothing but lock inputs on it.
+    struct PanelCase {
+        int room, dir;
+        Flags flags;
+        Ints path;
+        const char* picture;
+    };
+    void expectPanelOpens(const PanelCase& c) {
+        SCOPED_TRACE(c.picture);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
+        ASSERT_FALSE(view().hotspots.empty());
+        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
+    }
+
     // An item lying under the hotspot tag at the end of the path.
     struct LyingItemCase {
         const char* key;
@@ -85,6 +119,15 @@ protected:
         Flags flags;
         Ints path;
     };
+    // The item lies at the end of its path, with its hotspot, until it is picked up.
+    void expectItemLiesUntilPickedUp(const LyingItemCase& c) {
+        SCOPED_TRACE(c.key);
+        enterAt(c.room, c.dir, c.flags);
+        walk(c.path);
+        ASSERT_TRUE(contains(view().parts, c.key));
+        ASSERT_TRUE(contains(hotspotTags(), c.tag));
+        expectPickingUpEmptiesThePlace(c);
+    }
     // With the item seen lying there: picking it up takes it into the inventory and its
     // close-up, and the place stays empty in a later game.
     void expectPickingUpEmptiesThePlace(const LyingItemCase& c) {

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/DriverView.h"
+#include "game/BXGame.h"
 
 struct SpotRect {
     int tag = 0;

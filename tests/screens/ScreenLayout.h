@@ -28,6 +28,25 @@ inline std::string number(float value) {
 inline std::string point(loom::Vec2 p) { return "(" + number(p.x) + ", " + number(p.y) + ")"; }
 inline std::string size(loom::Size s) { return number(s.width) + "x" + number(s.height); }
 
+// The lines of a row of store-link icons whose first icon has tag firstTag.
+inline std::vector<std::string> storeIconLines(int count, float spacing, int firstTag) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string picture = "icon" + std::to_string(i) + ".png";
+        std::string line = "menuItem ";
+        line += picture;
+        line += '/';
+        line += picture;
+        line += " at (";
+        line += number(spacing * static_cast<float>(i));
+        line += ", 0) anchor (0, 0) z 0 tag ";
+        line += std::to_string(firstTag + i);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 }  // namespace screen_layout
 
 inline std::string describe(const loom::Node& node) {

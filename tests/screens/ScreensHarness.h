@@ -53,24 +53,12 @@ protected:
     void SetUp() override {
         GameHarness::SetUp();
         registerSceneLinks();
-        forgetLoadedGlobals();
         BXNative::setHost(host);
     }
     void TearDown() override {
         BXNative::setHost(nullptr);
-        forgetLoadedGlobals();
+        resetLaunchGlobals();
         GameHarness::TearDown();
-    }
-
-    // The process-wide values the loading scene writes, as before any launch.
-    static void forgetLoadedGlobals() {
-        for (const char** link : {&DeveloperUrl, &ThisAppUrl, &Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url})
-            *link = nullptr;
-        subTitle = nullptr;
-        hashTag_.clear();
-        twTitle.clear();
-        twLongTitle.clear();
-        tweetTextPlaying.clear();
     }
 
     // The app starts: the loading scene runs on this platform, and one frame passes.
@@ -98,7 +86,7 @@ protected:
         skipHowTo();
         enterGame();
         tapButton(gearTag);
-        return layerChild("set");
+        return layerChild(layer_names::settings);
     }
 
     static std::string runningSceneName() {
@@ -113,7 +101,7 @@ protected:
     // The game layer of the running scene (also one entered by a screen, not by enterGame).
     static BXGame* runningGame() {
         const loom::Ref<loom::Scene> scene = loom::director().runningScene();
-        return scene ? dynamic_cast<BXGame*>(scene->childByName("base").get()) : nullptr;
+        return scene ? dynamic_cast<BXGame*>(scene->childByName(gameLayerName).get()) : nullptr;
     }
 
     // Design points of the screens' buttons (pictures as the placeholder sizes make them).

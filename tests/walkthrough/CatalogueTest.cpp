@@ -18,7 +18,7 @@
 namespace {
 
 TEST(Catalogue, EveryHotspotLeadsToContentOrANamedAction) {
-    EXPECT_EQ(detail::catalogueProblems(), std::vector<std::string>{});
+    EXPECT_EQ(detail_views::catalogueProblems(), std::vector<std::string>{});
     const HouseWalk walk = walkEveryView();
     ASSERT_FALSE(walk.hotspots.empty());
     for (const SeenHotspot& hotspot : walk.hotspots) {
@@ -26,7 +26,7 @@ TEST(Catalogue, EveryHotspotLeadsToContentOrANamedAction) {
             EXPECT_NE(locks::inputOf(hotspot.tag).lock, nullptr)
                 << "lock hotspot " << hotspot.tag << " in " << hotspot.where << " is no lock's input";
         else
-            EXPECT_TRUE(detail::hasContent(hotspot.tag) || items::pickUpOf(hotspot.tag))
+            EXPECT_TRUE(detail_views::hasContent(hotspot.tag) || items::pickUpOf(hotspot.tag))
                 << "hotspot " << hotspot.tag << " in " << hotspot.where << " leads nowhere";
     }
 }

@@ -44,8 +44,7 @@ void headlessEngine(loom::Language language) {
     director.device().language = language;
     director.createView("walk", screenSize);
     director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
-    winSize = director.visibleSize();
-    headerAdheight = winSize.height > 960 ? 100 : 0;
+    measureScreen(director.visibleSize());
     installPlaceholderSizes();
     sceneLinks() = {};
     sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
@@ -81,7 +80,7 @@ BXGame& enterGame(loom::Ref<loom::Scene>& scene) {
     if (loom::director().runningScene()) loom::director().replaceScene(scene);
     else loom::director().runWithScene(scene);
     runFrames(1);
-    auto* game = dynamic_cast<BXGame*>(scene->childByName("base").get());
+    auto* game = dynamic_cast<BXGame*>(scene->childByName(gameLayerName).get());
     if (!game) throw std::runtime_error("the game scene has no game layer");
     return *game;
 }
@@ -145,7 +144,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
 
     BXGame& game = enterGame(scene);
     for (int id = firstDetailId; id <= lastDetailId; ++id) {
-        if (!detail::hasContent(id)) continue;
+        if (!detail_views::hasContent(id)) continue;
         settle();
         game.makeDetailView(id);
         recordHotspots(game, id, walk.hotspots);

@@ -8,20 +8,15 @@
 #include "loom/Application.h"
 #include "loom/Node.h"
 #include "state/StoreHelpers.h"
-
-// One text in both languages.
-struct LanguagePair {
-    const char* jp;
-    const char* en;
-};
+#include "state/Text.h"
 
 // The language-dependent globals and the title picture name saved for sharing.
 namespace load_texts {
-inline constexpr LanguagePair subTitle{.jp = "脱出ゲーム", .en = "Can you Escape"};
-inline constexpr LanguagePair hashTag{.jp = "\n#脱出ゲーム, #脱出ゲームTesselGrove", .en = "\n #EscapeGame, #EscapeGameTesselGrove"};
-inline constexpr LanguagePair twTitle{.jp = "脱出ゲーム Tessel Grove", .en = "Escape Tessel Grove"};
-inline constexpr LanguagePair twLongTitle{.jp = "脱出ゲームTessel Grove", .en = "Escape Game Tessel Grove"};
-inline constexpr LanguagePair tweetTitleImg{.jp = "_imgTitle_jp.png", .en = "_imgTitle_en.png"};
+inline constexpr text::Pair subTitle{.jp = "脱出ゲーム", .en = "Can you Escape"};
+inline constexpr text::Pair hashTag{.jp = "\n#脱出ゲーム, #脱出ゲームTesselGrove", .en = "\n #EscapeGame, #EscapeGameTesselGrove"};
+inline constexpr text::Pair twTitle{.jp = "脱出ゲーム Tessel Grove", .en = "Escape Tessel Grove"};
+inline constexpr text::Pair twLongTitle{.jp = "脱出ゲームTessel Grove", .en = "Escape Game Tessel Grove"};
+inline constexpr text::Pair tweetTitleImg{.jp = "_imgTitle_jp.png", .en = "_imgTitle_en.png"};
 // Arguments: twLongTitle, the download link, the hashtag text.
 inline constexpr const char* tweetTextNomalFormat = "%s\nDL→ %s %s";
 }  // namespace load_texts
@@ -48,10 +43,6 @@ inline constexpr std::array<std::string_view, 34> preloadedSounds{
 
 // How long the loading picture stays before the title scene replaces it.
 inline constexpr double loadingSeconds = 0.2;
-
-// A screen taller than this (in design units) keeps a band at the top for the banner.
-inline constexpr float tallScreenMinHeight = 960;
-inline constexpr int bannerBandHeight = 100;
 
 class BXLoad : public loom::ColorLayer, public StoreHelpers {
 public:

@@ -25,8 +25,6 @@ public:
 
     // The ad picture, START and share; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
-    // The store-link icons.
-    void menuBtnTouched(loom::Node& sender);
     // Plays "<name>.mp3" once at normal pitch, centred, full gain.
     void PlaySE(const std::string& name);
 

@@ -1,30 +1,33 @@
 #pragma once
 // The game scene: one layer that shows the house and rebuilds itself from the settings
-// store each time it is entered. Its operations are spread over one source file per concern:
+// store each time it is entered. Its operations, by concern, and where each is written:
 //
-//   game/src/GameShell.cpp    set-up, play time, touch gate, message bar, bottom buttons
-//   game/src/Toolkit.cpp      room pictures, overlays, hotspots, labels, effects, sounds
-//   game/src/Navigation.cpp   main views, turning, moving between rooms, the back button
-//   game/content/MainViews.cpp  the main-view tables
+//   scene shell      game/src/GameShell.cpp     set-up, play time, touch gate, message bar, bottom buttons
+//   view toolkit     game/src/Toolkit.cpp       room pictures, overlays, hotspots, labels, effects, sounds
+//   navigation       game/src/Navigation.cpp    main views, turning, moving between rooms, the back button
+//   inventory        game/src/Inventory.cpp     picking up, selecting, using up, the six slots
+//   item close-up    game/src/CloseUp.cpp       one item shown large, its picture rules, descriptions
+//   detail views     game/src/DetailEngine.cpp  makeDetailView and the kind-2000 hotspots
+//   locks            game/src/Locks.cpp         the panels and the kind-2001 hotspots
+//   events           game/src/Events.cpp        the timed scripts
 //
-// Ownership of the blocks below:
-//   * "inventory, close-up and detail views" belongs to the inventory / detail-view developer,
-//     who may edit that block freely (add members and helpers there);
-//   * "events and locks" is defined by the house-content developers; until their files land,
-//     game/src/HouseStubs.cpp holds minimal definitions (delete it when they do).
-// Everything else is the scene core; ask before changing it.
+// What the house is made of is data in game/content/ (main views, detail views, locks,
+// events, items), read through the headers in game/src/.
 #include <array>
-#include <memory>
+#include <map>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "game/DriverView.h"
+#include "game/SceneNames.h"
 #include "loom/Button.h"
+#include "loom/Geometry.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
 #include "state/StoreHelpers.h"
+#include "state/Text.h"
 
 // Hotspot kinds: which handler a hotspot's touch-down goes to.
 namespace hotspot_kind {
@@ -63,21 +66,73 @@ enum BottomButtonTag : int {
     gearTag = 5,
 };
 
+// Tags inside the item close-up: its picture button on the shade, and the close button on
+// the picture button.
+namespace close_up_tags {
+inline constexpr int pictureButton = 6;
+inline constexpr int closeButton = 7;
+}  // namespace close_up_tags
+
+// Tags inside inventory slot i: its frame firstFrame + i, its icon firstIcon + i.
+namespace slot_tags {
+inline constexpr int firstFrame = 100;
+inline constexpr int firstIcon = 200;
+}  // namespace slot_tags
+
 // Inventory indices mean "no slot" with this value.
 inline constexpr int noSlot = 8;
+
+// What the script driver reports of the game scene (BXGame::driverView()).
+struct DriverHotspot {
+    int tag = 0;
+    int kind = 0;          // 2000 or 2001
+    loom::Rect rect;       // design units of the picture, origin at its lower-left corner
+};
+
+struct DriverLabel {
+    int tag = 0;
+    std::string text;
+};
+
+struct DriverView {
+    std::string picture;   // "newRoom"
+    std::string message;   // the message bar
+    bool leftVisible = false, backVisible = false, rightVisible = false;
+    std::vector<std::string> inventory;
+    int selected = noSlot, showing = noSlot;
+    std::optional<std::string> closeup;      // picture shown in the item close-up
+    std::vector<DriverHotspot> hotspots;     // laying order: the last lies on top
+    std::vector<DriverLabel> labels;
+    std::vector<std::string> parts;          // named children of the picture
+};
+
 inline constexpr int inventorySlotCount = 6;
 // The pick-up mode that opens the new item's close-up (the only one any caller passes).
 inline constexpr int pickupOpensCloseUp = 2002;
+
+// What a lock holds while the scene lives; the slots of the parts panel are saved instead.
+struct LockState {
+    std::array<int, 12> elements{};  // a dial's value, a letter's or digit's position, a switch
+    int digits = 0;                  // a sequence: the digits pressed as one number,
+    int presses = 0;                 // and the presses
+};
 
 // The room picture area: its lower-left corner on the screen, and its side in design units.
 inline constexpr loom::Vec2 pictureOrigin{0, 190};
 inline constexpr float pictureSide = 640;
 
+// The node name of the game layer in its scene.
+inline constexpr const char* gameLayerName = "base";
+
 // The node name of the blinking marker on the game layer.
 inline constexpr const char* blinkMarkerName = "blank.png";
 
+// The kind (hotspot_kind) a node was laid with by setBtn or setBtn2; 0 for any other node.
+int hotspotKindOf(const loom::Node& node);
+
 class BXGame : public loom::Layer, public StoreHelpers {
 public:
+    // ---- creation ----------------------------------------------------------------------
     // A new engine scene named "game" holding a new layer named "base".
     static loom::Ref<loom::Scene> createScene();
     // A new layer with its members set and its screen built; nullptr when init fails.
@@ -87,16 +142,17 @@ public:
     // ---- scene shell -------------------------------------------------------------------
     void setupScreen();
     void update(float dt) override;
-    // Shows jpText when the device language is Japanese, else enText; "" "" clears the bar.
+    // Shows the text of the device language; "" "" clears the bar.
     void makeText(const char* jpText, const char* enText);
+    void makeText(const text::Pair& message);
     void MakeTextCommon();
     void setBottomBtn(bool left, bool back, bool right);
     void makeBottomBtn();
     // The touch gate of every handler that acts on the house: purges cached data, then
     // false while the item close-up is open or an event runs. Does not count the tap.
-    bool tapAllowed();
+    bool purgeCacheAndAllowTap();
     void countTap();
-    // tapAllowed() and, when it lets the tap through, countTap().
+    // purgeCacheAndAllowTap() and, when it lets the tap through, countTap().
     bool passTouchGate();
 
     // ---- view composition --------------------------------------------------------------
@@ -132,7 +188,64 @@ public:
     void moveRoom(int room, int dir);
     void btnTouched(loom::Node& sender, loom::TouchPhase phase);
 
-    // What the script driver reports of the scene.
+    // ---- inventory ---------------------------------------------------------------------
+    void getPartsRoutine(const std::string& key, int tag, int pickupMode);
+    void getPartsRoutine(const std::string& key);
+    void deleteSelectPartsRoutine();
+    // No item selected: the saved selection emptied and the index noSlot.
+    void clearSelection();
+    void partsIconTouched(loom::Node& sender);
+    void updatePartsFrameWhite();
+    void updatePartsFrame(int h);
+    void updatePartsIcons();
+    void updateFrameAndIcon(int index);
+
+    // ---- item close-up -----------------------------------------------------------------
+    void showModalPartsView();
+    void deleteModalPartsView();
+    void modalPartsTouched(loom::Node& sender, loom::TouchPhase phase);
+    void modalCloseTouched(loom::Node& sender, loom::TouchPhase phase);
+    void updateModalView(const std::string& picture);
+    void combineRoutine(const std::string& picture);
+    void MakeItemText(const std::string& key);
+    // The close-up of the item just put into slot `slot`, with its slot highlighted.
+    void showNewItem(int slot);
+    // The picture the open close-up shows; nothing while none is open.
+    std::optional<std::string> closeUpPicture() const;
+
+    // ---- detail views ------------------------------------------------------------------
+    void makeDetailView(int id);
+    void btnEachTouched(loom::Node& sender);
+
+    // ---- locks -------------------------------------------------------------------------
+    void btnPassTouched(loom::Node& sender);
+    // Lays the panel of lock `lock` (its id is that of its detail view): base picture, one
+    // overlay or label per element showing its state, the element hotspots and the enter
+    // hotspot. The catalogue entry of each panel view calls it after makeDetailView's common
+    // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
+    // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
+    // lock do nothing.
+    void makeLockPanel(int lock);
+    // The panel view of `lock` again: its catalogue entry, or the lock's own panel where the
+    // catalogue has none.
+    void showLockPanel(int lock);
+    // Empties the entry of a sequence lock (2058, 2073, 2090, 2159, 2172, 2194, 2208); the
+    // views that start a fresh entry call it. Other ids do nothing.
+    void clearLockEntry(int lock);
+    // clearLockEntry of the picture-frame lock / the right-drawer lock.
+    void clearPictureFrameEntry();
+    void clearDrawerREntry();
+    // Gives the twelve dials of the right door their start configuration.
+    void setDoorRDialsStart();
+    // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player
+    // changes it (the right door's dials get their start configuration at every set-up).
+    LockState& lockState(int lock) { return lockStates_[lock]; }
+
+    // ---- events ------------------------------------------------------------------------
+    // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
+    void playEvent(int id);
+
+    // ---- what the script driver reports ------------------------------------------------
     DriverView driverView() const;
 
     // ---- state of the scene ------------------------------------------------------------
@@ -141,29 +254,6 @@ public:
     int viewKind = 0;  // 0: main view, 2: detail view
     loom::Ref<loom::ImageButton> leftButton, rightButton, backButton;
     loom::Ref<loom::Label> messageLabel;
-
-    // ==== inventory, close-up and detail views =========================================
-    // (owned by the inventory / detail-view developer)
-    void getPartsRoutine(const std::string& key, int tag, int pickupMode);
-    void getPartsRoutine(const std::string& key);
-    void deleteSelectPartsRoutine();
-    void partsIconTouched(loom::Node& sender);
-    void updatePartsFrameWhite();
-    void updatePartsFrame(int h);
-    void updatePartsIcons();
-    void updateFrameAndIcon(int index);
-
-    void showModalPartsView();
-    void deleteModalPartsView();
-    void modalPartsTouched(loom::Node& sender, loom::TouchPhase phase);
-    void modalCloseTouched(loom::Node& sender, loom::TouchPhase phase);
-    void updateModalView(const std::string& picture);
-    void combineRoutine(const std::string& picture);
-    void MakeItemText(const std::string& key);
-
-    void makeDetailView(int id);
-    void btnEachTouched(loom::Node& sender);
-
     // Built by setupScreen: slot i has tag i and calls partsIconTouched.
     std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots;
     loom::Ref<loom::Menu> partsMenu;
@@ -171,72 +261,20 @@ public:
     int showingPartsIndex = noSlot;
     // The picture inside the open close-up.
     loom::Ref<loom::Sprite> modalPartsSprite;
-    // The picture the open close-up shows; nothing while none is open.
-    std::optional<std::string> closeUpPicture() const;
-
-private:
-    // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
-    int closeUpsClosed_ = 0;
-
-public:
-    // ==== end of inventory, close-up and detail views ==================================
-
-    // ==== events and locks =============================================================
-    // (defined by the house-content developers)
-    // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
-    void playEvent(int id);
-    void btnPassTouched(loom::Node& sender);
-    // Clear the sequence entry of the picture-frame lock / the right-drawer lock.
-    void clearPictureFrameEntry();
-    void clearDrawerREntry();
-    // Gives the twelve dials of the right door their start configuration.
-    void setDoorRDialsStart();
-    // Lays the panel of lock `lock` (its id is that of its detail view): base picture, one
-    // overlay or label per element showing its state, the element hotspots and the enter
-    // hotspot. The catalogue entry of each panel view calls it after makeDetailView's common
-    // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
-    // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
-    // lock do nothing.
-    void makeLockPanel(int lock);
-    // Empties the entry of a sequence lock (2058, 2073, 2090, 2159, 2172, 2194, 2208); the
-    // views that start a fresh entry call it. Other ids do nothing.
-    void clearLockEntry(int lock);
-
     // Every id given to playEvent, in order (read by the driver and the tests).
     std::vector<int> raisedEvents;
-
-    // Symbol sets of the two letter locks.
-    std::string letterSetA = "ACKLNOQRS";
-    std::string letterSetB = "HIJKLMXYZ";
-    // Lock states: 0 at creation (the right door's dials get their start configuration
-    // at every set-up).
-    std::array<int, 5> d00lightLetters{};
-    std::array<int, 8> d01doorSwitches{};
-    int d01pictureInput = 0, d01pictureCount = 0;
-    std::array<int, 4> d10drwrLDials{};
-    int d10drawerRInput = 0, d10drawerRCount = 0;
-    int d13doorLInput = 0, d13doorLCount = 0;
-    std::array<int, 4> d13rangeDials{};
-    std::array<int, 5> d13doorRLSwitches{};
-    std::array<int, 5> d13doorRRDials{};
-    std::array<int, 5> d31btnLDials{};
-    int d31btnRInput = 0, d31btnRCount = 0;
-    int d32doorInput = 0, d32doorCount = 0;
-    int d51drawerInput = 0, d51drawerCount = 0;
-    int d61sideInput = 0, d61sideCount = 0;
-    std::array<int, 4> d61doorLDigits{};
-    std::array<int, 4> d61doorLDLetters{};
-    std::array<int, 12> d61doorRDials{};
-    std::array<int, 7> d61doorRDDials{};
-    // (lock developers: further lock state goes here)
-    // ==== end of events and locks ======================================================
 
 protected:
     BXGame();
 
 private:
-    // Hotspots laid by setBtn/setBtn2 with their kinds, for driverView.
-    std::vector<std::pair<loom::WeakRef<loom::Node>, int>> hotspotKinds_;
+    // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
+    int closeUpsClosed_ = 0;
+    std::map<int, LockState> lockStates_;
+
+    // The common tail of both pick-ups: the entry saved, the selection cleared, and either
+    // the new item's close-up or the plain pick-up sound.
+    void addToInventory(const std::string& key, bool opensCloseUp);
     void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
     void flashPressed(const std::string& pictureFile, const std::string& nodeName);
     // A room picture named after its file, lower-left corner at (x, 190), made "newRoom"

@@ -3,13 +3,14 @@
 // uncovers the screen below unchanged. Claims every touch that starts on it.
 #include "loom/Button.h"
 #include "loom/Node.h"
+#include "screens/ModalLayer.h"
 
 namespace confirm_tags {
 inline constexpr int no = 0;
 inline constexpr int yes = 1;
 }  // namespace confirm_tags
 
-class BXConfirmReset : public loom::Layer {
+class BXConfirmReset : public screens::ModalLayer {
 public:
     // A new layer named "confirm", built complete; nullptr when init fails.
     static loom::Ref<BXConfirmReset> create();

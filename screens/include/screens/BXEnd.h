@@ -9,6 +9,8 @@
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
+#include "screens/CaptionedGrid.h"
+#include "state/Globals.h"  // the texts it writes: chDetail0..3, tweetTextCleared, the review request
 #include "state/StoreHelpers.h"
 
 // Tags of the ending layer's widgets (all direct children of the layer).
@@ -29,12 +31,6 @@ inline constexpr int reviewYes = 22;
 inline constexpr int reviewNo = 23;
 }  // namespace end_tags
 
-// Texts of the device language, written when the ending is built.
-extern std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
-extern std::string tweetTextCleared;                            // the ending's share text
-extern std::string askReview, yesReview, noReview;              // the review request
-extern std::string watchAd;                                     // the rewarded-video button
-
 inline constexpr int endSetButtonCount = 4;
 // One step of the reveal.
 inline constexpr double endRevealBeatSeconds = 0.7;
@@ -54,8 +50,6 @@ public:
 
     // Every button of the layer; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
-    // The store-link icons.
-    void menuBtnTouched(loom::Node& sender);
     // The review request gives way to the final set of buttons.
     void DeleteAskReviewAndShowSet();
     // Plays "<name>.mp3" once at normal pitch, centred, full gain.
@@ -64,11 +58,10 @@ public:
     loom::Ref<loom::Sprite> background;
     // The background picture's unscaled size; the review question sits at half its height.
     loom::Size backgroundSize{};
-    std::array<loom::Ref<loom::ImageButton>, endSetButtonCount> setButtons;
-    std::array<loom::Ref<loom::Label>, endSetButtonCount> setCaptions;
-    std::array<loom::Ref<loom::Sprite>, endSetButtonCount> setPictures;
+    // Home, Play other, Review, Reset: each button with its caption and picture.
+    std::array<screens::CaptionedButton, endSetButtonCount> setButtons;
     // The captions of the device language, in button order.
-    std::array<std::string, endSetButtonCount> captions;
+    screens::Captions captions;
 
 protected:
     BXEnd() = default;

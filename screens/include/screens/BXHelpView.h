@@ -6,6 +6,7 @@
 
 #include "loom/Button.h"
 #include "loom/Node.h"
+#include "state/Globals.h"  // hintTitle, which it writes
 #include "state/StoreHelpers.h"
 
 // Tags of the hint screen's buttons.
@@ -13,9 +14,6 @@ namespace help_tags {
 inline constexpr int close = 0;
 inline constexpr int walkthrough = 1;
 }  // namespace help_tags
-
-// Title of the walkthrough web view ("答え" / "Walkthrough"); set by the hint screen.
-extern std::string hintTitle;
 
 // How long the screen stays without its hint text.
 inline constexpr double hintTextDelaySeconds = 2.0;

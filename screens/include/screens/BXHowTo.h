@@ -4,8 +4,9 @@
 // button.
 #include "loom/Button.h"
 #include "loom/Node.h"
+#include "screens/ModalLayer.h"
 
-class BXHowTo : public loom::Layer {
+class BXHowTo : public screens::ModalLayer {
 public:
     // A new layer named "howto", built complete; nullptr when init fails.
     static loom::Ref<BXHowTo> create();

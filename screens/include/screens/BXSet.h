@@ -8,6 +8,8 @@
 #include "loom/Button.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
+#include "screens/CaptionedGrid.h"
+#include "screens/ModalLayer.h"
 #include "loom/Sprite.h"
 #include "state/StoreHelpers.h"
 
@@ -25,7 +27,7 @@ inline constexpr int firstStoreIcon = 10;  // icon i has tag firstStoreIcon + i
 
 inline constexpr int setMenuButtonCount = 4;
 
-class BXSet : public loom::Layer, public StoreHelpers {
+class BXSet : public screens::ModalLayer, public StoreHelpers {
 public:
     // A new layer named "set", built complete; nullptr when init fails.
     static loom::Ref<BXSet> create();
@@ -33,14 +35,11 @@ public:
 
     // Every button of the menu; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
-    // The store-link icons.
-    void menuBtnTouched(loom::Node& sender);
 
-    std::array<loom::Ref<loom::ImageButton>, setMenuButtonCount> menuButtons;
-    std::array<loom::Ref<loom::Label>, setMenuButtonCount> menuLabels;
-    std::array<loom::Ref<loom::Sprite>, setMenuButtonCount> menuPictures;
+    // Hint, How to Play, Review, Reset: each button with its caption and picture.
+    std::array<screens::CaptionedButton, setMenuButtonCount> menuButtons;
     // The captions of the device language, in button order.
-    std::array<std::string, setMenuButtonCount> captions;
+    screens::Captions captions;
 
 protected:
     BXSet() = default;

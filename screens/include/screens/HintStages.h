@@ -5,10 +5,11 @@
 #include <array>
 #include <string>
 
+#include "state/Text.h"
+
 struct HintStage {
     const char* flag;  // saved key; non-zero once the stage is done
-    const char* jp;
-    const char* en;
+    text::Pair text;
 };
 
 inline constexpr int hintStageCount = 24;

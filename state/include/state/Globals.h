@@ -1,5 +1,7 @@
 #pragma once
-// Process-wide values shared by every screen: screen metrics and the last play-time text.
+// Process-wide values shared by every screen: screen metrics, the language texts and share
+// texts, the store links and the texts the screens format. They live until the process
+// ends; resetLaunchGlobals() puts every one of them back as before any launch.
 #include <string>
 
 #include "loom/Geometry.h"
@@ -12,6 +14,15 @@ inline constexpr float scaleRev = 750.0f / 640.0f;
 extern loom::Size winSize;
 // Height kept free at the top for the banner: 100 on a tall screen, else 0.
 extern int headerAdheight;
+
+// A screen taller than this (in design units) is tall: it shows the banner and the ad
+// picture, and keeps the banner band free at the top.
+inline constexpr float tallScreenMinHeight = 960;
+inline constexpr int bannerBandHeight = 100;
+inline bool isTallScreen(loom::Size visible) { return visible.height > tallScreenMinHeight; }
+inline int bannerBandFor(loom::Size visible) { return isTallScreen(visible) ? bannerBandHeight : 0; }
+// winSize := visible, headerAdheight by the tall-screen rule, as the loading scene measures.
+void measureScreen(loom::Size visible);
 // The last formatted play time (also saved under "playtime").
 extern std::string playtime;
 // Seconds of play as whole seconds and the part of the next one, so that frame after frame
@@ -58,3 +69,14 @@ inline constexpr int storeIconCount = 7;
 const char* iconUrl(int index);
 // The settings menu's share text, formatted when the menu opens.
 extern std::string tweetTextPlaying;
+
+// ---- Written by the ending and the hint screen when they are built ----
+extern std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
+extern std::string tweetTextCleared;                            // the ending's share text
+extern std::string askReview, yesReview, noReview;              // the review request
+extern std::string watchAd;                                     // the rewarded-video button
+// Title of the walkthrough web view ("答え" / "Walkthrough").
+extern std::string hintTitle;
+
+// Every value above as before the loading scene ran (for a fresh start in one process).
+void resetLaunchGlobals();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../game/src/EventTimelines.h"
+#include "EventTimelines.h"
 #include "GameHarness.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
@@ -230,12 +230,13 @@ TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
     runFrames(1);
     EXPECT_FALSE(locked());
     EXPECT_EQ(view().picture, "d61doorL_boxOpen.jpg");
-    // The lamps light in the order of the side panel's answer 3 1 4 4 2 1.
+    // The lamps light in the order of the side panel's answer 3 1 4 2 4 1, each press a
+    // change of picture.
     const std::vector<std::string> expected{
         "d61doorL_boxIn1.jpg",   "d61doorL_boxIn0.jpg",   "d61doorL_boxOpen.jpg",  "d61doorL_boxOpen4.jpg",
-        "d61doorL_boxOpen2.jpg", "d61doorL_boxOpen5.jpg", "d61doorL_boxOpen3.jpg", "d61doorL_boxOpen2.jpg",
+        "d61doorL_boxOpen2.jpg", "d61doorL_boxOpen5.jpg", "d61doorL_boxOpen3.jpg", "d61doorL_boxOpen5.jpg",
+        "d61doorL_boxOpen2.jpg",
     };
-    // Two lamps in a row are the same picture, so they show as one.
     EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), expected);
 }
 
@@ -292,8 +293,6 @@ protected:
         EXPECT_EQ(loom::director().runningScene()->name(), sceneName);
     }
 };
-
-TEST_F(EscapeTest, WithoutALinkedEndingAStandInNamedEndIsReached) { expectEscapeInto("end"); }
 
 TEST_F(EscapeTest, TheLinkedEndingSceneIsTheOneReached) {
     sceneLinks().ending = [] {

@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "../../game/src/LockRows.h"
+#include "LockRows.h"
 #include "RoomTestHelpers.h"
 #include "SpotRects.h"
 
@@ -96,13 +96,7 @@ TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
 }
 
 TEST_F(Rooms26, LockPanelsOpenFromTheirViews) {
-    struct Case {
-        int room, dir;
-        Flags flags;
-        Ints path;
-        const char* picture;
-    };
-    const Case cases[] = {
+    const PanelCase cases[] = {
         {3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2150, 2151}, "d31btnL.jpg"},
         {3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2150, 2159}, "d31btnR.jpg"},
         {3, 2, {{keys::k32PartsCorrect, 1}}, {2171, 2172}, "d32doorBtn1.jpg"},
@@ -114,15 +108,7 @@ TEST_F(Rooms26, LockPanelsOpenFromTheirViews) {
         {6, 3, {}, {2215, 2245, 2246}, "d61doorR_btn.jpg"},
         {6, 3, {}, {2215, 2245, 2262}, "d61doorRD_btn.jpg"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.picture);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        EXPECT_EQ(view().picture, c.picture);
-        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
-        ASSERT_FALSE(view().hotspots.empty());
-        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
-    }
+    for (const PanelCase& c : cases) expectPanelOpens(c);
 }
 
 TEST_F(Rooms26, TheKeypadIsDeadUntilThePartsSitRight) {
@@ -146,14 +132,7 @@ TEST_F(Rooms26, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
         {keys::itemDish2, 2004, 6, 3, {{keys::k61RDUnlock, 1}}, {2215, 2245, 2271}},
         {keys::itemParts2, 2016, 6, 3, {}, {2273, 2274}},
     };
-    for (const LyingItemCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_TRUE(contains(view().parts, c.key));
-        ASSERT_TRUE(contains(hotspotTags(), c.tag));
-        expectPickingUpEmptiesThePlace(c);
-    }
+    for (const LyingItemCase& c : cases) expectItemLiesUntilPickedUp(c);
 }
 
 // Each place takes one item; anything else leaves the inventory and the flag alone.
@@ -342,24 +321,23 @@ TEST_F(Rooms26, ANewLookAtTheDrawersOrTheSideTableStartsItsSequenceAfresh) {
         Flags flags;
         Ints path;     // to the panel
         Ints presses;  // on the panel
-        int BXGame::*count;
-        int BXGame::*input;
+        int lock;
         int parent;  // where back from the panel leads
     };
     const Case cases[] = {
-        {5, 3, {{keys::k51btnSet, 1}}, {2193, 2194}, {2195, 2196}, &BXGame::d51drawerCount, &BXGame::d51drawerInput, 2193},
-        {6, 3, {}, {2205, 2206, 2208}, {2209, 2212}, &BXGame::d61sideCount, &BXGame::d61sideInput, 2207},
+        {5, 3, {{keys::k51btnSet, 1}}, {2193, 2194}, {2195, 2196}, 2194, 2193},
+        {6, 3, {}, {2205, 2206, 2208}, {2209, 2212}, 2208, 2207},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parent);
         enterAt(c.room, c.dir, c.flags);
         walk(c.path);
         walk(c.presses);
-        EXPECT_EQ(game().*c.count, 2);
+        EXPECT_EQ(game().lockState(c.lock).presses, 2);
         walk({back});
         EXPECT_EQ(intKey(keys::lastTag), c.parent);
-        EXPECT_EQ(game().*c.count, 0);
-        EXPECT_EQ(game().*c.input, 0);
+        EXPECT_EQ(game().lockState(c.lock).presses, 0);
+        EXPECT_EQ(game().lockState(c.lock).digits, 0);
     }
 }
 
@@ -440,16 +418,9 @@ TEST_F(Rooms26, TheAtticWindowDriftsItsCloudsAtEveryOpening) {
 
 // Every rectangle of every view with hotspots, lying items included, in laying order.
 TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
-    struct Case {
-        int id;  // the view the taps lead to
-        int room, dir;
-        Flags flags;
-        Ints path;
-        std::vector<SpotRect> spots;
-    };
     constexpr float w = 640;  // the whole picture
     const Flags chainOff{{keys::k31ChainUnlock, 1}};
-    const Case cases[] = {
+    const RectCase cases[] = {
         // room 3
         {2144, 3, 1, {}, {2144}, {{2145, 0, 0, w, w}}},
         {2148, 3, 1, chainOff, {2148}, {{2149, 250, 400, 520, 640}, {2150, 0, 0, 500, 350}, {2165, 500, 250, 640, 450}}},
@@ -488,13 +459,7 @@ TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {2273, 6, 3, {}, {2273}, {{2275, 0, 300, 230, 640}, {2274, 230, 0, 640, 640}}},
         {2274, 6, 3, {}, {2273, 2274}, {{2275, 0, 300, 230, 640}, {2016, 230, 150, 600, 300}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_EQ(intKey(keys::lastTag), c.id);
-        EXPECT_EQ(spotRects(view()), c.spots);
-    }
+    for (const RectCase& c : cases) expectHotspotRects(c);
 }
 
 }  // namespace

@@ -22,10 +22,7 @@ TEST_F(LoadTitle, OnlyScreensTallerThan960GetTheBannerAndItsBand) {
     };
     for (const Case c : {Case{.height = 960, .tall = false}, Case{.height = 961, .tall = true}, Case{.height = 1136, .tall = true}}) {
         SCOPED_TRACE(c.height);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(c.height);
+        startOver(c.height);
         headerAdheight = 55;  // neither answer, so both scenes must write it
         host->take();
 
@@ -75,10 +72,7 @@ TEST_F(LoadTitle, LanguageTextsAndTheTitleShareText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.titleImage);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         useLanguage(c.language);
         seed(keys::tweetTextNomal, "left from an earlier launch");
 
@@ -112,10 +106,7 @@ TEST_F(LoadTitle, StoreLinksAreThoseOfTheRunningPlatform) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.platform));
-        loom::director().reset();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
-        forgetLoadedGlobals();
+        startOver();
         launch(c.platform);
         // Compared as texts: the same literal may have two addresses.
         auto text = [](const char* link) { return link ? std::string(link) : std::string("(unset)"); };
@@ -181,10 +172,7 @@ TEST_F(LoadTitle, TheLoadingAndTitleScreensInBothLanguagesOnTallAndShortScreens)
     const std::string picture = "sprite titleFull.jpg at (0, 0) anchor (0, 0) scale 0.853 z 0";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.adPicture ? c.adPicture : "short");
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(c.height);
+        startOver(c.height);
         useLanguage(c.language);
         const std::string ad = c.adPicture ? std::string("button ") + c.adPicture + " at (320, " +
                                                  screen_layout::number(c.height - 140) + ") anchor (0.5, 0.5) z 2"
@@ -214,10 +202,7 @@ TEST_F(LoadTitle, TheLoadingAndTitleScreensInBothLanguagesOnTallAndShortScreens)
         EXPECT_EQ(describeChildren(screenLayer()), titleLines);
         EXPECT_EQ(describeChildren(loom::director().runningScene()).size(), 1u);
 
-        std::vector<std::string> icons;
-        for (int i = 0; i < storeIconCount; ++i)
-            icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" +
-                            std::to_string(88 * i) + ", 0) anchor (0, 0) z 0 tag " + std::to_string(3 + i));
+        const std::vector<std::string> icons = screen_layout::storeIconLines(storeIconCount, 88, 3);
         const auto& children = screenLayer()->children();
         const auto menu = std::find_if(children.begin(), children.end(), [](const auto& child) { return child->kind() == "menu"; });
         ASSERT_NE(menu, children.end());

@@ -175,10 +175,7 @@ TEST_F(Ending, EveryTextInBothLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         useLanguage(c.language);
         prepareAsLoadingSceneDoes();
         seed(keys::touchCnt, 123);
@@ -208,8 +205,8 @@ TEST_F(Ending, EveryTextInBothLanguages) {
         tap(no);
         for (std::size_t i = 0; i < c.captions.size(); ++i) {
             auto layer = std::dynamic_pointer_cast<BXEnd>(screenLayer());
-            ASSERT_TRUE(layer && layer->setCaptions[i]);
-            EXPECT_EQ(layer->setCaptions[i]->text(), c.captions[i]);
+            ASSERT_TRUE(layer && layer->setButtons[i].caption);
+            EXPECT_EQ(layer->setButtons[i].caption->text(), c.captions[i]);
         }
         EXPECT_EQ(buttonTitle(end_tags::watchAd), c.watchAd);
     }
@@ -243,10 +240,7 @@ TEST_F(Ending, EveryStateWrittenOutNodeByNode) {
                " anchor (0.5, 0.5) z 2 tag " + std::to_string(tag);
     };
     EXPECT_EQ(describeChildren(screenLayer()), always);
-    std::vector<std::string> icons;
-    for (int i = 0; i < storeIconCount; ++i)
-        icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" + std::to_string(88 * i) +
-                        ", 0) anchor (0, 0) z 0 tag " + std::to_string(2 + i));
+    const std::vector<std::string> icons = screen_layout::storeIconLines(storeIconCount, 88, 2);
     EXPECT_EQ(describeChildren(screenLayer()->children()[2]), icons);
 
     wait(allShownSeconds);
@@ -358,10 +352,7 @@ TEST_F(Ending, LinksAndTheVideoLeaveTheEndingAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         prepareAsLoadingSceneDoes();
         enterEnding();
         wait(allShownSeconds);

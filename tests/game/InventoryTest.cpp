@@ -14,10 +14,11 @@ protected:
         auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(tagBase + slot));
         return sprite ? sprite->pictureName() : "";
     }
-    std::string frameOf(int slot) { return slotChild(slot, 100); }
-    std::string iconOf(int slot) { return slotChild(slot, 200); }
+    std::string frameOf(int slot) { return slotChild(slot, slot_tags::firstFrame); }
+    std::string iconOf(int slot) { return slotChild(slot, slot_tags::firstIcon); }
     std::vector<std::string> frames() {
         std::vector<std::string> all;
+        all.reserve(inventorySlotCount);
         for (int slot = 0; slot < inventorySlotCount; ++slot) all.push_back(frameOf(slot));
         return all;
     }
@@ -58,7 +59,7 @@ TEST_F(InventoryTest, PickingUpTakesTheItemOutOfTheViewAndShowsItsCloseUp) {
     EXPECT_EQ(iconOf(1), "p_knife.png");
 
     // Coming back after the close-up has closed: the item no longer lies there.
-    tapNode(*layerChild(layer_names::closeUp)->childByTag(6)->childByTag(7));
+    tapNode(*layerChild(layer_names::closeUp)->childByTag(close_up_tags::pictureButton)->childByTag(close_up_tags::closeButton));
     wait(0.25);
     game().makeDetailView(2063);
     EXPECT_FALSE(partShown("_knife"));
@@ -177,18 +178,18 @@ TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
         const auto tagged = [&](int tag) {
             return std::count_if(children.begin(), children.end(), [&](const auto& child) { return child->tag() == tag; });
         };
-        EXPECT_EQ(tagged(100 + slot), 1);
-        const auto frame = item->childByTag(100 + slot);
+        EXPECT_EQ(tagged(slot_tags::firstFrame + slot), 1);
+        const auto frame = item->childByTag(slot_tags::firstFrame + slot);
         ASSERT_TRUE(frame);
         EXPECT_EQ(frame->zOrder(), 1009);
         EXPECT_EQ(frame->anchor(), (loom::Vec2{0.5f, 0.5f}));
         EXPECT_EQ(frame->position(), (loom::Vec2{45, 45}));
         if (slot >= 2) {
-            EXPECT_EQ(tagged(200 + slot), 0);
+            EXPECT_EQ(tagged(slot_tags::firstIcon + slot), 0);
             continue;
         }
-        EXPECT_EQ(tagged(200 + slot), 1);
-        const auto icon = item->childByTag(200 + slot);
+        EXPECT_EQ(tagged(slot_tags::firstIcon + slot), 1);
+        const auto icon = item->childByTag(slot_tags::firstIcon + slot);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->zOrder(), 1010);
         EXPECT_EQ(icon->anchor(), (loom::Vec2{0.5f, 0.5f}));

@@ -3,7 +3,7 @@
 #include "GameHarness.h"
 #include "TestLists.h"
 // The catalogue's own header, for its self-check; it is internal to the game library.
-#include "../../game/src/DetailCatalogue.h"
+#include "DetailCatalogue.h"
 
 
 namespace {
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(DetailEngineTest, ContentIdsAreUniqueAndItemsLieUnderTheirPickUpTags) {
-    EXPECT_TRUE((detail::catalogueProblems()).empty());
+    EXPECT_TRUE((detail_views::catalogueProblems()).empty());
 }
 
 // The house has exactly these detail ids, views and action ids alike; every other number of
@@ -43,7 +43,7 @@ TEST_F(DetailEngineTest, TheCatalogueHoldsEveryDetailIdOfTheHouseAndNoOther) {
     ASSERT_EQ(rooms01.size() + rooms26.size(), 115u);
     for (int id = 2001; id <= 2275; ++id) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(detail::hasContent(id), contains(rooms01, id) || contains(rooms26, id));
+        EXPECT_EQ(detail_views::hasContent(id), contains(rooms01, id) || contains(rooms26, id));
     }
 }
 

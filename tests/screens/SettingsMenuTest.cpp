@@ -28,10 +28,7 @@ TEST_F(Settings, OpeningBringsThePlayTimeUpToDateForTheShareText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         useLanguage(c.language);
         seed(keys::continuePlay, 1);
         seed(keys::totalSecond, 3725);
@@ -72,10 +69,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
     const char* buttonPoints[] = {"(192, 750)", "(448, 750)", "(192, 550)", "(448, 550)"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(c.height);
+        startOver(c.height);
         useLanguage(c.language);
         const loom::Ref<BXSet> menu = BXSet::create();
         ASSERT_TRUE(menu);
@@ -102,10 +96,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
                                                "menu at (16, 180) anchor (0, 0) z 1",
                                                "button sns1.png at (320, 350) anchor (0.5, 0.5) z 2 tag 7",
                                            }));
-        std::vector<std::string> icons;
-        for (int i = 0; i < storeIconCount; ++i)
-            icons.push_back("menuItem icon" + std::to_string(i) + ".png/icon" + std::to_string(i) + ".png at (" + std::to_string(88 * i) +
-                            ", 0) anchor (0, 0) z 0 tag " + std::to_string(10 + i));
+        const std::vector<std::string> icons = screen_layout::storeIconLines(storeIconCount, 88, 10);
         ASSERT_EQ(cover->children().size(), 6u);
         EXPECT_EQ(describeChildren(cover->children()[4]), icons);
     }

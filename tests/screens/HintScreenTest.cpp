@@ -132,10 +132,7 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(1136);
+        startOver();
         useLanguage(c.language);
         for (const char* flag : c.finished) seed(flag, c.value);
         openHintScreen();
@@ -171,10 +168,7 @@ TEST_F(Hint, TheScreenInBothLanguagesWithItsHintAddedAfterThePause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
-        loom::director().reset();
-        freshStore();
-        installPlaceholderSizes();
-        useScreenHeight(c.height);
+        startOver(c.height);
         useLanguage(c.language);
         openHintScreen();
         const std::string height = screen_layout::number(c.height);

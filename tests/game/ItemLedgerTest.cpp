@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../game/src/Items.h"
+#include "Items.h"
 #include "game/ItemLedger.h"
 #include "loom/Settings.h"
 #include "state/Keys.h"

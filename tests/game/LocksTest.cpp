@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "../../game/src/DetailCatalogue.h"
-#include "../../game/src/Items.h"
+#include "DetailCatalogue.h"
+#include "Items.h"
 #include "GameHarness.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
@@ -43,8 +43,7 @@ protected:
     }
     // The panel, built as its parent view's hotspot builds it.
     void openPanel(int lock) {
-        game().makeDetailView(lock);
-        if (!detail::hasContent(lock)) game().makeLockPanel(lock);
+        game().showLockPanel(lock);
         runFrames(1);
     }
     void tapAll(const std::vector<int>& tags) {
@@ -115,7 +114,7 @@ TEST_F(Locks, EveryLockOpensOnItsValueAndAnswersAWrongEntryByItsRule) {
         {2159, {}, {}, presses(2160, {2, 3, 1, 3, 1, 2}), 2163, "d31btnR_enter", keys::k31RUnlock, 0, 2164, Reset::empties},
         {2172, {{keys::k32PartsCorrect, 1}}, {{keys::memo2Burn, 1}}, presses(2173, {8, 6, 4, 2, 9}), 2182, "d32doorBtnPushEnt", keys::k32Clear, 3027, 0, Reset::empties},
         {2194, {{keys::k51btnSet, 1}}, {{keys::k31Flowered, 1}}, presses(2195, {2, 1, 1, 2, 1}), 2197, "d51drawerBtnEnt", keys::k51drwrUnlock, 0, 2198, Reset::empties},
-        {2208, {}, {{keys::k61LBoxUnlock, 1}}, presses(2209, {3, 1, 4, 4, 2, 1}), 2213, "d61sideBtnPush", keys::k61SideUnlock, 0, 2214, Reset::empties},
+        {2208, {}, {{keys::k61LBoxUnlock, 1}}, presses(2209, {3, 1, 4, 2, 4, 1}), 2213, "d61sideBtnPush", keys::k61SideUnlock, 0, 2214, Reset::empties},
         {2217, {}, {}, turns(2218, {3, 5, 2, 4}), 2226, "d61doorL_BtnEnt", keys::k61LUnlock, 0, 2227, Reset::keeps},
         {2232, {}, {{keys::k13dish1Wash, 1}, {keys::k13dish2Wash, 1}}, turns(2233, {5, 1, 4, 3}), 2241, "d61doorLD_btnEnt", keys::k61LDUnlock, 0, 2242, Reset::keeps},
         // The twelve dials start at 0 1 2 3 4 0 1 2 3 4 0 1.
@@ -272,7 +271,7 @@ TEST_F(Locks, LockTapsPassTheGateAndClearTheMessageBar) {
         tapHotspot(2152);
         seed(gate, 0);
         EXPECT_EQ(intKey(keys::touchCnt), 1);
-        EXPECT_EQ(game().d31btnLDials[0], 1);
+        EXPECT_EQ(game().lockState(2151).elements[0], 1);
     }
 
     // A kind-2001 hotspot without a lock meaning counts the tap and does nothing else.
@@ -289,7 +288,7 @@ TEST_F(Locks, SwitchPanelOfTheEntranceTurnsEverySwitchOffAfterAWrongEntry) {
     tapAll({2045, 2047, 2048});
     tapHotspot(2053);
     EXPECT_EQ(view().message, "違うようだ");
-    EXPECT_EQ(game().d01doorSwitches, (std::array<int, 8>{}));
+    EXPECT_EQ(game().lockState(2044).elements, (std::array<int, 12>{}));
     const loom::WeakRef<loom::Node> enteredOn = game().currentPicture();
     EXPECT_EQ(picturesOf("d01door0"), std::vector<std::string>{"d01door01.png"});  // not yet redrawn
 
@@ -514,8 +513,8 @@ TEST_F(Locks, DialsStartAfreshAtEverySetUp) {
     openPanel(2065);
     tapHotspot(2066);
     enterGame();
-    EXPECT_EQ(game().d61doorRDials, (std::array<int, 12>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
-    EXPECT_EQ(game().d10drwrLDials, (std::array<int, 4>{}));
+    EXPECT_EQ(game().lockState(2246).elements, (std::array<int, 12>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
+    EXPECT_EQ(game().lockState(2065).elements, (std::array<int, 12>{}));
     openPanel(2246);
     EXPECT_EQ(picturesOf("d61doorR11"), std::vector<std::string>{"d61doorR11_1.png"});
 }
@@ -569,7 +568,7 @@ TEST_F(Locks, AnOpenedViewFollowsAPauseWithItsSoundAndTapsGoOnMeanwhile) {
     // Not locked in the pause: a dial still turns (from 2 round to 0).
     EXPECT_EQ(intKey(keys::noTouch), 0);
     tapHotspot(2152);
-    EXPECT_EQ(game().d31btnLDials[0], 0);
+    EXPECT_EQ(game().lockState(2151).elements[0], 0);
     wait(0.9 - 4 * frame);
     EXPECT_EQ(view().picture, "d31btnL.jpg");
     wait(2 * frame);

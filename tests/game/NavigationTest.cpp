@@ -357,21 +357,25 @@ TEST_F(Navigation, TheStoveBurnsInItsMainViewOnceLit) {
 }
 
 TEST_F(Navigation, ShowingTheFramesOrTheDrawersClearsTheirLockEntry) {
-    BXGame& entered = enterAt(0, 0);
-    entered.d01pictureInput = 1234;
-    entered.d01pictureCount = 4;
-    tapButton(leftTag);
-    EXPECT_EQ(entered.d01pictureInput, 0);
-    EXPECT_EQ(entered.d01pictureCount, 0);
-
-    wait(0.25);
-    freshStore();
-    BXGame& living = enterAt(1, 1);
-    living.d10drawerRInput = 121;
-    living.d10drawerRCount = 3;
-    tapButton(leftTag);
-    EXPECT_EQ(living.d10drawerRInput, 0);
-    EXPECT_EQ(living.d10drawerRCount, 0);
+    struct Case {
+        int room, dir;  // turning left from here shows the wall of the lock
+        int lock;
+        int digits, presses;
+    };
+    const Case cases[] = {
+        {.room = 0, .dir = 0, .lock = 2058, .digits = 1234, .presses = 4},  // the picture frames
+        {.room = 1, .dir = 1, .lock = 2073, .digits = 121, .presses = 3},   // the right drawer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        freshStore();
+        BXGame& entered = enterAt(c.room, c.dir);
+        entered.lockState(c.lock) = {.digits = c.digits, .presses = c.presses};
+        tapButton(leftTag);
+        EXPECT_EQ(entered.lockState(c.lock).digits, 0);
+        EXPECT_EQ(entered.lockState(c.lock).presses, 0);
+        wait(0.25);
+    }
 }
 
 }  // namespace

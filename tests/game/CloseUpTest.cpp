@@ -29,7 +29,7 @@ protected:
     void tapCloseButton() { tapNode(*pictureButton()->childByTag(closeButtonTag)); }
     std::string frameOf(int slot) {
         const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
-        auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(100 + slot));
+        auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(slot_tags::firstFrame + slot));
         return sprite ? sprite->pictureName() : "";
     }
 };

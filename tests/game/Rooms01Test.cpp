@@ -47,31 +47,18 @@ TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
 }
 
 TEST_F(Rooms01, LockPanelsOpenFromTheirViews) {
-    struct Case {
-        int room, dir;
-        Ints path;
-        const char* picture;
+    const PanelCase cases[] = {
+        {0, 0, {}, {2029}, "d00lightBtn.jpg"},
+        {0, 3, {}, {2054, 2044}, "d01doorBtn.jpg"},
+        {0, 3, {}, {2058}, "d01picture.jpg"},
+        {1, 0, {}, {2064, 2065}, "d10drawerL_Btn.jpg"},
+        {1, 0, {}, {2072, 2073}, "d10drawerR_Btn.jpg"},
+        {1, 3, {}, {2088, 2090}, "d13doorL_btn.jpg"},
+        {1, 3, {}, {2097, 2098}, "d13range.jpg"},
+        {1, 3, {}, {2123, 2124}, "d13doorR_L_btn.jpg"},
+        {1, 3, {}, {2123, 2132}, "d13doorR_R_btn.jpg"},
     };
-    const Case cases[] = {
-        {0, 0, {2029}, "d00lightBtn.jpg"},
-        {0, 3, {2054, 2044}, "d01doorBtn.jpg"},
-        {0, 3, {2058}, "d01picture.jpg"},
-        {1, 0, {2064, 2065}, "d10drawerL_Btn.jpg"},
-        {1, 0, {2072, 2073}, "d10drawerR_Btn.jpg"},
-        {1, 3, {2088, 2090}, "d13doorL_btn.jpg"},
-        {1, 3, {2097, 2098}, "d13range.jpg"},
-        {1, 3, {2123, 2124}, "d13doorR_L_btn.jpg"},
-        {1, 3, {2123, 2132}, "d13doorR_R_btn.jpg"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.picture);
-        enterAt(c.room, c.dir);
-        walk(c.path);
-        EXPECT_EQ(view().picture, c.picture);
-        EXPECT_EQ(intKey(keys::lastTag), c.path.back());
-        ASSERT_FALSE(view().hotspots.empty());
-        for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
-    }
+    for (const PanelCase& c : cases) expectPanelOpens(c);
 }
 
 TEST_F(Rooms01, TheCookerPanelNamesTheCooker) {
@@ -83,11 +70,11 @@ TEST_F(Rooms01, TheCookerPanelNamesTheCooker) {
 TEST_F(Rooms01, EnteringTheLeftCupboardStartsItsButtonSequenceAfresh) {
     enterAt(1, 3);
     walk({2088, 2090, 2091, 2092});
-    EXPECT_EQ(game().d13doorLCount, 2);
+    EXPECT_EQ(game().lockState(2090).presses, 2);
     walk({back});
     EXPECT_EQ(view().picture, "d13doorL.jpg");
-    EXPECT_EQ(game().d13doorLCount, 0);
-    EXPECT_EQ(game().d13doorLInput, 0);
+    EXPECT_EQ(game().lockState(2090).presses, 0);
+    EXPECT_EQ(game().lockState(2090).digits, 0);
 }
 
 TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
@@ -125,14 +112,7 @@ TEST_F(Rooms01, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
         {keys::itemPot, 2019, 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}},
         {keys::itemDish1, 2003, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}},
     };
-    for (const LyingItemCase& c : cases) {
-        SCOPED_TRACE(c.key);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_TRUE(contains(view().parts, c.key));
-        ASSERT_TRUE(contains(hotspotTags(), c.tag));
-        expectPickingUpEmptiesThePlace(c);
-    }
+    for (const LyingItemCase& c : cases) expectItemLiesUntilPickedUp(c);
 }
 
 TEST_F(Rooms01, TheSinkStaysDryUntilTheValveIsOpen) {
@@ -433,15 +413,8 @@ TEST_F(Rooms01, TheMarkBehindThePlatesShowsOnceTheDishIsTaken) {
 
 // Every rectangle of every view with hotspots, lying items included, in laying order.
 TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
-    struct Case {
-        int id;  // the view the taps lead to
-        int room, dir;
-        Flags flags;
-        Ints path;
-        std::vector<SpotRect> spots;
-    };
     constexpr float w = 640;  // the whole picture
-    const Case cases[] = {
+    const RectCase cases[] = {
         // room 0
         {2042, 0, 0, {}, {2042}, {{2041, 0, 0, 300, 250}, {2043, 250, 200, 470, 400}, {2025, 450, 370, 640, 550}}},
         {2025, 0, 0, {}, {2042, 2025}, {{2026, 0, 0, w, w}}},
@@ -478,13 +451,7 @@ TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {2139, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139},
          {{2124, 0, 0, 300, 640}, {2141, 300, 0, 640, 640}, {2003, 300, 0, 640, 640}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        enterAt(c.room, c.dir, c.flags);
-        walk(c.path);
-        ASSERT_EQ(intKey(keys::lastTag), c.id);
-        EXPECT_EQ(spotRects(view()), c.spots);
-    }
+    for (const RectCase& c : cases) expectHotspotRects(c);
 }
 
 // No spot leads to the switch once the stove burns; the view itself still shows it on.
