@@ -1,0 +1,163 @@
+#pragma once
+// One screen of the game shown in a real window (the SDL back end on a virtual X display) for
+// a while, with what it cost: frames drawn and the process's own CPU time over a stretch after
+// it has settled. Shared by the window frame test and the window benchmark.
+//
+//   tg_test::VirtualDisplay display;
+//   if (!tg_window::useDisplay(display)) return;                 // no Xvfb: nothing to measure
+//   const tg_window::Shown shown = tg_window::show(tg_window::Screen::room, {.settle = 1.0, .measured = 2.0});
+//   if (shown.ended) use(shown.framesDrawn, shown.coreShare());
+//
+// The stretch is timed by the game's own actions (a delay, then a call-back), so the measuring
+// adds no wake-up of its own: a window that sleeps while nothing changes stays asleep.
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ProcessSupport.h"
+#include "app/AppDelegate.h"
+#include "loom/Director.h"
+#include "loom/Particles.h"
+#include "loom/Sprite.h"
+#include "loom_sdl/Window.h"
+#include "state/Keys.h"
+
+namespace tg_window {
+
+enum class Screen {
+    title,  // the title after the loading scene, nothing moving
+    room,   // the first room of a game in progress (no how-to over it), nothing moving
+    stove,  // the living room with the stove's 21 fires of 300 particles burning
+};
+
+struct Stretch {
+    double settle = 1;    // seconds shown before measuring
+    double measured = 2;  // seconds measured
+};
+
+struct Shown {
+    bool ended = false;             // the stretch ran to its end (and the window closed)
+    std::uint64_t framesDrawn = 0;  // frames the window drew during the stretch
+    std::uint64_t firstFrames = 0;  // frames drawn before it (start-up and settling)
+    double seconds = 0;             // wall-clock length of the stretch
+    double cpuSeconds = 0;          // the process's CPU time (all threads) during it
+    double coreShare() const { return seconds > 0 ? cpuSeconds / seconds : 0; }
+    double framesPerSecond() const { return seconds > 0 ? static_cast<double>(framesDrawn) / seconds : 0; }
+};
+
+// Starts Xvfb and points SDL at it; false when there is no X server to be had.
+inline bool useDisplay(tg_test::VirtualDisplay& display) {
+    if (display.display().empty() && display.start("1024x1400x24").empty()) return false;
+    ::setenv("DISPLAY", display.display().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
+}
+
+namespace detail {
+
+inline double cpuSecondsSoFar() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The stove as its switch lights it: the living room picture with the flames laid along it.
+inline loom::Ref<loom::Scene> stoveScene() {
+    constexpr float scaleRate = 640.0f / 750, scaleRev = 750.0f / 640;
+    constexpr int flameCount = 21, particlesPerFlame = 300;
+    auto scene = loom::Scene::create();
+    auto room = loom::Sprite::create("d11living0.jpg");
+    room->setAnchor({0, 0});
+    room->setPosition(0, 190);
+    room->setScale(scaleRate);
+    scene->addChild(room);
+    for (int i = 0; i < flameCount; ++i) {
+        auto fire = loom::ParticleSystem::createFire(particlesPerFlame);
+        fire->setPosition(static_cast<float>(500 - 21 * i) * scaleRev, 200 * scaleRev);
+        fire->setScale(0.15f);
+        room->addChild(fire);
+    }
+    return scene;
+}
+
+}  // namespace detail
+
+// Launches the game on that screen, shows it in a window for the stretch and closes it.
+inline Shown show(Screen screen, Stretch stretch) {
+    loom::Director& director = loom::director();
+    director.reset();
+    auto store = std::make_unique<loom::MemorySettingsStore>();
+    // A game already begun: the room opens without how to play over it.
+    if (screen == Screen::room) store->setInt(keys::continuePlay, 1);
+    director.setSettings(std::move(store));
+#ifdef TG_ASSETS_DIR
+    director.files().addRoot(TG_ASSETS_DIR);
+#endif
+    Shown shown;
+    if (!loom::sdl::installBackends(false)) return shown;
+    AppDelegate application({.frameSize = {640, 1136}, .firstScene = screen == Screen::room ? FirstScene::game : FirstScene::standard});
+    application.didFinishLaunching();
+    // Past the loading scene, into the title.
+    director.drawFrame(0.25);
+    director.drawFrame(1.0 / 60);
+    if (screen == Screen::stove) director.runWithScene(detail::stoveScene());
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began;
+    double cpuAtStart = 0;
+    std::uint64_t framesAtStart = 0;
+    std::mutex mutex;
+    std::condition_variable closed;
+    bool over = false;
+    const auto framesSoFar = [&director] { return director.frameCount(); };
+    director.runningScene()->runAction(loom::sequence(
+        loom::delay(stretch.settle), loom::callback([&] {
+            began = Clock::now();
+            cpuAtStart = detail::cpuSecondsSoFar();
+            framesAtStart = framesSoFar();
+        }),
+        loom::delay(stretch.measured), loom::callback([&] {
+            shown.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+            shown.cpuSeconds = detail::cpuSecondsSoFar() - cpuAtStart;
+            shown.framesDrawn = framesSoFar() - framesAtStart;
+            shown.firstFrames = framesAtStart;
+            shown.ended = true;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        })));
+    // Should the stretch never end (a window that does not wake for its timed steps), the
+    // window is closed from outside after a generous wait.
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        const auto patience = std::chrono::duration<double>(stretch.settle + stretch.measured + 30);
+        if (!closed.wait_for(lock, patience, [&] { return over; })) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    loom::sdl::WindowOptions options;
+    options.audio = false;
+    loom::sdl::runWindow(options, {}, {});
+    {
+        std::lock_guard lock(mutex);
+        over = true;
+    }
+    closed.notify_all();
+    watchdog.join();
+    director.reset();
+    return shown;
+}
+
+}  // namespace tg_window
