@@ -27,6 +27,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
             logWarning(path.empty() ? "missing picture " + name : "unreadable picture " + path);
     }
     cache_.emplace(name, texture);
+    // Whatever shows pictures by name (a particle system's own picture) shows it from now on.
+    director().noteChange();
     return texture;
 }
 

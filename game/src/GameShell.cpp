@@ -2,6 +2,7 @@
 // bar and the bottom buttons.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,11 @@ void BXGame::setupScreen() {
 void BXGame::update(float dt) {
     playSecond += dt;
     setIt(keys::totalSecond, static_cast<int>(playSecond));
+}
+
+double BXGame::secondsToNextUpdate() const {
+    const double played = playSecond;
+    return std::floor(played) + 1 - played;
 }
 
 void BXGame::makeText(const char* jpText, const char* enText) {

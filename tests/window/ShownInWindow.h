@@ -49,6 +49,7 @@ struct Shown {
     std::uint64_t firstFrames = 0;  // frames drawn before it (start-up and settling)
     double seconds = 0;             // wall-clock length of the stretch
     double cpuSeconds = 0;          // the process's CPU time (all threads) during it
+    int savedPlaySeconds = 0;       // the play time in the store when the window closed
     double coreShare() const { return seconds > 0 ? cpuSeconds / seconds : 0; }
     double framesPerSecond() const { return seconds > 0 ? static_cast<double>(framesDrawn) / seconds : 0; }
 };
@@ -119,7 +120,7 @@ inline Shown show(Screen screen, Stretch stretch) {
     std::mutex mutex;
     std::condition_variable closed;
     bool over = false;
-    const auto framesSoFar = [&director] { return director.frameCount(); };
+    const auto framesSoFar = [] { return loom::sdl::windowFramesDrawn(); };
     director.runningScene()->runAction(loom::sequence(
         loom::delay(stretch.settle), loom::callback([&] {
             began = Clock::now();
@@ -156,6 +157,7 @@ inline Shown show(Screen screen, Stretch stretch) {
     }
     closed.notify_all();
     watchdog.join();
+    shown.savedPlaySeconds = director.settings().getInt(keys::totalSecond);
     director.reset();
     return shown;
 }

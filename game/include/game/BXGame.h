@@ -80,6 +80,8 @@ public:
     // ---- scene shell -------------------------------------------------------------------
     void setupScreen();
     void update(float dt) override;
+    // The play time is saved in whole seconds: the update matters when the next one is reached.
+    double secondsToNextUpdate() const override;
     // Shows jpText when the device language is Japanese, else enText; "" "" clears the bar.
     void makeText(const char* jpText, const char* enText);
     void MakeTextCommon();
