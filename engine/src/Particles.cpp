@@ -137,6 +137,7 @@ void ParticleSystem::update(float dt) {
     // A steady state of maxParticles alive: one lifespan's worth per lifespan.
     emitCarry_ += static_cast<float>(s.maxParticles) / s.lifespan * dt;
     const auto capacity = static_cast<std::size_t>(s.maxParticles);
+    bool emitted = false;
     while (emitCarry_ >= 1 && particles_.size() < capacity) {
         emitCarry_ -= 1;
         Particle p;
@@ -150,8 +151,9 @@ void ParticleSystem::update(float dt) {
         p.startColor = variedColor(s.startColor, s.startColorVariance, seed_);
         p.finishColor = variedColor(s.finishColor, s.finishColorVariance, seed_);
         particles_.push_back(p);
-        lookChanged();
+        emitted = true;
     }
+    if (emitted) lookChanged();
     // Bursts beyond the capacity are not saved up for later.
     if (particles_.size() >= capacity) emitCarry_ = std::min(emitCarry_, 1.0f);
 }

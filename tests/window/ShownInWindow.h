@@ -120,7 +120,8 @@ inline Shown show(Screen screen, Stretch stretch) {
     std::mutex mutex;
     std::condition_variable closed;
     bool over = false;
-    const auto framesSoFar = [] { return loom::sdl::windowFramesDrawn(); };
+    const std::uint64_t framesBefore = loom::sdl::windowFramesDrawn();
+    const auto framesSoFar = [framesBefore] { return loom::sdl::windowFramesDrawn() - framesBefore; };
     director.runningScene()->runAction(loom::sequence(
         loom::delay(stretch.settle), loom::callback([&] {
             began = Clock::now();
