@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ProcessSupport.h"
 #include "app/AppDelegate.h"
@@ -93,6 +94,59 @@ inline loom::Ref<loom::Scene> stoveScene() {
 
 }  // namespace detail
 
+// Asks the window to close (from any thread).
+inline void closeWindow() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// What a user does to the window, given to it from another thread `at` seconds after it opened.
+struct Given {
+    double at;
+    SDL_Event event;
+};
+
+// A press or release of the left button at a point of the window.
+inline SDL_Event leftButton(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+// Opens a window on the director's running scene and runs it until the game closes it, or
+// closes it after `patience` seconds; the events given arrive at their times.
+inline void runWindowUntilClosed(double patience, std::vector<Given> given = {}) {
+    std::mutex mutex;
+    std::condition_variable closed;
+    bool over = false;
+    std::thread user([&] {
+        const auto opened = std::chrono::steady_clock::now();
+        const auto after = [opened](double seconds) {
+            return opened + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        };
+        std::unique_lock lock(mutex);
+        for (Given& next : given) {
+            if (closed.wait_until(lock, after(next.at), [&] { return over; })) return;
+            SDL_PushEvent(&next.event);
+        }
+        if (!closed.wait_until(lock, after(patience), [&] { return over; })) closeWindow();
+    });
+    loom::sdl::WindowOptions options;
+    options.audio = false;
+    loom::sdl::runWindow(options, {}, {});
+    {
+        std::lock_guard lock(mutex);
+        over = true;
+    }
+    closed.notify_all();
+    user.join();
+}
+
 // Launches the game on that screen, shows it in a window for the stretch and closes it.
 inline Shown show(Screen screen, Stretch stretch) {
     loom::Director& director = loom::director();
@@ -117,9 +171,6 @@ inline Shown show(Screen screen, Stretch stretch) {
     Clock::time_point began;
     double cpuAtStart = 0;
     std::uint64_t framesAtStart = 0;
-    std::mutex mutex;
-    std::condition_variable closed;
-    bool over = false;
     const std::uint64_t framesBefore = loom::sdl::windowFramesDrawn();
     const auto framesSoFar = [framesBefore] { return loom::sdl::windowFramesDrawn() - framesBefore; };
     director.runningScene()->runAction(loom::sequence(
@@ -134,30 +185,11 @@ inline Shown show(Screen screen, Stretch stretch) {
             shown.framesDrawn = framesSoFar() - framesAtStart;
             shown.firstFrames = framesAtStart;
             shown.ended = true;
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            closeWindow();
         })));
     // Should the stretch never end (a window that does not wake for its timed steps), the
     // window is closed from outside after a generous wait.
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        const auto patience = std::chrono::duration<double>(stretch.settle + stretch.measured + 30);
-        if (!closed.wait_for(lock, patience, [&] { return over; })) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
-    });
-    loom::sdl::WindowOptions options;
-    options.audio = false;
-    loom::sdl::runWindow(options, {}, {});
-    {
-        std::lock_guard lock(mutex);
-        over = true;
-    }
-    closed.notify_all();
-    watchdog.join();
+    runWindowUntilClosed(stretch.settle + stretch.measured + 30);
     shown.savedPlaySeconds = director.settings().getInt(keys::totalSecond);
     director.reset();
     return shown;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShownInWindow.h"
+#include "loom/Touch.h"
 
 namespace {
 
@@ -51,6 +52,37 @@ TEST_F(WindowFrames, StillRoomKeepsCountingAndSavingThePlayTime) {
     ASSERT_TRUE(shown.ended);
     EXPECT_GE(shown.savedPlaySeconds, 4);
     EXPECT_LE(shown.savedPlaySeconds, 5);
+}
+
+TEST_F(WindowFrames, ADelayStartedByAClickOnASleepingWindowLastsItsWholeTimeFromTheClick) {
+    using Clock = std::chrono::steady_clock;
+    loom::Director& director = loom::director();
+    director.reset();
+    ASSERT_TRUE(loom::sdl::installBackends(false));
+    director.createView("frames", {640, 1136});
+    director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
+    auto scene = loom::Scene::create();
+    Clock::time_point clicked, delayed;
+    auto listener = loom::TouchListener::create();
+    listener->onBegan = [&](const loom::Touch&) {
+        clicked = Clock::now();
+        scene->runAction(loom::sequence(loom::delay(0.5), loom::callback([&] {
+                                            delayed = Clock::now();
+                                            tg_window::closeWindow();
+                                        })));
+        return true;
+    };
+    scene->addTouchListener(listener);
+    director.runWithScene(scene);
+    // The window has slept for a while when the click comes, late in one of its sleeps.
+    tg_window::runWindowUntilClosed(30, {{1.75, tg_window::leftButton(true, 320, 500)}, {1.8, tg_window::leftButton(false, 320, 500)}});
+    director.reset();
+    ASSERT_NE(clicked, Clock::time_point{}) << "the click did not reach the scene";
+    ASSERT_NE(delayed, Clock::time_point{}) << "the window did not wake for the end of the delay";
+    const double waited = std::chrono::duration<double>(delayed - clicked).count();
+    // Had the time slept been stepped after the click, the delay would have ended (nearly) at once.
+    EXPECT_GE(waited, 0.45);
+    EXPECT_LT(waited, 5.0);
 }
 
 }  // namespace
