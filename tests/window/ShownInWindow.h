@@ -147,8 +147,26 @@ inline void runWindowUntilClosed(double patience, std::vector<Given> given = {})
     user.join();
 }
 
-// Launches the game on that screen, shows it in a window for the stretch and closes it.
-inline Shown show(Screen screen, Stretch stretch) {
+// A key pressed in the window.
+inline SDL_Event keyDown(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+// What the window system tells the window about itself (uncovered, resized...).
+inline SDL_Event windowEvent(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(what);
+    return event;
+}
+
+// Launches the game on that screen, shows it in a window for the stretch (with the events
+// given at their times) and closes it.
+inline Shown show(Screen screen, Stretch stretch, std::vector<Given> given = {}) {
     loom::Director& director = loom::director();
     director.reset();
     auto store = std::make_unique<loom::MemorySettingsStore>();
@@ -189,7 +207,7 @@ inline Shown show(Screen screen, Stretch stretch) {
         })));
     // Should the stretch never end (a window that does not wake for its timed steps), the
     // window is closed from outside after a generous wait.
-    runWindowUntilClosed(stretch.settle + stretch.measured + 30);
+    runWindowUntilClosed(stretch.settle + stretch.measured + 30, std::move(given));
     shown.savedPlaySeconds = director.settings().getInt(keys::totalSecond);
     director.reset();
     return shown;

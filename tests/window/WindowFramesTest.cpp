@@ -38,6 +38,29 @@ INSTANTIATE_TEST_SUITE_P(TitleAndRoom, StillWindow,
                          ::testing::Values(StillScreen{"title", Screen::title}, StillScreen{"room", Screen::room}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct WindowChange {
+    const char* name;
+    SDL_Event event;
+};
+
+class StillTitleChanged : public WindowFrames, public ::testing::WithParamInterface<WindowChange> {
+protected:
+    void TearDown() override { loom::sdl::resetShowHotspots(); }
+};
+
+TEST_P(StillTitleChanged, DrawsOneFrameAndIsStillAgain) {
+    // Given in the middle of the measured stretch.
+    const tg_window::Shown shown = tg_window::show(Screen::title, {.settle = 1, .measured = 2}, {{2.0, GetParam().event}});
+    ASSERT_TRUE(shown.ended);
+    EXPECT_EQ(shown.framesDrawn, 1u) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StillTitleChanged,
+                         ::testing::Values(WindowChange{"outlines", tg_window::keyDown(SDLK_h)},
+                                           WindowChange{"uncovered", tg_window::windowEvent(SDL_WINDOWEVENT_EXPOSED)},
+                                           WindowChange{"resized", tg_window::windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowFrames, BurningStoveDrawsSixtyFramesASecond) {
     const tg_window::Shown shown = tg_window::show(Screen::stove, {.settle = 1, .measured = 2});
     ASSERT_TRUE(shown.ended);
