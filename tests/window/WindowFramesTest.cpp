@@ -1,5 +1,6 @@
-// Frames the window draws: a still screen none after its first, a moving one at the frame
-// rate; and the game's clock keeps counting while the window sleeps.
+// Frames the window draws: a still screen none after its first, one for each change of the
+// window itself, a moving screen at the frame rate; and while the window sleeps the game's
+// clock keeps counting and a click still starts its delays on time.
 #include <gtest/gtest.h>
 
 #include "ShownInWindow.h"
