@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "loom/Node.h"
 #include "loom/Sprite.h"
@@ -37,6 +38,7 @@ public:
 protected:
     virtual void begin(Node& /*target*/) {}
     virtual void apply(Node& /*target*/, float /*progress*/) {}
+    double elapsed() const { return elapsed_; }
     double duration_;
 
 private:
@@ -93,6 +95,7 @@ class Delay final : public TimedAction {
 public:
     using TimedAction::TimedAction;
     ActionRef clone() const override { return std::make_shared<Delay>(duration_); }
+    double secondsToNextChange() const override { return done() ? 0 : std::max(0.0, duration_ - timeEpsilon - elapsed()); }
 };
 
 class AnimateFrames final : public TimedAction {
@@ -103,6 +106,13 @@ public:
           secondsPerFrame_(std::max(0.0, secondsPerFrame)),
           restore_(restoreOriginal) {}
     ActionRef clone() const override { return std::make_shared<AnimateFrames>(frames_, secondsPerFrame_, restore_); }
+    // The pictures change only at the frame boundaries (and at the end, when restoring).
+    double secondsToNextChange() const override {
+        if (done() || shown_ == noFrame || secondsPerFrame_ <= 0) return 0;
+        const std::size_t last = frames_.size() - 1;
+        const double nextBoundary = shown_ < last ? static_cast<double>(shown_ + 1) * secondsPerFrame_ - timeEpsilon : duration_ - timeEpsilon;
+        return std::max(0.0, nextBoundary - elapsed());
+    }
 
 private:
     void begin(Node& target) override {
@@ -234,6 +244,10 @@ public:
         return remaining;
     }
     bool done() const override { return current_ >= actions_.size(); }
+    // A part not yet begun acts at the next step (it starts then).
+    double secondsToNextChange() const override {
+        return current_ < actions_.size() && currentStarted_ ? actions_[current_]->secondsToNextChange() : 0;
+    }
 
 private:
     std::vector<ActionRef> actions_;
@@ -265,6 +279,12 @@ public:
         return finished_ ? leftover : 0;
     }
     bool done() const override { return finished_; }
+    double secondsToNextChange() const override {
+        double soonest = std::numeric_limits<double>::infinity();
+        for (const ActionRef& action : actions_)
+            if (!action->done()) soonest = std::min(soonest, action->secondsToNextChange());
+        return finished_ || soonest == std::numeric_limits<double>::infinity() ? 0 : soonest;
+    }
 
 private:
     std::vector<ActionRef> actions_;
@@ -294,6 +314,7 @@ public:
         }
     }
     bool done() const override { return false; }
+    double secondsToNextChange() const override { return current_ ? current_->secondsToNextChange() : 0; }
 
 private:
     ActionRef prototype_, current_;

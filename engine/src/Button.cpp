@@ -20,24 +20,30 @@ ImageButton::ImageButton() {
     listener->swallow = true;
     listener->onBegan = [this](const Touch& touch) {
         if (!enabled_ || !hits(*this, touch)) return false;
-        pressed_ = true;
+        setPressed(true);
         if (Handler handler = handler_) handler(*this, TouchPhase::began);
         return true;
     };
     listener->onMoved = [this](const Touch& touch) {
-        pressed_ = hits(*this, touch);
+        setPressed(hits(*this, touch));
         if (Handler handler = handler_) handler(*this, TouchPhase::moved);
     };
     listener->onEnded = [this](const Touch& touch) {
-        pressed_ = false;
+        setPressed(false);
         const TouchPhase phase = hits(*this, touch) ? TouchPhase::ended : TouchPhase::cancelled;
         if (Handler handler = handler_) handler(*this, phase);
     };
     listener->onCancelled = [this](const Touch&) {
-        pressed_ = false;
+        setPressed(false);
         if (Handler handler = handler_) handler(*this, TouchPhase::cancelled);
     };
     addTouchListener(std::move(listener));
+}
+
+void ImageButton::setPressed(bool pressed) {
+    // Drawn larger while pressed.
+    if (pressed_ != pressed && pressZoom_) lookChanged();
+    pressed_ = pressed;
 }
 
 Ref<ImageButton> ImageButton::create(const std::string& pictureName) {
@@ -98,7 +104,10 @@ Ref<MenuItemImage> MenuItemImage::create(const std::string& normalPicture, const
 void MenuItemImage::setSelected(bool selected) {
     isSelected_ = selected;
     const std::string& shown = selected ? selected_ : normal_;
-    if (!shown.empty()) texture_ = director().textures().get(shown);
+    if (shown.empty()) return;
+    std::shared_ptr<Texture> texture = director().textures().get(shown);
+    if (texture != texture_) lookChanged();
+    texture_ = std::move(texture);
 }
 
 void MenuItemImage::activate() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "loom/Log.h"
@@ -148,6 +149,7 @@ void Director::reset() {
     time_ = 0;
     lastStoreSync_ = 0;
     frames_ = 0;
+    noteChange();
 }
 
 void Director::createView(std::string name, Size frameSize) {
@@ -155,6 +157,7 @@ void Director::createView(std::string name, Size frameSize) {
     view_.name = std::move(name);
     view_.frameSize = frameSize;
     hasView_ = true;
+    noteChange();
 }
 
 void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
@@ -164,6 +167,7 @@ void Director::setDesignResolution(Size design, ResolutionPolicy policy) {
     }
     view_.designSize = design;
     view_.policy = policy;
+    noteChange();
 }
 
 Size Director::designSize() const { return view_.designSize.value_or(view_.frameSize); }
@@ -244,6 +248,7 @@ void Director::swapTo(Ref<Scene> scene) {
     }
     running_ = std::move(scene);
     if (running_ && !running_->running()) running_->onEnter();
+    noteChange();
 }
 
 void Director::applyPendingScene() {
@@ -265,6 +270,8 @@ void Director::applyPendingScene() {
 
 void Director::advanceTransition(double dt) {
     if (!transition_) return;
+    // The colour over the screen changes with every step, and goes when the fade ends.
+    noteChange();
     transition_->elapsed += dt;
     if (!transition_->swapped && transition_->elapsed >= transition_->duration / 2 - timeEpsilon) {
         transition_->swapped = true;
@@ -327,6 +334,24 @@ void Director::runUpdates(double dt) {
     }
     impl.walkingUpdates = false;
     impl.compactUpdates();
+}
+
+double Director::secondsToNextStep() const {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    if (!animating_) return never;
+    if (impl_->pending || transition_) return 0;
+    double soonest = never;
+    for (const Impl::ActionEntry& entry : impl_->actions) {
+        if (!entry.active) continue;
+        const Ref<Node> target = entry.target.lock();
+        if (target && target->running()) soonest = std::min(soonest, entry.action->secondsToNextChange());
+    }
+    for (const Impl::UpdateEntry& entry : impl_->updates) {
+        if (!entry.active) continue;
+        const Ref<Node> node = entry.node.lock();
+        if (node && node->running()) soonest = std::min(soonest, node->secondsToNextUpdate());
+    }
+    return std::max(0.0, soonest);
 }
 
 void Director::scheduleUpdate(const Ref<Node>& node) {

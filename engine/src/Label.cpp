@@ -51,7 +51,10 @@ Ref<Label> Label::createWithFontFile(std::string text, std::string fontFile, flo
     return label;
 }
 
-void Label::changed() { ++revision_; }
+void Label::changed() {
+    ++revision_;
+    lookChanged();
+}
 
 void Label::setText(std::string text) {
     if (text == text_) return;

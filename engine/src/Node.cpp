@@ -52,6 +52,7 @@ void Node::addChild(Ref<Node> child, int zOrder) {
     Node& added = *child;
     insertChild(std::move(child));
     if (running_) added.onEnter();
+    added.lookChanged();
 }
 
 void Node::addChild(Ref<Node> child, int zOrder, int tag) {
@@ -108,6 +109,7 @@ void Node::removeAllChildren() {
 void Node::detach(const Ref<Node>& child) {
     // The argument may refer to the very element erased below.
     const Ref<Node> keepAlive = child;
+    keepAlive->lookChanged();
     if (keepAlive->running_) keepAlive->onExit();
     keepAlive->cleanup();
     // onExit overrides may already have rearranged the children.
@@ -136,6 +138,7 @@ void Node::setZOrder(int zOrder) {
     // A node moved to another z-order arrives there last.
     moved->arrival_ = ++arrivalCounter;
     parent_->insertChild(std::move(moved));
+    lookChanged();
 }
 
 Transform Node::nodeToParent() const {
@@ -150,6 +153,19 @@ Transform Node::nodeToWorld() const {
 }
 
 Rect Node::worldBounds() const { return nodeToWorld().applyRect({{0, 0}, contentSize()}); }
+
+void Node::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    // Asked while the node can still be seen, or once it can.
+    if (!visible) lookChanged();
+    visible_ = visible;
+    if (visible) lookChanged();
+}
+
+void Node::lookChanged() {
+    // Off the screen nothing shows: what appears later is drawn whole when it does.
+    if (running_ && visibleOnScreen()) director().noteChange();
+}
 
 bool Node::visibleOnScreen() const {
     for (const Node* node = this; node; node = node->parent_)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <unordered_set>
 
@@ -116,8 +117,15 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
+double ParticleSystem::secondsToNextUpdate() const {
+    const bool mayEmit = emitting() && settings_.maxParticles > 0 && settings_.lifespan > 0;
+    return particles_.empty() && !mayEmit ? std::numeric_limits<double>::infinity() : 0;
+}
+
 void ParticleSystem::update(float dt) {
     if (dt <= 0) return;
+    // Every living particle moves (and the last one leaves the picture).
+    if (!particles_.empty()) lookChanged();
     const ParticleSettings& s = settings_;
     // Age and move the living; drop the finished (order kept for a stable draw).
     std::erase_if(particles_, [dt](Particle& p) {
@@ -138,6 +146,7 @@ void ParticleSystem::update(float dt) {
     // A steady state of maxParticles alive: one lifespan's worth per lifespan.
     emitCarry_ += static_cast<float>(s.maxParticles) / s.lifespan * dt;
     const auto capacity = static_cast<std::size_t>(s.maxParticles);
+    bool emitted = false;
     while (emitCarry_ >= 1 && particles_.size() < capacity) {
         emitCarry_ -= 1;
         Particle p;
@@ -151,7 +160,9 @@ void ParticleSystem::update(float dt) {
         p.startColor = variedColor(s.startColor, s.startColorVariance, seed_);
         p.finishColor = variedColor(s.finishColor, s.finishColorVariance, seed_);
         particles_.push_back(p);
+        emitted = true;
     }
+    if (emitted) lookChanged();
     // Bursts beyond the capacity are not saved up for later.
     if (particles_.size() >= capacity) emitCarry_ = std::min(emitCarry_, 1.0f);
 }

@@ -25,6 +25,7 @@ void Sprite::setTexture(const std::string& pictureName) {
 }
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
+    if (texture != texture_) lookChanged();
     texture_ = std::move(texture);
     setContentSize(texture_ ? texture_->pixelSize() : Size{});
 }

@@ -44,6 +44,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
         if (!name.empty() && missing_.emplace(name, true).second && !refusal.empty()) logWarning(refusal);
     }
     cache_.emplace(name, texture);
+    // Whatever shows pictures by name (a particle system's own picture) shows it from now on.
+    director().noteChange();
     return texture;
 }
 

@@ -2,6 +2,7 @@
 // bar and the bottom buttons.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,11 @@ void BXGame::setupScreen() {
 void BXGame::update(float dt) {
     playSecond.advance(dt);
     setIt(keys::totalSecond, playSecond.wholeSeconds());
+}
+
+double BXGame::secondsToNextUpdate() const {
+    const double played = playSecond.seconds();
+    return std::floor(played) + 1 - played;
 }
 
 void BXGame::makeText(const char* jpText, const char* enText) { makeText({.jp = jpText, .en = enText}); }

@@ -244,6 +244,21 @@ TEST(PlayClock, CountsEveryFrameExactlyFarBeyondTenThousandHours) {
     }
 }
 
+TEST_F(GameShell, AStillRoomWaitsOnlyForTheNextWholeSecondOfPlayTime) {
+    skipHowTo();
+    seed(keys::totalSecond, 100);
+    BXGame& game = enterGame();
+    wait(0.25);
+    const double due = game.secondsToNextUpdate();
+    EXPECT_NEAR(due, 0.75, 0.05);
+    EXPECT_DOUBLE_EQ(loom::director().secondsToNextStep(), due);
+    // A window that slept steps the time slept at once: short of the second nothing is saved.
+    loom::director().drawFrame(due - 0.01);
+    EXPECT_EQ(intKey(keys::totalSecond), 100);
+    loom::director().drawFrame(game.secondsToNextUpdate());
+    EXPECT_EQ(intKey(keys::totalSecond), 101);
+}
+
 TEST_F(GameShell, AStoreFileKeepsPositionPlayTimeAndTheHowToAcrossARestart) {
     useSqliteStore();
     seed(keys::lastRroomID, 1);

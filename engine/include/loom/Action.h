@@ -22,6 +22,9 @@ public:
     // Advances by dt seconds; returns the time not used (> 0 only when it finished).
     virtual double step(Node& target, double dt) = 0;
     virtual bool done() const = 0;
+    // Seconds until the next step that acts on the target: 0 (the default) for an action
+    // that acts at every step, a delay's time left. A frame loop sleeps at most that long.
+    virtual double secondsToNextChange() const { return 0; }
     // A fresh copy, ready to start again (used by sequences and repeat-forever).
     virtual std::shared_ptr<Action> clone() const = 0;
 };

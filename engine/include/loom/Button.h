@@ -21,18 +21,18 @@ public:
     const std::string& pictureName() const { return pictureName_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // 9-slice: stretch the picture to a content size given with setContentSize.
-    void setNineSlice(bool enabled) { nineSlice_ = enabled; }
+    void setNineSlice(bool enabled) { nineSlice_ = enabled; lookChanged(); }
     bool nineSlice() const { return nineSlice_; }
-    void setTitle(std::string text) { title_ = std::move(text); }
+    void setTitle(std::string text) { title_ = std::move(text); lookChanged(); }
     const std::string& title() const { return title_; }
-    void setTitleColor(Color3 color) { titleColor_ = color; }
+    void setTitleColor(Color3 color) { titleColor_ = color; lookChanged(); }
     Color3 titleColor() const { return titleColor_; }
-    void setTitleFontSize(float size) { titleSize_ = size; }
+    void setTitleFontSize(float size) { titleSize_ = size; lookChanged(); }
     float titleFontSize() const { return titleSize_; }
-    void setTitleFont(std::string font) { titleFont_ = std::move(font); }
+    void setTitleFont(std::string font) { titleFont_ = std::move(font); lookChanged(); }
     const std::string& titleFont() const { return titleFont_; }
     // While pressed the picture is drawn 1.1× larger unless zoom is off.
-    void setPressZoom(bool enabled) { pressZoom_ = enabled; }
+    void setPressZoom(bool enabled) { pressZoom_ = enabled; lookChanged(); }
     bool pressZoom() const { return pressZoom_; }
     bool pressed() const { return pressed_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -42,6 +42,7 @@ protected:
     ImageButton();
 
 private:
+    void setPressed(bool pressed);
     Handler handler_;
     std::string pictureName_, title_, titleFont_ = "Arial";
     std::shared_ptr<Texture> texture_;
@@ -64,7 +65,10 @@ public:
     // The background is stretched along with the button.
     void setContentSize(Size size) override;
     const Ref<NineSliceSprite>& background() const { return background_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Outline mode draws only the enabled tap areas.
+    void setEnabled(bool enabled) {
+        if (enabled_ != enabled) { enabled_ = enabled; lookChanged(); }
+    }
     bool enabled() const { return enabled_; }
 
 protected:

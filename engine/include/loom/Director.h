@@ -52,7 +52,7 @@ public:
     void reset();
 
     // Output surface and resolution.
-    void setView(View view) { view_ = std::move(view); hasView_ = true; }
+    void setView(View view) { view_ = std::move(view); hasView_ = true; noteChange(); }
     bool hasView() const { return hasView_; }
     void createView(std::string name, Size frameSize);
     View& view() { return view_; }
@@ -92,6 +92,19 @@ public:
     // Called after each frame's logic to draw (installed by a window back end).
     void setRenderer(std::function<void(Director&)> renderer) { renderer_ = std::move(renderer); }
 
+    // What the screen shows. Everything that alters the picture of the running scene (a node
+    // drawn differently, added or removed, a scene swapped, a fade, a new picture, the view)
+    // calls noteChange(); a renderer draws only while pictureChanged() and then calls
+    // pictureDrawn(), so a still scene costs no drawing at all.
+    void noteChange() { ++changes_; }
+    bool pictureChanged() const { return changes_ != drawnChanges_; }
+    void pictureDrawn() { drawnChanges_ = changes_; }
+    // Seconds from the last frame until a step is due that may change something: 0 while
+    // something acts every frame (a running move or fade, a transition, particles, a node
+    // updated every frame), the time left of the nearest delay, infinity when nothing waits.
+    // A frame loop with nothing to draw may sleep that long and then step the whole time.
+    double secondsToNextStep() const;
+
     // Touches, in design units of the screen. Ignored during a transition (and while one is
     // asked for but not yet begun). A touch id that begins again before it ended is first
     // cancelled for its old claimers.
@@ -127,6 +140,7 @@ private:
     double time_ = 0;
     double lastStoreSync_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t changes_ = 1, drawnChanges_ = 0;
     void swapTo(Ref<Scene> scene);
     void applyPendingScene();
     void advanceTransition(double dt);

@@ -33,7 +33,9 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {  // drawn beside the tap areas in outline mode
+        if (tag_ != tag) { tag_ = tag; lookChanged(); }
+    }
 
     // Children, kept in drawing order: by z-order, ties by order of arrival.
     void addChild(Ref<Node> child);
@@ -58,16 +60,24 @@ public:
 
     // Geometry in the parent's space.
     Vec2 position() const { return position_; }
-    void setPosition(Vec2 position) { position_ = position; }
-    void setPosition(float x, float y) { position_ = {x, y}; }
+    void setPosition(Vec2 position) {
+        if (position_ != position) { position_ = position; lookChanged(); }
+    }
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 anchor() const { return anchor_; }
-    void setAnchor(Vec2 anchor) { anchor_ = anchor; }
+    void setAnchor(Vec2 anchor) {
+        if (anchor_ != anchor) { anchor_ = anchor; lookChanged(); }
+    }
     virtual Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size size) { contentSize_ = size; }
+    virtual void setContentSize(Size size) {
+        if (contentSize_ != size) { contentSize_ = size; lookChanged(); }
+    }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScale(float scaleX, float scaleY) { scaleX_ = scaleX; scaleY_ = scaleY; }
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float scaleX, float scaleY) {
+        if (scaleX_ != scaleX || scaleY_ != scaleY) { scaleX_ = scaleX; scaleY_ = scaleY; lookChanged(); }
+    }
 
     // Local space (0..contentSize) to parent space, and to the screen.
     Transform nodeToParent() const;
@@ -78,11 +88,15 @@ public:
 
     // Look.
     std::uint8_t opacity() const { return opacity_; }
-    void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(std::uint8_t opacity) {
+        if (opacity_ != opacity) { opacity_ = opacity; lookChanged(); }
+    }
     Color3 color() const { return color_; }
-    void setColor(Color3 color) { color_ = color; }
+    void setColor(Color3 color) {
+        if (color_ != color) { color_ = color; lookChanged(); }
+    }
     bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     // True when this node and every ancestor is visible.
     bool visibleOnScreen() const;
 
@@ -95,6 +109,10 @@ public:
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
+    // Seconds until update() next has something to do: 0 (the default) when it must run every
+    // frame, infinity when it waits for nothing. A frame loop with nothing to draw may sleep
+    // that long; the update then gets the whole time slept as its dt.
+    virtual double secondsToNextUpdate() const { return 0; }
 
     // One-by-one touch listeners attached to this node (see Touch.h).
     void addTouchListener(Ref<TouchListener> listener);
@@ -110,6 +128,9 @@ public:
 
 protected:
     Node() = default;
+    // What this node draws has changed: the next frame is drawn when the node is on the
+    // screen. Every subclass calls it when it changes anything it is drawn with.
+    void lookChanged();
 
 private:
     friend class Director;  // cleans up the scenes it releases

@@ -42,11 +42,16 @@ public:
 
     const std::string& fileName() const { return file_; }
     const ParticleSettings& settings() const { return settings_; }
-    void setSettings(ParticleSettings settings) { settings_ = std::move(settings); }
+    void setSettings(ParticleSettings settings) {
+        settings_ = std::move(settings);
+        lookChanged();
+    }
     void setDuration(float seconds) { settings_.duration = seconds; }
     bool emitting() const;
     const std::vector<Particle>& particles() const { return particles_; }
     void update(float dt) override;
+    // Every frame while particles live or may be emitted; never once all is burnt out.
+    double secondsToNextUpdate() const override;
     void onEnter() override;
 
 protected:

@@ -30,7 +30,11 @@ public:
     // Corner insets in picture pixels; default a third of each side.
     struct Insets { float left, right, top, bottom; };
     Insets insets() const;
-    void setInsets(Insets insets) { insets_ = insets; hasInsets_ = true; }
+    void setInsets(Insets insets) {
+        insets_ = insets;
+        hasInsets_ = true;
+        lookChanged();
+    }
 
 protected:
     NineSliceSprite() = default;

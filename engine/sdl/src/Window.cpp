@@ -32,6 +32,10 @@ std::optional<bool> forcedHotspots;
 
 // Longest step of the game clock: after a stall the game does not jump ahead.
 constexpr double maxFrameStep = 0.1;
+// Longest sleep of a still window: the director's clock never lags far behind, at no cost
+// worth measuring.
+constexpr double longestSleep = 1.0;
+std::uint64_t framesDrawn = 0;
 constexpr float windowShareOfScreen = 0.9f;
 
 void report(const std::string& message) { log(LogPriority::error, "window", message); }
@@ -98,50 +102,92 @@ public:
 
     int run(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
         scripted_ = static_cast<bool>(options.scriptedFrame);
+        onBackground_ = onBackground;
+        onForeground_ = onForeground;
         // Without a design resolution, design units are frame pixels, and every resize (or a
         // window shrunk to fit the screen) would move the layout under the running scene. The
         // launch frame becomes the design area instead, shown whole at any window size.
         if (!director().view().designSize) director().setDesignResolution(director().view().frameSize, ResolutionPolicy::showAll);
         updateFrameSize();
         director().setRenderer([this](Director&) { present(); });
-        using Clock = std::chrono::steady_clock;
-        auto lastFrame = Clock::now();
-        auto nextFrame = lastFrame;
+        lastFrame_ = nextFrame_ = Clock::now();
         while (!quit_) {
             SDL_Event event;
             // While minimised nothing is drawn: wait for the window to come back.
-            if (minimised_ && SDL_WaitEvent(&event)) handle(event, onBackground, onForeground);
-            while (SDL_PollEvent(&event)) handle(event, onBackground, onForeground);
+            if (minimised_ && SDL_WaitEvent(&event)) take(event);
+            while (SDL_PollEvent(&event)) take(event);
             if (quit_) break;
             const auto now = Clock::now();
             if (minimised_) {
-                lastFrame = nextFrame = now;
+                lastFrame_ = nextFrame_ = now;
+                sleeping_ = 0;
                 continue;
             }
             // Frames on a fixed beat of the frame interval, even with vsync asked for: some
             // displays (a virtual X server, a compositor that ignores it) return at once, and
             // a faster monitor would run the game faster than its 60 frames a second.
-            const auto early = nextFrame - now;
+            const auto early = nextFrame_ - now;
             if (early > std::chrono::milliseconds(1)) {
-                SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(early).count()));
+                const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(early).count();
+                if (sleeping_ <= 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+                // Nothing moves: asleep until the next input or the next step that is due.
+                else if (SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds))) take(event);
                 continue;
             }
-            const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(director().frameInterval()));
+            const auto interval = frameInterval();
             // A frame that ran late moves the beat rather than bunching the next ones up.
-            nextFrame = std::max(nextFrame + interval, now);
-            const double elapsed = std::chrono::duration<double>(now - lastFrame).count();
-            lastFrame = now;
+            nextFrame_ = std::max(nextFrame_ + interval, now);
+            const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+            lastFrame_ = now;
             if (scripted_ && !options.scriptedFrame()) break;
-            if (director().animating()) {
-                director().drawFrame(scripted_ ? options.scriptedFrameSeconds : std::min(elapsed, maxFrameStep));
-            } else {
-                present();
-            }
+            step(scripted_ ? options.scriptedFrameSeconds : elapsed);
+            if (!scripted_) fallAsleepIfStill(now);
         }
         return 0;
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    Clock::duration frameInterval() const {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(director().frameInterval()));
+    }
+
+    // One frame of the game, `elapsed` seconds after the last.
+    void step(double elapsed) {
+        // After a stall the game does not jump ahead; after a sleep it chose, it steps the whole
+        // time slept, so the play time and the timed steps lose nothing.
+        const double longest = scripted_ ? elapsed : sleeping_ + maxFrameStep;
+        sleeping_ = 0;
+        if (director().animating()) director().drawFrame(std::min(elapsed, longest));
+        else present();
+    }
+
+    // With nothing to draw and nothing due before the next beat, the loop sleeps until the
+    // next step is due instead of waking for every frame.
+    void fallAsleepIfStill(Clock::time_point now) {
+        const double quiet = director().pictureChanged() ? 0 : director().secondsToNextStep();
+        if (quiet <= director().frameInterval()) return;
+        sleeping_ = std::min(quiet, longestSleep);
+        nextFrame_ = now + std::chrono::ceil<Clock::duration>(std::chrono::duration<double>(sleeping_));
+    }
+
+    // An event; one that ends a sleep first lets the game catch up with the time slept, so that
+    // what the input starts (a delay after a tap) counts from the input.
+    void take(const SDL_Event& event) {
+        if (sleeping_ > 0) {
+            const auto now = Clock::now();
+            if (now - lastFrame_ >= frameInterval()) {
+                const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+                lastFrame_ = now;
+                step(elapsed);
+            }
+            sleeping_ = 0;
+            nextFrame_ = lastFrame_ + frameInterval();
+        }
+        handle(event);
+    }
+
     void updateFrameSize() {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(target_.renderer, &width, &height);
@@ -155,19 +201,26 @@ private:
         director().view().frameSize = {static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
     }
 
+    // Draws only a picture that differs from the one on the screen; a played script has every
+    // frame drawn, as it shows the window's full cost.
     void present() {
+        const bool outlines = hotspotsShown();
+        if (!scripted_ && !director().pictureChanged() && outlines == outlinesDrawn_) return;
+        outlinesDrawn_ = outlines;
         // Pictures nobody shows any more would otherwise stay in the renderer until the game's
         // next purge, so that a view would briefly cost its own pictures and the last one's.
         director().textures().releaseUnusedPixels();
         frameDrawer().draw(target_, frameWidth_, frameHeight_);
         SDL_RenderPresent(target_.renderer);
+        director().pictureDrawn();
+        ++framesDrawn;
     }
 
     Vec2 designPoint(int x, int y) const {
         return director().frameToDesign({static_cast<float>(x) * pointToPixelX_, static_cast<float>(y) * pointToPixelY_});
     }
 
-    void handle(const SDL_Event& event, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+    void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -176,6 +229,7 @@ private:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         updateFrameSize();
+                        director().noteChange();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         // A press whose release the window will never see.
@@ -190,16 +244,18 @@ private:
                     case SDL_WINDOWEVENT_HIDDEN:
                         if (!minimised_) {
                             minimised_ = true;
-                            if (onBackground) onBackground();
+                            if (onBackground_) onBackground_();
                         }
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_EXPOSED:
+                        // What the window showed may be gone.
+                        director().noteChange();
                         if (minimised_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
                             minimised_ = false;
-                            if (onForeground) onForeground();
+                            if (onForeground_) onForeground_();
                         }
                         break;
                     default:
@@ -253,14 +309,20 @@ private:
 
     SDL_Window* window_;
     RenderTarget target_;
+    std::function<void()> onBackground_, onForeground_;
     int frameWidth_ = 1, frameHeight_ = 1;
     float pointToPixelX_ = 1, pointToPixelY_ = 1;
-    bool quit_ = false, minimised_ = false, pressed_ = false, scripted_ = false;
+    bool quit_ = false, minimised_ = false, pressed_ = false, scripted_ = false, outlinesDrawn_ = false;
+    Clock::time_point lastFrame_, nextFrame_;
+    // The seconds the loop chose to sleep before the next frame; 0 while it keeps the beat.
+    double sleeping_ = 0;
 };
 
 }  // namespace
 
 bool hotspotsShown() { return showHotspots(); }
+
+std::uint64_t windowFramesDrawn() { return framesDrawn; }
 
 void setShowHotspots(bool show) { forcedHotspots = show; }
 

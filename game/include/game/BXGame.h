@@ -142,6 +142,8 @@ public:
     // ---- scene shell -------------------------------------------------------------------
     void setupScreen();
     void update(float dt) override;
+    // The play time is saved in whole seconds: the update matters when the next one is reached.
+    double secondsToNextUpdate() const override;
     // Shows the text of the device language; "" "" clears the bar.
     void makeText(const char* jpText, const char* enText);
     void makeText(const text::Pair& message);

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 back end: a window that shows the director's scenes, plays their sounds and
 // turns mouse input into touches; and off-screen drawing for screenshots.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,11 @@ bool installBackends(bool withAudio);
 // background/foreground hooks when the window is minimised/restored.
 // Returns the process exit status.
 int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground);
+
+// Frames the window has drawn since the process started. It draws only when the picture
+// changed (or the window was resized or uncovered): a still screen draws none, and the loop
+// sleeps until the next input or the next timed step.
+std::uint64_t windowFramesDrawn();
 
 // Draws the current frame of the running scene off-screen with the software renderer
 // at the frame size and writes it as PNG. Needs no display. False with a message on failure.
