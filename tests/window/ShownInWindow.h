@@ -47,6 +47,7 @@ struct Stretch {
 struct Shown {
     bool ended = false;             // the stretch ran to its end (and the window closed)
     std::uint64_t framesDrawn = 0;  // frames the window drew during the stretch
+    std::uint64_t framesStepped = 0;  // frames the game stepped during it, drawn or not
     std::uint64_t firstFrames = 0;  // frames drawn before it (start-up and settling)
     double seconds = 0;             // wall-clock length of the stretch
     double cpuSeconds = 0;          // the process's CPU time (all threads) during it
@@ -188,7 +189,7 @@ inline Shown show(Screen screen, Stretch stretch, std::vector<Given> given = {})
     using Clock = std::chrono::steady_clock;
     Clock::time_point began;
     double cpuAtStart = 0;
-    std::uint64_t framesAtStart = 0;
+    std::uint64_t framesAtStart = 0, steppedAtStart = 0;
     const std::uint64_t framesBefore = loom::sdl::windowFramesDrawn();
     const auto framesSoFar = [framesBefore] { return loom::sdl::windowFramesDrawn() - framesBefore; };
     director.runningScene()->runAction(loom::sequence(
@@ -196,11 +197,13 @@ inline Shown show(Screen screen, Stretch stretch, std::vector<Given> given = {})
             began = Clock::now();
             cpuAtStart = detail::cpuSecondsSoFar();
             framesAtStart = framesSoFar();
+            steppedAtStart = director.frameCount();
         }),
         loom::delay(stretch.measured), loom::callback([&] {
             shown.seconds = std::chrono::duration<double>(Clock::now() - began).count();
             shown.cpuSeconds = detail::cpuSecondsSoFar() - cpuAtStart;
             shown.framesDrawn = framesSoFar() - framesAtStart;
+            shown.framesStepped = director.frameCount() - steppedAtStart;
             shown.firstFrames = framesAtStart;
             shown.ended = true;
             closeWindow();

@@ -62,11 +62,13 @@ INSTANTIATE_TEST_SUITE_P(Window, StillTitleChanged,
                                            WindowChange{"resized", tg_window::windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowFrames, BurningStoveDrawsSixtyFramesASecond) {
+TEST_F(WindowFrames, BurningStoveDrawsEveryFrameItStepsAtMostSixtyASecond) {
     const tg_window::Shown shown = tg_window::show(Screen::stove, {.settle = 1, .measured = 2});
     ASSERT_TRUE(shown.ended);
-    // Paced at 60; a machine busy with other work may drop some.
-    EXPECT_GE(shown.framesPerSecond(), 40);
+    // How many frames a second a busy machine (or a sanitizer build) manages is the
+    // benchmark's to say; what the loop decides is that no frame of the fire goes undrawn.
+    EXPECT_GT(shown.framesStepped, 0u);
+    EXPECT_EQ(shown.framesDrawn, shown.framesStepped);
     EXPECT_LE(shown.framesPerSecond(), 62);
 }
 
