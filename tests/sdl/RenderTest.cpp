@@ -6,6 +6,7 @@
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
 #include "loom_sdl/Window.h"
+#include "Draw.h"
 #include "Pixels.h"
 #include "SdlTestSupport.h"
 
@@ -255,6 +256,26 @@ TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
     }
     SDL_FreeSurface(windowSurface);
     SDL_FreeSurface(shotSurface);
+}
+
+// The window's renderer goes before the process ends, and the drawer's cached pixels only
+// after it: had the drawer kept the renderer's token, they would destroy the textures that
+// went with the renderer a second time.
+TEST_F(RenderTest, TheDrawerKeepsNoRendererAliveAfterAFrame) {
+    auto scene = showScene();
+    auto wall = loom::Sprite::create("d11wall.jpg");  // missing: a placeholder with its name
+    wall->setAnchor({0, 0});
+    scene->addChild(wall);
+    SDL_Surface* surface = loom::sdl::makeSurface(640, 1136);
+    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(surface)};
+    window.keepsSurfaces = false;
+    ASSERT_NE(window.renderer, nullptr);
+    loom::sdl::frameDrawer().draw(window, 640, 1136);
+    const std::weak_ptr<int> token = window.alive;
+    window.alive.reset();
+    SDL_DestroyRenderer(window.renderer);
+    SDL_FreeSurface(surface);
+    EXPECT_TRUE(token.expired());
 }
 
 // A picture whose file went bad after it was first decoded is not decoded again every frame.

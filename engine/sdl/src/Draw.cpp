@@ -99,7 +99,7 @@ FrameDrawer& frameDrawer() {
 }
 
 void FrameDrawer::draw(const RenderTarget& target, int frameWidth, int frameHeight) {
-    target_ = target;
+    target_ = &target;
     renderer_ = target.renderer;
     Director& director = loom::director();
     viewport_ = Viewport::of(director);
@@ -124,6 +124,8 @@ void FrameDrawer::draw(const RenderTarget& target, int frameWidth, int frameHeig
         fill(visible, {color.r, color.g, color.b, transition->overlayAlpha()});
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    target_ = nullptr;
+    renderer_ = nullptr;
     ++frame_;
     pruneCaches();
 }
@@ -235,7 +237,7 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
     }
     const bool decoded = !texture->placeholder();
     const std::shared_ptr<Pixels> pixels = picturePixels(*texture);
-    SDL_Texture* drawn = pixels->textureFor(target_);
+    SDL_Texture* drawn = pixels->textureFor(*target_);
     if (!drawn && decoded && pixels->failed()) director().textures().refuseDecoding(*texture, SDL_GetError());
     // It failed just now: the placeholder from this frame on.
     if (!drawn && decoded && texture->placeholder()) {
@@ -285,7 +287,7 @@ void FrameDrawer::drawNineSlice(Texture* texture, NineSliceSprite::Insets insets
         drawPicture(texture, world, size, color, alpha, role);
         return;
     }
-    SDL_Texture* drawn = pixels->textureFor(target_);
+    SDL_Texture* drawn = pixels->textureFor(*target_);
     if (!drawn) return;
     SDL_SetTextureColorMod(drawn, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(drawn, toByte(alpha));
@@ -379,7 +381,7 @@ void FrameDrawer::drawLabel(const Label& label, const Transform& world, float al
 
 void FrameDrawer::drawTextIn(Pixels& raster, const SDL_FRect& box, TextAlign align, Color3 color, float alpha, const Label* shadowOf,
                              float unitPixels, bool atTop) {
-    SDL_Texture* drawn = raster.textureFor(target_);
+    SDL_Texture* drawn = raster.textureFor(*target_);
     if (!drawn || raster.width() <= 0) return;
     const float width = static_cast<float>(raster.width()), height = static_cast<float>(raster.height());
     const float shrink = std::min({1.0f, box.w > 0 ? box.w / width : 1.0f, box.h > 0 ? box.h / height : 1.0f});
@@ -441,7 +443,7 @@ void FrameDrawer::drawParticles(const ParticleSystem& system, const Transform& w
             if (named->width() > 0) image = named.get();
         }
     }
-    SDL_Texture* drawn = image->textureFor(target_);
+    SDL_Texture* drawn = image->textureFor(*target_);
     if (!drawn) return;
     SDL_SetTextureColorMod(drawn, 255, 255, 255);
     SDL_SetTextureAlphaMod(drawn, 255);

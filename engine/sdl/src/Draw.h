@@ -78,7 +78,9 @@ private:
     Pixels* particleDot();
     void pruneCaches();
 
-    RenderTarget target_;
+    // Only during draw(): a copy would hold the renderer's token, and textures it freed would
+    // look alive to the cached pixels, which destroy them again when they go.
+    const RenderTarget* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Viewport viewport_;
     bool showHotspots_ = false;
