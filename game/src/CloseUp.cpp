@@ -16,16 +16,7 @@
 
 namespace {
 
-namespace pictures {
-constexpr const char* drone = "p_drone.png";
-constexpr const char* droneCoverAjar = "p_drone2.png";
-constexpr const char* droneCoverOpen = "p_drone3.png";
-constexpr const char* droneBatteryIn = "p_drone4.png";
-constexpr const char* droneReady = "p_drone5.png";
-constexpr const char* battery = "p_battery.png";
-constexpr const char* memoFolded = "p_memo1.png";
-constexpr const char* memoOpen = "p_memo2.png";
-}  // namespace pictures
+namespace pictures = items::pictures;
 
 constexpr int pictureButtonTag = 6;
 constexpr int closeButtonTag = 7;

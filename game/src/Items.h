@@ -7,6 +7,18 @@ namespace items {
 // The unfolded memo is never a saved flag, only the key of its inventory entry.
 inline constexpr const char* memo2 = "_memo2";
 
+// Inventory pictures the close-up turns a carried item into.
+namespace pictures {
+inline constexpr const char* drone = "p_drone.png";
+inline constexpr const char* droneCoverAjar = "p_drone2.png";
+inline constexpr const char* droneCoverOpen = "p_drone3.png";
+inline constexpr const char* droneBatteryIn = "p_drone4.png";
+inline constexpr const char* droneReady = "p_drone5.png";
+inline constexpr const char* battery = "p_battery.png";
+inline constexpr const char* memoFolded = "p_memo1.png";
+inline constexpr const char* memoOpen = "p_memo2.png";
+}  // namespace pictures
+
 struct Description {
     const char* jp;
     const char* en;
