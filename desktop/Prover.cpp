@@ -14,12 +14,12 @@
 
 #include "DetailCatalogue.h"
 #include "EventTimelines.h"
-#include "LedgerCheck.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "ScriptDriver.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
+#include "game/ItemLedger.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
@@ -443,7 +443,6 @@ public:
     Result run() {
         const auto started = std::chrono::steady_clock::now();
         Result result;
-        result.ledgerChecked = itemLedgerBuiltIn();
         std::vector<std::string> prefix;
         StoreSnapshot first = begin(prefix);
         if (fault_) return finish(result);
@@ -769,14 +768,13 @@ private:
             fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathTo(index)};
             return;
         }
-        if (!itemLedgerBuiltIn()) return;
         loom::MemorySettingsStore store;
         for (const auto& [key, value] : keys) {
             if (const int* integer = std::get_if<int>(&value)) store.setInt(key, *integer);
             else store.setString(key, std::get<std::string>(value));
         }
-        for (const LedgerProblem& problem : checkItemLedger(store)) {
-            fault_ = Fault{.check = 'b', .what = "item " + problem.item + ": " + problem.problem, .path = pathTo(index)};
+        for (const ledger::Finding& finding : ledger::check(store)) {
+            fault_ = Fault{.check = 'b', .what = "item " + finding.item + " " + finding.problem, .path = pathTo(index)};
             return;
         }
     }
@@ -989,7 +987,6 @@ Result prove(const Options& options) {
 }
 
 void printReport(const Result& result, std::ostream& out) {
-    if (!result.ledgerChecked) out << "note: the item ledger is not built in; (b) checks \"NoTouch\" only\n";
     if (result.fault) {
         out << "not proved (" << result.fault->check << "): " << result.fault->what << '\n';
         if (result.fault->path.empty()) {

@@ -69,7 +69,6 @@ struct Result {
     std::optional<Fault> fault;
     std::set<std::string> milestones;       // chart nodes
     std::set<Dependency> dependencies;      // chart arrows, transitively reduced
-    bool ledgerChecked = false;             // the item ledger is built in
 };
 
 Result prove(const Options& options);
