@@ -440,6 +440,23 @@ class Explorer {
 public:
     explicit Explorer(const Options& options) : options_(options) {}
 
+    // The start as the prover sees it, then the lines played one by one with the content
+    // hooks after each; the keys at the end.
+    StoreSnapshot replay(const std::vector<std::string>& lines) {
+        prepareEngine();
+        restore(options_.start);
+        Player player;
+        for (const std::string& line : lines) {
+            player.play(line);
+            if (BXGame* game = runningGame(); game && options_.hooks.afterView) options_.hooks.afterView(*game);
+            if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
+        }
+        StoreSnapshot keys = readAll(loom::director().settings());
+        loom::director().reset();
+        sceneLinks() = {};
+        return keys;
+    }
+
     Result run() {
         const auto started = std::chrono::steady_clock::now();
         Result result;
@@ -580,6 +597,7 @@ private:
         StoreSnapshot after;             // progress: the keys it left, position included
         std::string view;                // view: the view it showed
         int mainCode = -1;
+        int detailId = 0;                // view: the detail view it showed, 0 for a main view
         std::vector<int> events;
     };
 
@@ -692,6 +710,7 @@ private:
                     result.view = viewId(*game);
                     result.outcome = Played::Outcome::view;
                     result.mainCode = game->viewKind == 0 ? game->viewCode() : -1;
+                    result.detailId = game->viewKind == 0 ? 0 : game->itKey(keys::lastTag);
                 }
             }
         }
@@ -751,6 +770,8 @@ private:
                 }
                 case Played::Outcome::view:
                     if (result.mainCode >= 0) mainViews_.insert(result.mainCode);
+                    if (result.detailId != 0 && !firstShown_.contains(result.detailId))
+                        firstShown_.emplace(result.detailId, std::pair{index, lines});
                     if (!seen.insert(result.view).second) break;
                     ++moves_;
                     ++views_;
@@ -833,12 +854,11 @@ private:
             return;
         }
 
+        for (const int id : options_.mustShow)
+            if (!shownIds_.contains(id)) return missingView(id);
         if (options_.fromNewGame) {
             for (int id = firstDetailId; id <= lastDetailId; ++id)
-                if (detail::hasContent(id) && !shownIds_.contains(id)) {
-                    fault_ = Fault{.check = 'c', .what = "detail view " + std::to_string(id) + " is never shown", .path = {}};
-                    return;
-                }
+                if (detail::hasContent(id) && !shownIds_.contains(id)) return missingView(id);
             for (int code = 0; code < 70; ++code)
                 if (viewPictureAt(code) && !mainViews_.contains(code)) {
                     fault_ = Fault{.check = 'c', .what = "main view " + std::to_string(code) + " is never shown", .path = {}};
@@ -886,6 +906,23 @@ private:
                 return;
             }
         }
+    }
+
+    // (c) for a detail view never shown: where the catalogue lays a way to it, if any view
+    // that was shown does.
+    void missingView(int id) {
+        std::string what = "detail view " + std::to_string(id) + " is never shown";
+        std::vector<std::string> path;
+        for (const detail::Provider provider : detail::providers)
+            for (const detail::View& view : provider().views)
+                for (const detail::Spot& spot : view.spots)
+                    if (path.empty() && (spot.to == id || spot.toWhenSet == id))
+                        if (const auto found = firstShown_.find(view.id); found != firstShown_.end()) {
+                            what += "; the catalogue lays a hotspot to it in view " + std::to_string(view.id) +
+                                    ", shown at the end of this path, but none is there to tap";
+                            path = pathThrough(found->second.first, found->second.second);
+                        }
+        fault_ = Fault{.check = 'c', .what = what, .path = path};
     }
 
     static int stageOf(const StoreSnapshot& keys) {
@@ -956,6 +993,7 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<EdgeRecord> edges_;
     std::set<int> shownIds_, events_, mainViews_;
+    std::map<int, std::pair<std::size_t, std::vector<std::string>>> firstShown_;  // detail id: state, lines
     std::size_t moves_ = 0, views_ = 0;
     std::optional<Fault> fault_;
     WatchingStore::Watch watch_;
@@ -984,6 +1022,12 @@ Result prove(const Options& options) {
     const QuietLog quiet;
     Explorer explorer(options);
     return explorer.run();
+}
+
+StoreSnapshot replay(const Options& options, const std::vector<std::string>& lines) {
+    const QuietLog quiet;
+    Explorer explorer(options);
+    return explorer.replay(lines);
 }
 
 void printReport(const Result& result, std::ostream& out) {

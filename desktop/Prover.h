@@ -38,17 +38,18 @@ StoreSnapshot newGame();
 // Changed content, for trying the prover on a house with a planted fault.
 struct Hooks {
     // Runs after every move on the saved game, as content that writes something else would.
-    std::function<void(loom::SettingsStore& store)> afterMove;
+    std::function<void(loom::SettingsStore& store)> afterMove{};
     // Runs on every view once it is laid, before its moves are read (may remove hotspots).
-    std::function<void(BXGame& game)> afterView;
+    std::function<void(BXGame& game)> afterView{};
 };
 
 struct Options {
-    StoreSnapshot start;
+    StoreSnapshot start{};
     // True when start is a new game: (c) is checked. (A start that has never entered the
     // game closes the how-to first.)
     bool fromNewGame = true;
-    Hooks hooks;
+    Hooks hooks{};
+    std::vector<int> mustShow{};       // detail ids (c) requires from any start
     std::ostream* progress = nullptr;  // a line now and then on long runs
 };
 
@@ -72,6 +73,10 @@ struct Result {
 };
 
 Result prove(const Options& options);
+
+// The lines played from the start the way the prover plays them (its engine, the content
+// hooks run after every line); the saved keys at the end. A fault's path replays to it.
+StoreSnapshot replay(const Options& options, const std::vector<std::string>& lines);
 
 // The report: the summary and its last line, or the fault and its path.
 void printReport(const Result& result, std::ostream& out);
