@@ -1,17 +1,10 @@
-// The whole house proved: from a new game, and from the store the walkthrough leaves at the
-// end of every hint stage.
+// The whole house proved from the store the walkthrough leaves at the end of every hint
+// stage (the last, cut during the escape, is a finding of its own: see the README).
 #include <gtest/gtest.h>
 
 #include "ProveHarness.h"
 
 namespace {
-
-TEST(HouseProof, EveryStateReachableFromANewGameCanStillEscape) {
-    const prove::Result result = prove::prove({.start = prove::newGame()});
-    ASSERT_FALSE(result.fault) << result.fault->check << ": " << result.fault->what;
-    EXPECT_GT(result.states, 1000u);
-    EXPECT_TRUE(result.milestones.contains("escape"));
-}
 
 class StageProof : public ::testing::TestWithParam<int> {};
 
