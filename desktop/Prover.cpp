@@ -594,7 +594,9 @@ private:
         ReadSet reads;
         bool selectionRead = false;
         std::vector<std::string> lines;  // the move, then back to a main view
-        StoreSnapshot after;             // progress: the keys it left, position included
+        // progress: every key it wrote, with what it left there (nothing: erased); the keys of
+        // the next state are the state's with these.
+        std::vector<std::pair<std::string, std::optional<loom::StoredValue>>> effect;
         std::string view;                // view: the view it showed
         int mainCode = -1;
         int detailId = 0;                // view: the detail view it showed, 0 for a main view
@@ -702,8 +704,15 @@ private:
                     }
                     const std::vector<std::string> walked = back.take();
                     result.lines.insert(result.lines.end(), walked.begin(), walked.end());
-                    if (escaped()) result.outcome = Played::Outcome::escape;
-                    else result.after = readAll(loom::director().settings());
+                    if (escaped()) {
+                        result.outcome = Played::Outcome::escape;
+                    } else {
+                        const StoreSnapshot after = readAll(loom::director().settings());
+                        for (const std::string& key : watch_.written) {
+                            const auto found = after.find(key);
+                            result.effect.emplace_back(key, found == after.end() ? std::nullopt : std::optional(found->second));
+                        }
+                    }
                     if (game) result.mainCode = game->viewCode();
                 } else {
                     if (options_.hooks.afterView) options_.hooks.afterView(*game);
@@ -758,7 +767,12 @@ private:
                 case Played::Outcome::progress: {
                     ++moves_;
                     const std::size_t count = states_.size();
-                    const std::size_t to = add(result.after, index, lines);
+                    StoreSnapshot after = keys;
+                    for (const auto& [key, value] : result.effect) {
+                        if (value) after.insert_or_assign(key, *value);
+                        else if (const auto found = after.find(key); found != after.end()) after.erase(found);
+                    }
+                    const std::size_t to = add(std::move(after), index, lines);
                     states_[index].next.push_back(to);
                     edges_.push_back({index, to, result.events});
                     if (to == count) {
