@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "LockRows.h"
+
 namespace {
 
 struct NodeStyle {
@@ -32,7 +34,7 @@ const NodeStyle& styleOf(const std::string& name) {
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"') out += '\\';
         out += c;
     }
     return out + "\"";
@@ -40,14 +42,22 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
+// A lock is shown with the flag it opens.
+static std::string labelOf(const std::string& name) {
+    if (!name.starts_with("lock ")) return name;
+    const locks::LockRow* row = locks::rowOf(std::stoi(name.substr(5)));
+    return row && row->opensFlag ? name + "\n" + row->opensFlag : name;
+}
+
 std::string chartDot(const prove::Result& result) {
     std::string dot = "digraph house {\n"
-                      "  graph [rankdir=LR, ranksep=0.35, nodesep=0.12, fontname=\"DejaVu Sans\", fontsize=10];\n"
+                      "  graph [rankdir=TB, ranksep=0.22, nodesep=0.1, fontname=\"DejaVu Sans\", fontsize=10];\n"
                       "  node [style=filled, fontname=\"DejaVu Sans\", fontsize=9, height=0.25, margin=\"0.05,0.02\"];\n"
                       "  edge [arrowsize=0.5, color=\"#555555\"];\n";
     for (const std::string& milestone : result.milestones) {
         const NodeStyle& style = styleOf(milestone);
-        dot += "  " + quoted(milestone) + " [shape=" + style.shape + ", fillcolor=\"" + style.fill + "\"];\n";
+        dot += "  " + quoted(milestone) + " [label=" + quoted(labelOf(milestone)) + ", shape=" + style.shape +
+               ", fillcolor=\"" + style.fill + "\"];\n";
     }
     for (const prove::Dependency& arrow : result.dependencies) dot += "  " + quoted(arrow.from) + " -> " + quoted(arrow.to) + ";\n";
     dot += "}\n";

@@ -982,7 +982,15 @@ private:
         }
         for (const State& state : states_)
             if (state.escapes) happened("escape", milestonesOf(state.keys));
-        for (auto& [milestone, held] : needs) held.erase(milestone);
+        // Plain flags are the steps between: the chart keeps items, locks, events and the escape.
+        auto kept = [](const std::string& name) {
+            return name.starts_with("item ") || name.starts_with("lock ") || name.starts_with("event ") || name == "escape";
+        };
+        std::erase_if(needs, [&](const auto& entry) { return !kept(entry.first); });
+        for (auto& [milestone, held] : needs) {
+            held.erase(milestone);
+            std::erase_if(held, [&](const std::string& need) { return !kept(need); });
+        }
         for (const auto& [milestone, held] : needs) {
             result.milestones.insert(milestone);
             for (const std::string& need : held) {
