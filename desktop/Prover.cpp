@@ -603,36 +603,55 @@ private:
         std::vector<int> events;
     };
 
+    // Saved keys numbered once, and a state's values coded by number, so that runs are found
+    // again without looking keys up by name.
+    struct Flat {
+        std::vector<std::string> codes;  // by key number; "\x01" for a key the state lacks
+        const std::string& code(int key) const {
+            static const std::string absent("\x01");
+            return key < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(key)] : absent;
+        }
+    };
+    int keyNumber(const std::string& key) { return keyNumbers_.try_emplace(key, static_cast<int>(keyNumbers_.size())).first->second; }
+    static std::string codeOf(const loom::StoredValue& value) {
+        if (const int* integer = std::get_if<int>(&value)) return 'i' + std::to_string(*integer);
+        return 's' + std::get<std::string>(value);
+    }
+    Flat flatten(const StoreSnapshot& keys) {
+        for (const auto& entry : keys) keyNumber(entry.first);
+        Flat flat;
+        flat.codes.assign(keyNumbers_.size(), std::string("\x01"));
+        for (const auto& [key, value] : keys) flat.codes[static_cast<std::size_t>(keyNumbers_.at(key))] = codeOf(value);
+        return flat;
+    }
+
     // Outcomes of one run (a view entered, a move played), by what they read: runs that
     // read the same keys are grouped, and within a group found by the values read.
     template <typename Entry>
     struct Memo {
         struct Group {
-            std::vector<std::string> keys;
+            std::vector<int> keys;
             std::unordered_map<std::string, std::unique_ptr<Entry>> byValues;
         };
         std::vector<Group> groups;
 
-        static std::string valuesOf(const std::vector<std::string>& keys, const StoreSnapshot& state) {
+        static std::string valuesOf(const std::vector<int>& keys, const Flat& state) {
             std::string text;
-            for (const std::string& key : keys) {
-                const auto found = state.find(key);
-                if (found == state.end()) text += '\x01';
-                else if (const int* integer = std::get_if<int>(&found->second)) text += 'i' + std::to_string(*integer);
-                else text += 's' + std::get<std::string>(found->second);
+            for (const int key : keys) {
+                text += state.code(key);
                 text += '\x02';
             }
             return text;
         }
-        const Entry* find(const StoreSnapshot& state) const {
+        const Entry* find(const Flat& state) const {
             for (const Group& group : groups)
                 if (const auto hit = group.byValues.find(valuesOf(group.keys, state)); hit != group.byValues.end())
                     return hit->second.get();
             return nullptr;
         }
-        const Entry& add(Entry entry, const StoreSnapshot& state) {
-            std::vector<std::string> keys;
-            for (const auto& read : entry.reads) keys.push_back(read.first);
+        const Entry& add(Entry entry, const Flat& state, Explorer& explorer) {
+            std::vector<int> keys;
+            for (const auto& read : entry.reads) keys.push_back(explorer.keyNumber(read.first));
             auto group = std::ranges::find(groups, keys, &Group::keys);
             if (group == groups.end()) {
                 groups.push_back({keys, {}});
@@ -658,9 +677,10 @@ private:
                std::to_string(move.slot) + " " + std::to_string(move.otherSlot) + " " + std::to_string(move.lock);
     }
 
-    const Entered& entered(const StoreSnapshot& keys, const std::vector<std::string>& lines, const std::string& viewKey, bool closeUps) {
+    const Entered& entered(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
+                           const std::string& viewKey, bool closeUps) {
         Memo<Entered>& memo = enteredCache_[viewKey + (closeUps ? "+" : "")];
-        if (const Entered* hit = memo.find(keys)) return *hit;
+        if (const Entered* hit = memo.find(flat)) return *hit;
         Entered result;
         if (BXGame* game = enter(keys, lines)) {
             result.ok = true;
@@ -669,13 +689,13 @@ private:
             result.moves = movesIn(*game, closeUps);
         }
         result.reads = takeReads();
-        return memo.add(std::move(result), keys);
+        return memo.add(std::move(result), flat, *this);
     }
 
-    const Played& played(const StoreSnapshot& keys, const std::vector<std::string>& lines, const std::string& viewKey,
-                         const Move& move, const std::string& id) {
+    const Played& played(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
+                         const std::string& viewKey, const Move& move, const std::string& id) {
         Memo<Played>& memo = playedCache_[viewKey + moveKey(move)];
-        if (const Played* hit = memo.find(keys)) return *hit;
+        if (const Played* hit = memo.find(flat)) return *hit;
         Played result;
         BXGame* game = enter(keys, lines);
         if (game) {
@@ -725,18 +745,19 @@ private:
         }
         result.selectionRead = watch_.selectionRead;
         result.reads = takeReads();
-        return memo.add(std::move(result), keys);
+        return memo.add(std::move(result), flat, *this);
     }
 
     void explore(std::size_t index) {
         const StoreSnapshot keys = resumed(states_[index].keys);
         const std::string id = progressId(keys);
+        const Flat flat = flatten(keys);
         std::vector<std::vector<std::string>> views{{}};  // lines from the state's main view
         std::set<std::string> seen;
         for (std::size_t v = 0; v < views.size() && !fault_; ++v) {
             const std::vector<std::string> at = views[v];
             const std::string viewKey = joined(at);
-            const Entered& view = entered(keys, at, viewKey, v == 0);
+            const Entered& view = entered(keys, flat, at, viewKey, v == 0);
             if (!view.ok) continue;
             if (v == 0) seen.insert(view.view);
             if (view.mainCode >= 0) mainViews_.insert(view.mainCode);
@@ -746,7 +767,7 @@ private:
             for (const Move& move : moves) {
                 if (move.kind == Move::Kind::useItem && std::ranges::find(blind, std::pair{move.point.x, move.point.y}) != blind.end())
                     continue;
-                const Played& result = played(keys, at, viewKey, move, id);
+                const Played& result = played(keys, flat, at, viewKey, move, id);
                 if (move.kind == Move::Kind::tap && !result.selectionRead) blind.emplace_back(move.point.x, move.point.y);
                 events_.insert(result.events.begin(), result.events.end());
                 std::vector<std::string> lines = at;
@@ -1019,6 +1040,7 @@ private:
     std::size_t moves_ = 0, views_ = 0;
     std::optional<Fault> fault_;
     WatchingStore::Watch watch_;
+    std::unordered_map<std::string, int> keyNumbers_;
     std::unordered_map<std::string, Memo<Entered>> enteredCache_;
     std::unordered_map<std::string, Memo<Played>> playedCache_;
 };
