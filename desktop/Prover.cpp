@@ -606,10 +606,15 @@ private:
     // Saved keys numbered once, and a state's values coded by number, so that runs are found
     // again without looking keys up by name.
     struct Flat {
-        std::vector<std::string> codes;  // by key number; "\x01" for a key the state lacks
+        std::vector<std::string> codes;    // by key number; "\x01" for a key the state lacks
+        std::vector<std::size_t> hashes;   // of each code
         const std::string& code(int key) const {
             static const std::string absent("\x01");
             return key < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(key)] : absent;
+        }
+        std::size_t hash(int key) const {
+            static const std::size_t absent = std::hash<std::string>{}("\x01");
+            return key < static_cast<int>(hashes.size()) ? hashes[static_cast<std::size_t>(key)] : absent;
         }
     };
     int keyNumber(const std::string& key) { return keyNumbers_.try_emplace(key, static_cast<int>(keyNumbers_.size())).first->second; }
@@ -622,31 +627,47 @@ private:
         Flat flat;
         flat.codes.assign(keyNumbers_.size(), std::string("\x01"));
         for (const auto& [key, value] : keys) flat.codes[static_cast<std::size_t>(keyNumbers_.at(key))] = codeOf(value);
+        for (const std::string& code : flat.codes) flat.hashes.push_back(std::hash<std::string>{}(code));
         return flat;
     }
 
     // Outcomes of one run (a view entered, a move played), by what they read: runs that
-    // read the same keys are grouped, and within a group found by the values read.
+    // read the same keys are grouped, and within a group found by the values read (by their
+    // hash, then compared value by value).
     template <typename Entry>
     struct Memo {
+        struct Kept {
+            std::string values;  // the codes read, each ended by \x02
+            std::unique_ptr<Entry> entry;
+        };
         struct Group {
             std::vector<int> keys;
-            std::unordered_map<std::string, std::unique_ptr<Entry>> byValues;
+            std::unordered_multimap<std::size_t, Kept> byValues;
         };
         std::vector<Group> groups;
 
-        static std::string valuesOf(const std::vector<int>& keys, const Flat& state) {
-            std::string text;
+        static std::size_t hashOf(const std::vector<int>& keys, const Flat& state) {
+            std::size_t hash = 0;
+            for (const int key : keys) hash = hash * 1000003u ^ state.hash(key);
+            return hash;
+        }
+        static bool same(const std::vector<int>& keys, const std::string& values, const Flat& state) {
+            std::size_t at = 0;
             for (const int key : keys) {
-                text += state.code(key);
-                text += '\x02';
+                const std::string& code = state.code(key);
+                if (values.compare(at, code.size(), code) != 0 || at + code.size() >= values.size() ||
+                    values[at + code.size()] != '\x02')
+                    return false;
+                at += code.size() + 1;
             }
-            return text;
+            return at == values.size();
         }
         const Entry* find(const Flat& state) const {
-            for (const Group& group : groups)
-                if (const auto hit = group.byValues.find(valuesOf(group.keys, state)); hit != group.byValues.end())
-                    return hit->second.get();
+            for (const Group& group : groups) {
+                const auto [first, last] = group.byValues.equal_range(hashOf(group.keys, state));
+                for (auto kept = first; kept != last; ++kept)
+                    if (same(group.keys, kept->second.values, state)) return kept->second.entry.get();
+            }
             return nullptr;
         }
         const Entry& add(Entry entry, const Flat& state, Explorer& explorer) {
@@ -657,12 +678,13 @@ private:
                 groups.push_back({keys, {}});
                 group = groups.end() - 1;
             }
-            // The group holds the keys, the map the values: the entry need not keep them.
+            // The group holds the keys, the kept values what they read: the entry need not keep them.
             entry.reads = {};
-            auto stored = std::make_unique<Entry>(std::move(entry));
-            const Entry& kept = *stored;
-            group->byValues.insert_or_assign(valuesOf(keys, state), std::move(stored));
-            return kept;
+            Kept kept{.values = {}, .entry = std::make_unique<Entry>(std::move(entry))};
+            for (const int key : keys) kept.values += state.code(key) + '\x02';
+            const Entry& result = *kept.entry;
+            group->byValues.emplace(hashOf(keys, state), std::move(kept));
+            return result;
         }
     };
 
@@ -756,7 +778,9 @@ private:
         std::set<std::string> seen;
         for (std::size_t v = 0; v < views.size() && !fault_; ++v) {
             const std::vector<std::string> at = views[v];
-            const std::string viewKey = joined(at);
+            // The way to the view, numbered once: the memo keys stay short.
+            const std::string viewKey =
+                std::to_string(viewNumbers_.try_emplace(joined(at), static_cast<int>(viewNumbers_.size())).first->second) + ":";
             const Entered& view = entered(keys, flat, at, viewKey, v == 0);
             if (!view.ok) continue;
             if (v == 0) seen.insert(view.view);
@@ -1040,7 +1064,7 @@ private:
     std::size_t moves_ = 0, views_ = 0;
     std::optional<Fault> fault_;
     WatchingStore::Watch watch_;
-    std::unordered_map<std::string, int> keyNumbers_;
+    std::unordered_map<std::string, int> keyNumbers_, viewNumbers_;
     std::unordered_map<std::string, Memo<Entered>> enteredCache_;
     std::unordered_map<std::string, Memo<Played>> playedCache_;
 };
