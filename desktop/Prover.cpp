@@ -422,18 +422,12 @@ std::set<std::string> milestonesOf(const StoreSnapshot& keys) {
     return done;
 }
 
-struct Edge {
-    std::size_t to = 0;
-    std::vector<std::string> lines;
-};
-
 struct State {
     StoreSnapshot keys;
     std::size_t parent = 0;          // the state it was first reached from
     std::vector<std::string> lines;  // from the parent's main view to this state's
     std::vector<std::size_t> next;
     bool escapes = false;            // one move from here is the escape
-    std::vector<std::string> escapeLines;
 };
 
 class Explorer {
@@ -800,10 +794,7 @@ private:
                 case Played::Outcome::nothing: break;
                 case Played::Outcome::escape:
                     ++moves_;
-                    if (!states_[index].escapes) {
-                        states_[index].escapes = true;
-                        states_[index].escapeLines = lines;
-                    }
+                    states_[index].escapes = true;
                     break;
                 case Played::Outcome::stuck:
                     fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on",
