@@ -40,7 +40,7 @@ struct PlantedFault {
 const PlantedFault plantedFaults[] = {
     {.name = "APartStuckInTheDoorPanelIsADeadEnd",
      .stage = 22,
-     // Part 1 put in the panel's first slot can never be taken out again.
+     // The piece _parts1, once in the panel's first slot, can never be taken out again.
      .hooks = {.afterMove =
                    [](loom::SettingsStore& store) {
                        if (store.getInt("d32P0") == 1) store.setInt("plantedStuck", 1);
