@@ -46,7 +46,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     DesktopOptions options;
     options.language = languageFromEnvironment(lookup);
 
-    std::string script, store, language, platform, frame, scene;
+    std::string script, store, language, platform, frame, scene, chart;
     std::vector<std::string> assets;
 
     CLI::App app{"Escape Game Tessel Grove: a room-escape game.", "tessel-grove"};
@@ -69,6 +69,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     app.add_option("--scene", scene, "Start straight in that scene")->check(CLI::IsMember({"game"}));
     app.add_flag("--ads-ready", options.adsReady, "A rewarded video is always ready");
     app.add_flag("--show-hotspots", options.showHotspots, "Outline every tap area in the window");
+    auto* prove = app.add_flag("--prove", options.prove,
+                               "Prove the house: explore every state reachable from a new game (or from --store, "
+                               "read only) and check that the escape stays reachable; exit 1 with a path on a fault");
+    app.add_option("--chart", chart, "With --prove: write the puzzle-dependency chart to this SVG file");
+    prove->excludes(window)->excludes(app.get_option("--script"))->excludes(app.get_option("--scene"));
 
     window->excludes(headless);
     // CLI11 reads "--store=" as the option with its value still to come: the next word would
@@ -124,6 +129,17 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (app.count("--store") && store.empty()) {
         err << emptyStoreError;
         return {.options = std::nullopt, .exitStatus = 2};
+    }
+    if (app.count("--chart")) {
+        if (!options.prove) {
+            err << "error: --chart is drawn from the proof: it needs --prove\n";
+            return {.options = std::nullopt, .exitStatus = 2};
+        }
+        if (chart.size() <= 4 || !chart.ends_with(".svg")) {
+            err << "error: --chart needs a file name ending in .svg\n";
+            return {.options = std::nullopt, .exitStatus = 2};
+        }
+        options.chart = chart;
     }
     if (!language.empty()) options.language = language == "ja" ? loom::Language::japanese : loom::Language::english;
     if (platform == "android") options.platform = loom::Platform::android;

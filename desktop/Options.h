@@ -24,6 +24,8 @@ struct DesktopOptions {
     FirstScene firstScene = FirstScene::standard;
     bool adsReady = false;
     bool showHotspots = false;
+    bool prove = false;                          // explore every reachable state instead of playing
+    std::optional<std::filesystem::path> chart;  // with prove: the dependency chart, an SVG file
 };
 
 // Looks an environment variable up; nullptr when it is not set.

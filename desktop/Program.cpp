@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "DesktopHost.h"
+#include "ProveCommand.h"
 #include "ScriptDriver.h"
 #include "WindowScript.h"
 #include "app/AppDelegate.h"
@@ -80,6 +81,7 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     const CommandLine commandLine = parseCommandLine(argc, argv, out, err, environment);
     if (!commandLine.options) return commandLine.exitStatus;
     const DesktopOptions& options = *commandLine.options;
+    if (options.prove) return runProveCommand(options, out, err);
 
     if (!options.headless) {
         if (options.script && !options.window) {

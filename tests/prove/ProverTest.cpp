@@ -1,0 +1,183 @@
+// The prover finds planted faults in the real house, each with a path that replays to it,
+// reads a saved game without changing it, and turns bad input away.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ProveHarness.h"
+#include "game/BXGame.h"
+#include "loom/Settings.h"
+#include "state/SqliteStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void removeEntry(loom::SettingsStore& store, const std::string& entry) {
+    std::vector<std::string> kept;
+    const int count = store.getInt("arrPartsSize");
+    for (int i = 0; i < count; ++i)
+        if (const std::string held = store.getString("parts" + std::to_string(i)); held != entry) kept.push_back(held);
+    if (static_cast<int>(kept.size()) == count) return;
+    for (std::size_t i = 0; i < kept.size(); ++i) store.setString("parts" + std::to_string(i), kept[i]);
+    store.setInt("arrPartsSize", static_cast<int>(kept.size()));
+}
+
+// One piece of content altered, and what the prover must say of it.
+struct PlantedFault {
+    const char* name;
+    int stage;            // the store it starts from: the walkthrough cut at this stage
+    prove::Hooks hooks{};
+    std::vector<int> mustShow{};
+    char check;           // the check that fails
+    const char* named;    // what the report names
+    std::function<bool(const StoreSnapshot&)> atFault;  // holds of the keys the path leads to
+};
+
+const PlantedFault plantedFaults[] = {
+    {.name = "APartStuckInTheDoorPanelIsADeadEnd",
+     .stage = 22,
+     // The piece _parts1, once in the panel's first slot, can never be taken out again.
+     .hooks = {.afterMove =
+                   [](loom::SettingsStore& store) {
+                       if (store.getInt("d32P0") == 1) store.setInt("plantedStuck", 1);
+                       if (store.getInt("plantedStuck") == 1 && store.getInt("d32P0") == 0) {
+                           store.setInt("d32P0", 1);
+                           removeEntry(store, "p_parts1.png");
+                       }
+                   }},
+     .check = 'a',
+     .named = "dead end",
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "d32P0") == 1 && intIn(keys, "32Clear") == 0; }},
+    {.name = "AWrenchThatVanishesWhenPickedUpIsAMissingItem",
+     .stage = 4,
+     .hooks = {.afterMove = [](loom::SettingsStore& store) {
+         if (store.getInt("_wrench") == 1) removeEntry(store, "p_wrench.png");
+     }},
+     .check = 'b',
+     .named = "_wrench",
+     .atFault = [](const StoreSnapshot& keys) {
+         return intIn(keys, "_wrench") == 1 && std::ranges::count(inventoryIn(keys), "p_wrench.png") == 0;
+     }},
+    {.name = "ACounterWithoutTheHotspotToItsPictureLeavesThePictureUnreachable",
+     .stage = 22,
+     .hooks = {.afterView = [](BXGame& game) {
+         if (const loom::Ref<loom::Node> picture = game.currentPicture()) picture->removeChildByTag(2149);
+     }},
+     .mustShow = {2149},
+     .check = 'c',
+     .named = "detail view 2149 is never shown; the catalogue lays a hotspot to it in view 2148",
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2148; }},
+};
+
+class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
+
+TEST_P(PlantedFaultTest, IsReportedWithAPathThatReplaysToIt) {
+    const PlantedFault& planted = GetParam();
+    TempFolder folder;
+    const fs::path store = folder.path() / "cut.sqlite3";
+    cutAtStage(planted.stage, store);
+
+    prove::Options options{.start = readStoreSnapshot(store), .fromNewGame = false, .hooks = planted.hooks, .mustShow = planted.mustShow};
+    const prove::Result result = prove::prove(options);
+    ASSERT_TRUE(result.fault) << "proved: " << result.states << " states";
+    EXPECT_EQ(result.fault->check, planted.check) << result.fault->what;
+    EXPECT_NE(result.fault->what.find(planted.named), std::string::npos) << result.fault->what;
+    ASSERT_FALSE(result.fault->path.empty());
+
+    // The same house, played by the driver along the path, is at the fault.
+    const StoreSnapshot reached = prove::replay(options, result.fault->path);
+    EXPECT_TRUE(planted.atFault(reached)) << "the path does not lead to the fault";
+    // And it is no fault of the real house: without the alteration the path does not get there.
+    const StoreSnapshot unaltered = prove::replay({.start = options.start, .fromNewGame = false}, result.fault->path);
+    EXPECT_FALSE(planted.atFault(unaltered) && planted.check == 'b');
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheRealHouse, PlantedFaultTest, ::testing::ValuesIn(plantedFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProveCommand, ASavedGameWithALostItemIsReportedByTheItemsNameAndLeftUnchanged) {
+    TempFolder folder;
+    const fs::path store = folder.path() / "lost.sqlite3";
+    cutAtStage(1, store);  // the knife is carried
+    {
+        SqliteSettingsStore saved(store);
+        removeEntry(saved, "p_knife.png");
+    }
+    const std::string before = readBytes(store);
+
+    const ProgramRun run = runTesselGrove({"--prove", "--store", store.string()});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("not proved (b): item _knife"), std::string::npos) << run.out;
+    EXPECT_EQ(readBytes(store), before) << "the store was written";
+}
+
+TEST(ProveCommand, FromTheLastStageProvesWithTheSummaryLineLastAndExitsZero) {
+    TempFolder folder;
+    const fs::path store = folder.path() / "stage23.sqlite3";
+    cutAtStage(23, store);
+    const std::string before = readBytes(store);
+    const fs::path chart = folder.path() / "chart.svg";
+
+    const ProgramRun run = runTesselGrove({"--prove", "--store", store.string(), "--chart", chart.string()});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    EXPECT_TRUE(last.starts_with("proved: ") && last.ends_with(" moves; the escape is reachable from every state\n")) << last;
+    EXPECT_EQ(readBytes(store), before);
+    EXPECT_NE(readBytes(chart).find("<svg"), std::string::npos);
+    EXPECT_NE(readBytes(chart).find("escape"), std::string::npos);
+}
+
+TEST(ProveCommand, TheInventoryOrderChangesNeitherTheVerdictNorTheStatesCounted) {
+    // The abstraction counts an inventory as a set; a house where the order mattered would
+    // count differently from a store whose entries are reversed.
+    TempFolder folder;
+    const fs::path store = folder.path() / "stage22.sqlite3";
+    cutAtStage(22, store);
+    StoreSnapshot start = readStoreSnapshot(store);
+    const prove::Result asSaved = prove::prove({.start = start, .fromNewGame = false});
+    std::vector<std::string> entries = inventoryIn(start);
+    ASSERT_GE(entries.size(), 2u);
+    std::ranges::reverse(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) start["parts" + std::to_string(i)] = entries[i];
+    const prove::Result reversed = prove::prove({.start = start, .fromNewGame = false});
+    EXPECT_FALSE(asSaved.fault);
+    EXPECT_FALSE(reversed.fault);
+    EXPECT_EQ(reversed.states, asSaved.states);
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* says;
+};
+
+class ProveBadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(ProveBadInputTest, ExitsTwoWithAClearError) {
+    const ProgramRun run = runTesselGrove(GetParam().arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("proved"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ProveBadInputTest,
+    ::testing::Values(BadInput{"AStoreThatDoesNotExist", {"--prove", "--store", "/nonexistent/tg.sqlite3"}, "no such file"},
+                      BadInput{"AStoreThatIsNoSavedGame", {"--prove", "--store", TG_WALKTHROUGH_SCRIPT}, "not a saved game"},
+                      BadInput{"AChartWithoutTheProof", {"--chart", "chart.svg"}, "needs --prove"},
+                      BadInput{"AChartThatIsNoSvg", {"--prove", "--chart", "chart.png"}, "ending in .svg"},
+                      BadInput{"AProofWithAScript", {"--prove", "--script", "-"}, "excludes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProveCommand, AStoreThatDoesNotExistIsNotCreated) {
+    TempFolder folder;
+    const fs::path store = folder.path() / "missing.sqlite3";
+    EXPECT_EQ(runTesselGrove({"--prove", "--store", store.string()}).status, 2);
+    EXPECT_FALSE(fs::exists(store));
+}
+
+}  // namespace
