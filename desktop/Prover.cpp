@@ -494,11 +494,16 @@ private:
         director.device().language = loom::Language::english;
         director.createView("prove", screenSize);
         director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
-        winSize = director.visibleSize();
-        headerAdheight = winSize.height > 960 ? 100 : 0;
+        measureScreen(director.visibleSize());
         installPlaceholderSizes();
         sceneLinks() = {};
         sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+        // The escape is told by the scene it fades into; the ending's own screen is not needed.
+        sceneLinks().ending = [] {
+            loom::Ref<loom::Scene> ending = loom::Scene::create();
+            ending->setName(std::string(scene_names::end));
+            return ending;
+        };
     }
 
     // A fresh game scene resumed from keys, the way the game is entered again; from here
