@@ -143,6 +143,8 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
 #ifdef TG_HAVE_SDL
     else {
         loom::sdl::WindowOptions window;
+        window.title = windowTitle;
+        window.screenshotName = screenshotName;
         window.width = static_cast<int>(options.frameSize.width);
         window.height = static_cast<int>(options.frameSize.height);
         window.showHotspots = options.showHotspots;

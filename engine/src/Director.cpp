@@ -134,6 +134,8 @@ void Director::reset() {
     }
     textures_.clear();
     textures_.setPlaceholderSize({});
+    textures_.setPlaceholderLook({});
+    textures_.setPlaceholderCaption({});
     textures_.setPictureSideLimit(TextureCache::defaultPictureSideLimit);
     files_.clear();
     sound_.takeHistory();

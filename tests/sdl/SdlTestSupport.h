@@ -60,6 +60,17 @@ protected:
         director.createView("test", frame);
         director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
         director.textures().setPlaceholderSize([](const std::string&) { return loom::Size{750, 750}; });
+        // A style of the tests' own, in the pictures' names: "p_" items are tiles captioned
+        // without the prefix, a missing ".png" of the room's 750 pixels is an outline.
+        director.textures().setPlaceholderLook([](const loom::Texture& texture) {
+            if (texture.name().starts_with("p_")) return loom::PlaceholderLook::tile;
+            const bool overlay = texture.name().ends_with(".png") && texture.pixelSize() == loom::Size{750, 750};
+            return overlay ? loom::PlaceholderLook::outline : loom::PlaceholderLook::flat;
+        });
+        director.textures().setPlaceholderCaption([](const std::string& name) {
+            const std::string bare = name.starts_with("p_") ? name.substr(2) : name;
+            return bare.substr(0, bare.rfind('.'));
+        });
     }
 
     loom::Ref<loom::Scene> showScene() {
