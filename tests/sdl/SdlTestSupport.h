@@ -14,6 +14,7 @@
 #include <string>
 
 #include "loom/Director.h"
+#include "loom_sdl/Fonts.h"
 #include "loom_sdl/Render.h"
 
 namespace tg_test {
@@ -39,9 +40,16 @@ inline void writePicture(const fs::path& path, int width, int height, Uint32 arg
     SDL_FreeSurface(surface);
 }
 
+// The stand-ins the game installs for its two font files, as the golden images were drawn.
+inline void useGameFontStandIns() {
+    loom::sdl::setFontFileStandIns({{.file = "mplus-2c-regular.ttf", .family = "M PLUS 2", .weight = 80},
+                                    {.file = "HelveticaNeueUltraLight.ttf", .family = "sans-serif", .weight = 40}});
+}
+
 class OffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        useGameFontStandIns();
         assets_ = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         useFrame({640, 1136});
     }

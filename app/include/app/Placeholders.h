@@ -76,6 +76,17 @@ inline constexpr std::array placeholderRules{
     PlaceholderRule{.match = NameMatch::suffix, .pattern = ".png", .size = {750, 750}},
 };
 
+// Installed families that draw the game's font files when the asset folders lack them, at
+// fontconfig weights (80 regular, 40 extra light); the window back end takes them.
+struct FontFileStandIn {
+    std::string_view file, family;
+    int weight;
+};
+inline constexpr std::array fontFileStandIns{
+    FontFileStandIn{.file = "mplus-2c-regular.ttf", .family = "M PLUS 2", .weight = 80},
+    FontFileStandIn{.file = "HelveticaNeueUltraLight.ttf", .family = "sans-serif", .weight = 40},
+};
+
 // Used when no row matches (a name that is neither ".jpg" nor ".png").
 inline constexpr loom::Size fallbackPlaceholderSize{64, 64};
 
