@@ -24,7 +24,8 @@ constexpr std::uint64_t textKeepFrames = 180;
 Uint8 toByte(float unit) { return static_cast<Uint8>(std::clamp(std::lround(unit * 255), 0l, 255l)); }
 
 Uint8 lerp(Uint8 from, Uint8 to, float t) {
-    return static_cast<Uint8>(std::clamp(std::lround(from + (static_cast<float>(to) - from) * t), 0l, 255l));
+    const auto start = static_cast<float>(from);
+    return static_cast<Uint8>(std::clamp(std::lround(start + (static_cast<float>(to) - start) * t), 0l, 255l));
 }
 
 Color3 multiply(Color3 a, Color3 b) {

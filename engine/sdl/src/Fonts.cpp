@@ -157,7 +157,7 @@ bool coversAll(const FontFace& face, const std::u32string& codePoints) {
 // (all of them when any installed face does).
 FontFace matchCovering(const FontRequest& request, const std::u32string& codePoints) {
     for (std::string_view family : coveringFamilies) {
-        const FontFace face = match({std::string(family), request.weight, request.slant});
+        FontFace face = match({std::string(family), request.weight, request.slant});
         if (face.family == family && coversAll(face, codePoints)) return face;
     }
     FontRequest fallback = request;

@@ -41,7 +41,7 @@ SDL_Surface* surfaceOf(const Image& image) {
     SDL_Surface* surface = makeSurface(image.width, image.height);
     if (!surface) return nullptr;
     for (int y = 0; y < image.height; ++y)
-        SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, image.argb.data() + std::size_t(y) * image.width,
+        SDL_memcpy(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch, image.argb.data() + std::size_t(y) * image.width,
                    std::size_t(image.width) * 4);
     return surface;
 }
@@ -54,7 +54,7 @@ Image imageOf(SDL_Surface* surface) {
     image.height = converted->h;
     image.argb.resize(std::size_t(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
-        SDL_memcpy(image.argb.data() + std::size_t(y) * image.width, static_cast<Uint8*>(converted->pixels) + y * converted->pitch,
+        SDL_memcpy(image.argb.data() + std::size_t(y) * image.width, static_cast<Uint8*>(converted->pixels) + std::ptrdiff_t{y} * converted->pitch,
                    std::size_t(image.width) * 4);
     SDL_FreeSurface(converted);
     return image;

@@ -364,7 +364,7 @@ bool installBackends(bool withAudio) {
     return true;
 }
 
-int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground) {
+int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
     if (options.showHotspots) setShowHotspots(true);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         report(std::string("cannot open a window: ") + SDL_GetError());

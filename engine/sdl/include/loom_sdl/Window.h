@@ -33,7 +33,7 @@ bool installBackends(bool withAudio);
 // Runs the frame loop in a window until it is closed. `application` gets the
 // background/foreground hooks when the window is minimised/restored.
 // Returns the process exit status.
-int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground);
+int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground);
 
 // Frames the window has drawn since the process started. It draws only when the picture
 // changed (or the window was resized or uncovered): a still screen draws none, and the loop
