@@ -22,7 +22,7 @@ public:
         director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
         winSize = director.visibleSize();
         headerAdheight = winSize.height > 960 ? 100 : 0;
-        installPlaceholderSizes();
+        installPlaceholderStyle();
         BXData::shared().setIt(keys::continuePlay, 1);
         director.runWithScene(BXGame::createScene());
         director.drawFrame(frame);

@@ -30,7 +30,7 @@ loom::Ref<BXGame> enterGame() {
     director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
     winSize = director.visibleSize();
     headerAdheight = 100;
-    installPlaceholderSizes();
+    installPlaceholderStyle();
     BXData::shared().setIt(keys::continuePlay, 1);
     loom::Ref<loom::Scene> scene = BXGame::createScene();
     director.runWithScene(scene);

@@ -6,12 +6,15 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "DesktopHost.h"
 #include "ProveCommand.h"
 #include "ScriptDriver.h"
 #include "WindowScript.h"
 #include "app/AppDelegate.h"
+#include "app/Placeholders.h"
 #include "loom/Director.h"
 #include "platform/BXNative.h"
 #include "state/SqliteStore.h"
@@ -19,6 +22,7 @@
 #ifdef TG_HAVE_SDL
 #include <SDL.h>
 
+#include "loom_sdl/Fonts.h"
 #include "loom_sdl/Window.h"
 #endif
 
@@ -130,6 +134,10 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     if (options.showHotspots) loom::sdl::setShowHotspots(true);
     if (!options.headless) {
         loom::sdl::installBackends(true);
+        std::vector<loom::sdl::FontFileStandIn> standIns;
+        for (const FontFileStandIn& standIn : fontFileStandIns)
+            standIns.push_back({.file = std::string(standIn.file), .family = std::string(standIn.family), .weight = standIn.weight});
+        loom::sdl::setFontFileStandIns(std::move(standIns));
         host->setClipboard([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     }
 #endif
@@ -145,6 +153,8 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
 #ifdef TG_HAVE_SDL
     else {
         loom::sdl::WindowOptions window;
+        window.title = windowTitle;
+        window.screenshotName = screenshotName;
         window.width = static_cast<int>(options.frameSize.width);
         window.height = static_cast<int>(options.frameSize.height);
         window.showHotspots = options.showHotspots;

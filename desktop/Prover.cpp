@@ -495,7 +495,7 @@ private:
         director.createView("prove", screenSize);
         director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
         measureScreen(director.visibleSize());
-        installPlaceholderSizes();
+        installPlaceholderStyle();
         sceneLinks() = {};
         sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
         // The escape is told by the scene it fades into; the ending's own screen is not needed.

@@ -25,7 +25,7 @@ bool AppDelegate::didFinishLaunching() {
     // What the launch writes (the loading scene's keys, a game scene's set-up) is one step.
     const loom::StoreStep launch(director.settings());
     // Before any scene asks for a picture that may be missing.
-    installPlaceholderSizes();
+    installPlaceholderStyle();
     director.textures().setPictureSideLimit(config::pictureSideLimit);
     registerSceneLinks();
 

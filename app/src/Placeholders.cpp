@@ -27,6 +27,21 @@ loom::Size placeholderSizeFor(std::string_view name) {
     return fallbackPlaceholderSize;
 }
 
-void installPlaceholderSizes() {
-    loom::director().textures().setPlaceholderSize([](const std::string& name) { return placeholderSizeFor(name); });
+loom::PlaceholderLook placeholderLookFor(const loom::Texture& texture) {
+    const std::string& name = texture.name();
+    if (name.starts_with(itemPicturePrefix)) return loom::PlaceholderLook::tile;
+    if (name.ends_with(overlayPictureExtension) && texture.pixelSize() == overlayPictureSize) return loom::PlaceholderLook::outline;
+    return loom::PlaceholderLook::flat;
+}
+
+std::string placeholderCaptionFor(std::string_view name) {
+    if (name.starts_with(itemPicturePrefix)) name.remove_prefix(itemPicturePrefix.size());
+    return std::string(name.substr(0, name.rfind('.')));
+}
+
+void installPlaceholderStyle() {
+    loom::TextureCache& textures = loom::director().textures();
+    textures.setPlaceholderSize([](const std::string& name) { return placeholderSizeFor(name); });
+    textures.setPlaceholderLook([](const loom::Texture& texture) { return placeholderLookFor(texture); });
+    textures.setPlaceholderCaption([](const std::string& name) { return placeholderCaptionFor(name); });
 }

@@ -134,6 +134,8 @@ void Director::reset() {
     }
     textures_.clear();
     textures_.setPlaceholderSize({});
+    textures_.setPlaceholderLook({});
+    textures_.setPlaceholderCaption({});
     textures_.setPictureSideLimit(TextureCache::defaultPictureSideLimit);
     files_.clear();
     sound_.takeHistory();
@@ -290,8 +292,15 @@ void Director::drawFrame(double dt) {
     advanceTransition(dt);
     time_ += dt;
     ++frames_;
-    stepActions(dt);
+    // Actions started during the frame (by a call-back or an update) take their first,
+    // timeless step in it too: a step due at once runs in the frame it was scheduled in, as
+    // one scheduled by a touch before the frame does.
+    impl_->walkingActions = true;
+    const std::size_t started = stepStartedActions(stepActions(0, dt));
     runUpdates(dt);
+    stepStartedActions(started);
+    impl_->walkingActions = false;
+    impl_->compactActions();
     settings().endStep();
     if (time_ - lastStoreSync_ >= storeSyncSeconds - timeEpsilon) {
         lastStoreSync_ = time_;
@@ -300,13 +309,12 @@ void Director::drawFrame(double dt) {
     if (renderer_) renderer_(*this);
 }
 
-void Director::stepActions(double dt) {
+std::size_t Director::stepActions(std::size_t first, double dt) {
     Impl& impl = *impl_;
-    impl.walkingActions = true;
-    // Only the actions present now: those started during this frame begin next frame.
+    // Only the actions present now. Entries are only appended while the frame walks them, so
+    // indices stay put; the size is checked again each time: a step may reset the director.
     const std::size_t count = impl.actions.size();
-    // The size is checked again each time: a step may reset the whole director.
-    for (std::size_t i = 0; i < count && i < impl.actions.size(); ++i) {
+    for (std::size_t i = first; i < count && i < impl.actions.size(); ++i) {
         if (!impl.actions[i].active) continue;
         const Ref<Node> target = impl.actions[i].target.lock();
         if (!target) {
@@ -319,8 +327,15 @@ void Director::stepActions(double dt) {
         action->step(*target, dt);
         if (action->done() && i < impl.actions.size() && impl.actions[i].action == action) impl.actions[i].active = false;
     }
-    impl.walkingActions = false;
-    impl.compactActions();
+    return count;
+}
+
+std::size_t Director::stepStartedActions(std::size_t first) {
+    // Call-backs may start actions that start more: the chain runs to its end within the
+    // frame, but one that never ends goes on in the next frame rather than hanging this one.
+    constexpr int chainLimit = 64;
+    for (int pass = 0; pass < chainLimit && first < impl_->actions.size(); ++pass) first = stepActions(first, 0);
+    return first;
 }
 
 void Director::runUpdates(double dt) {

@@ -97,30 +97,51 @@ bool isFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
 }
 
-void FileSearch::addRoot(std::string root) { roots_.push_back(std::move(root)); }
+void FileSearch::addRoot(std::string root) {
+    roots_.push_back(std::move(root));
+    found_.clear();
+}
 
-void FileSearch::addSearchPath(std::string relative) { paths_.push_back(std::move(relative)); }
+void FileSearch::addSearchPath(std::string relative) {
+    paths_.push_back(std::move(relative));
+    found_.clear();
+}
 
 std::string FileSearch::fullPathFor(const std::string& name) const {
     if (!isFileName(name)) return {};
+    if (const auto known = found_.find(name); known != found_.end()) return known->second;
     const fs::path asked(name);
+    const auto isFile = [this](const fs::path& candidate) {
+        ++filesLookedFor_;
+        return isRegularFile(candidate);
+    };
+    std::string path;
     // Without a root the working directory is the one root.
     static const std::vector<std::string> workingDirectoryOnly{""};
     for (const std::string& root : roots_.empty() ? workingDirectoryOnly : roots_) {
         const fs::path base(root);
         for (const std::string& relative : paths_) {
-            const fs::path candidate = base / relative / asked;
-            if (isRegularFile(candidate)) return candidate.string();
+            if (const fs::path candidate = base / relative / asked; isFile(candidate)) {
+                path = candidate.string();
+                break;
+            }
         }
-        const fs::path candidate = base / asked;
-        if (isRegularFile(candidate)) return candidate.string();
+        if (!path.empty()) break;
+        if (const fs::path candidate = base / asked; isFile(candidate)) {
+            path = candidate.string();
+            break;
+        }
     }
-    return {};
+    found_.emplace(name, path);
+    return path;
 }
+
+void FileSearch::forgetFoundFiles() { found_.clear(); }
 
 void FileSearch::clear() {
     roots_.clear();
     paths_.clear();
+    found_.clear();
 }
 
 std::optional<Size> readPictureSize(const std::string& path) {

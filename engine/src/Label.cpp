@@ -129,7 +129,7 @@ Size defaultTextMeasure(const Label& label) {
     }
     widest = std::max(widest, lineWidth);
     const float lineHeight = label.lineHeight() > 0 ? label.lineHeight() : 1.2f * size;
-    const float height = label.fixedHeight() > 0 ? label.fixedHeight() : lines * lineHeight;
+    const float height = label.fixedHeight() > 0 ? label.fixedHeight() : static_cast<float>(lines) * lineHeight;
     return {wrapWidth > 0 ? wrapWidth : widest, height};
 }
 

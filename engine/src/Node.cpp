@@ -107,8 +107,8 @@ void Node::removeAllChildren() {
 }
 
 void Node::detach(const Ref<Node>& child) {
-    // The argument may refer to the very element erased below.
-    const Ref<Node> keepAlive = child;
+    // The argument may refer to the very element erased below: the copy keeps it alive.
+    const Ref<Node> keepAlive = child;  // NOLINT(performance-unnecessary-copy-initialization)
     keepAlive->lookChanged();
     if (keepAlive->running_) keepAlive->onExit();
     keepAlive->cleanup();

@@ -49,6 +49,15 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     return texture;
 }
 
+PlaceholderLook TextureCache::placeholderLook(const Texture& texture) const {
+    return placeholderLook_ ? placeholderLook_(texture) : PlaceholderLook::flat;
+}
+
+std::string TextureCache::placeholderCaption(const std::string& name) const {
+    if (placeholderCaption_) return placeholderCaption_(name);
+    return name.substr(0, name.rfind('.'));
+}
+
 void TextureCache::refuseDecoding(Texture& texture, const std::string& why) {
     if (texture.placeholder_) return;
     if (undecodable_.insert(texture.path_).second) logWarning("cannot decode picture " + texture.path_ + ": " + why + "; drawn as missing");

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -425,13 +426,18 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
-    // A step still open (the store replaced while one ran) is saved as far as it went.
-    if (stepDepth_ > 0) {
-        stepDepth_ = 1;
-        endStep();
+    try {
+        // A step still open (the store replaced while one ran) is saved as far as it went.
+        if (stepDepth_ > 0) {
+            stepDepth_ = 1;
+            endStep();
+        }
+        flush();  // a last try for writes that failed
+        sync();
+    } catch (const std::exception&) {
+        // Out of memory while recording a failed write: what is not saved by now is lost as in
+        // a power cut, which the file survives. Nothing may leave a destructor.
     }
-    flush();  // a last try for writes that failed
-    sync();
     close();
 }
 

@@ -51,13 +51,44 @@ TEST(PlaceholdersTest, FirstMatchingRowWins) {
     }
 }
 
-TEST(PlaceholdersTest, TheLaunchInstallsTheRule) {
+struct LookCase {
+    const char* name;
+    loom::Size size;  // of the texture, as the size rule or a refused file's header gave it
+    loom::PlaceholderLook look;
+    const char* caption;
+};
+
+TEST(PlaceholdersTest, ItemsAreCaptionedTilesAndMissingOverlaysOfTheRoomsSizeOutlines) {
+    using enum loom::PlaceholderLook;
+    const LookCase cases[] = {
+        {.name = "p_knife.png", .size = {480, 480}, .look = tile, .caption = "knife"},
+        {.name = "p_knife.jpg", .size = {750, 750}, .look = tile, .caption = "knife"},
+        {.name = "d11stoveSwitchOn.png", .size = {750, 750}, .look = outline, .caption = "d11stoveSwitchOn"},
+        {.name = "blink.png", .size = {300, 300}, .look = flat, .caption = "blink"},
+        {.name = "room00.jpg", .size = {750, 750}, .look = flat, .caption = "room00"},
+        {.name = "top_p_x.png", .size = {750, 750}, .look = outline, .caption = "top_p_x"},
+        {.name = "fire.plist", .size = fallbackPlaceholderSize, .look = flat, .caption = "fire"},
+        {.name = "noExtension", .size = fallbackPlaceholderSize, .look = flat, .caption = "noExtension"},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(placeholderLookFor(loom::Texture(c.name, "", c.size, true)), c.look);
+        EXPECT_EQ(placeholderCaptionFor(c.name), c.caption);
+    }
+}
+
+TEST(PlaceholdersTest, TheLaunchInstallsTheStyle) {
     loom::director().reset();
     AppDelegate().didFinishLaunching();
-    const auto texture = loom::director().textures().get("roomEnd.jpg");
+    auto& textures = loom::director().textures();
+    const auto texture = textures.get("roomEnd.jpg");
     EXPECT_TRUE(texture->placeholder());
     EXPECT_EQ(texture->pixelSize(), (loom::Size{750, 1334}));
+    EXPECT_EQ(textures.placeholderLook(*textures.get("p_knife.png")), loom::PlaceholderLook::tile);
+    EXPECT_EQ(textures.placeholderCaption("p_knife.png"), "knife");
     loom::director().reset();
+    EXPECT_EQ(textures.placeholderLook(*textures.get("p_knife.png")), loom::PlaceholderLook::flat);
+    EXPECT_EQ(textures.placeholderCaption("p_knife.png"), "p_knife");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTest.h"
 #include "loom/Action.h"
 #include "loom/Sprite.h"
+#include "loom/Touch.h"
 
 namespace {
 
@@ -84,14 +87,96 @@ TEST_F(ActionTest, InstantActionsTakeNoTime) {
     EXPECT_NEAR(node->position().x, 10, 1e-3);  // the whole frame went to the move
 }
 
-TEST_F(ActionTest, ActionsStartedDuringAFrameBeginNextFrame) {
+// Where a step is scheduled from: before the first frame by a touch, or during it by a
+// timed call-back or by a node's update.
+enum class ScheduledFrom { touch, callback, update };
+
+struct ScheduledCase {
+    const char* label;
+    ScheduledFrom from;
+    double delay;
+    int expectedFrame;  // the frame the step runs in
+};
+
+// A node that schedules the step on its first update.
+class SchedulingOnUpdate : public Node {
+public:
+    std::function<void()> schedule;
+    void update(float /*dt*/) override {
+        if (auto once = std::exchange(schedule, nullptr)) once();
+    }
+};
+
+class ScheduledStep : public ActionTest, public ::testing::WithParamInterface<ScheduledCase> {};
+
+TEST_P(ScheduledStep, RunsInTheFrameItIsDueCountedFromWhenItWasScheduled) {
+    const ScheduledCase& given = GetParam();
+    bool fired = false;
     auto node = addNode();
-    int inner = 0;
-    node->runAction(loom::callback([&] { node->runAction(loom::callback([&] { ++inner; })); }));
+    const auto schedule = [&] {
+        node->runAction(loom::sequence(loom::delay(given.delay), loom::callback([&] { fired = true; })));
+    };
+    auto updating = std::make_shared<SchedulingOnUpdate>();
+    scene->addChild(updating);
+    switch (given.from) {
+        case ScheduledFrom::touch: {
+            auto listener = loom::TouchListener::create();
+            listener->onBegan = [&](const loom::Touch&) {
+                schedule();
+                return true;
+            };
+            node->addTouchListener(listener);
+            tap({0, 0});
+            break;
+        }
+        case ScheduledFrom::callback:
+            node->runAction(loom::callback(schedule));
+            break;
+        case ScheduledFrom::update:
+            updating->schedule = schedule;
+            updating->scheduleUpdate();
+            break;
+    }
+    EXPECT_EQ(frameWhen(fired, 20), given.expectedFrame);
+}
+
+// A touch comes between frames, so the first frame after it counts towards its delay; a
+// call-back or an update of frame 1 starts the delay at the end of that frame's time.
+INSTANTIATE_TEST_SUITE_P(
+    Origins, ScheduledStep,
+    ::testing::Values(ScheduledCase{"atOnceFromATouch", ScheduledFrom::touch, 0, 1},
+                      ScheduledCase{"atOnceFromACallback", ScheduledFrom::callback, 0, 1},
+                      ScheduledCase{"atOnceFromAnUpdate", ScheduledFrom::update, 0, 1},
+                      ScheduledCase{"afterATenthFromATouch", ScheduledFrom::touch, 0.1, 6},
+                      ScheduledCase{"afterATenthFromACallback", ScheduledFrom::callback, 0.1, 7},
+                      ScheduledCase{"afterATenthFromAnUpdate", ScheduledFrom::update, 0.1, 7}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ActionTest, CallbacksStartingCallbacksRunTheirWholeChainInOneFrame) {
+    auto node = addNode();
+    int depth = 0;
+    std::function<void()> deeper = [&] {
+        if (++depth < 10) node->runAction(loom::callback(deeper));
+    };
+    node->runAction(loom::callback(deeper));
     runFrames(1);
-    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(depth, 10);
+}
+
+TEST_F(ActionTest, ACallbackChainWithoutEndGoesOnInTheNextFrame) {
+    auto node = addNode();
+    int calls = 0;
+    std::function<void()> again = [&] {
+        ++calls;
+        node->runAction(loom::callback(again));
+    };
+    node->runAction(loom::callback(again));
     runFrames(1);
-    EXPECT_EQ(inner, 1);
+    const int firstFrame = calls;
+    EXPECT_GT(firstFrame, 1);
+    runFrames(1);
+    EXPECT_GT(calls, firstFrame);
+    node->stopAllActions();
 }
 
 TEST_F(ActionTest, InterpolatingActionsReachTheirTargets) {

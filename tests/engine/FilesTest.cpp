@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +84,7 @@ TEST(FileSearch, TriesEverySearchPathUnderEachRootBeforeTheRootItself) {
     EXPECT_EQ(search.fullPathFor("a.png"), inUi);
 
     const std::string inMain = first.write("room/main/a.png", "x");
+    search.forgetFoundFiles();
     EXPECT_EQ(search.fullPathFor("a.png"), inMain);
 
     // The first root wins even when the second has it under an earlier path.
@@ -98,6 +101,57 @@ TEST(FileSearch, TriesEverySearchPathUnderEachRootBeforeTheRootItself) {
     EXPECT_EQ(search.fullPathFor("folder.png"), "");
     const std::string rootOnly = second.write("d.png", "x");
     EXPECT_EQ(search.fullPathFor("d.png"), rootOnly);
+}
+
+// How often each folder is looked at for the same name, by what happened in between.
+struct LookupCase {
+    const char* label;
+    void (*between)(loom::FileSearch&);
+    bool foundAfter;        // the file is written after the first lookup
+    std::uint64_t lookups;  // folder looks of both lookups together
+};
+
+class RememberedLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(RememberedLookup, LooksAtTheFoldersOnlyForANameNotAskedSinceTheFoldersChanged) {
+    TempFolder assets;
+    loom::FileSearch search;
+    search.addRoot(assets.path().string());
+    search.addSearchPath("room");
+    search.addSearchPath("UI");
+    // Three folders per root: room, UI, the root itself.
+    EXPECT_EQ(search.fullPathFor("late.png"), "");
+    EXPECT_EQ(search.filesLookedFor(), 3u);
+    const std::string late = assets.write("UI/late.png", "x");
+    GetParam().between(search);
+    EXPECT_EQ(search.fullPathFor("late.png"), GetParam().foundAfter ? late : "");
+    EXPECT_EQ(search.filesLookedFor(), GetParam().lookups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RememberedLookup,
+    ::testing::Values(LookupCase{"nothing", [](loom::FileSearch&) {}, false, 3},
+                      LookupCase{"filesForgotten", [](loom::FileSearch& search) { search.forgetFoundFiles(); }, true, 5},
+                      LookupCase{"searchPathAdded", [](loom::FileSearch& search) { search.addSearchPath("fonts"); }, true, 5},
+                      LookupCase{"rootAdded",
+                                 [](loom::FileSearch& search) { search.addRoot(search.roots().front() + "/more"); }, true,
+                                 5}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FileSearch, LooksAtTheFoldersOnceForAPictureFoundAndOnceForOneMissing) {
+    TempFolder assets;
+    assets.write("UI/here.png", "x");
+    loom::FileSearch search;
+    search.addRoot(assets.path().string());
+    search.addSearchPath("UI");
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_NE(search.fullPathFor("here.png"), "");
+        EXPECT_EQ(search.fullPathFor("missing.png"), "");
+    }
+    EXPECT_EQ(search.filesLookedFor(), 1u + 2u);
+    search.clear();
+    search.addRoot(assets.path().string());
+    EXPECT_EQ(search.fullPathFor("here.png"), "");  // not under the root itself
 }
 
 struct NameCase {

@@ -48,7 +48,7 @@ protected:
         resetLaunchGlobals();
         freshStore();
         useScreenHeight(tallPhoneHeight);
-        installPlaceholderSizes();
+        installPlaceholderStyle();
         sceneLinks() = {};
         sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
     }
@@ -69,7 +69,7 @@ protected:
         loom::director().reset();
         resetLaunchGlobals();
         freshStore();
-        installPlaceholderSizes();
+        installPlaceholderStyle();
         useScreenHeight(height);
     }
     // An empty memory store (each SetUp starts with one; table rows may want their own).
@@ -99,7 +99,7 @@ protected:
         loom::director().setSettings(openSettingsStore(*tempFolder_ / "settings.sqlite3"));
         useScreenHeight(screenHeight_);
         useLanguage(language_);
-        installPlaceholderSizes();
+        installPlaceholderStyle();
     }
     // A saved game that has seen the how-to already.
     void skipHowTo() { seed(keys::continuePlay, 1); }

@@ -137,6 +137,29 @@ TEST_F(RenderTest, MissingPicturesAreFlatColoursAndItemsRoundedTiles) {
     EXPECT_PRED3(near, at(image, {515, 820}), opaque(loom::sdl::placeholderColor("p_knife.png")), 3);
 }
 
+TEST_F(RenderTest, MissingPicturesAreDrawnAsTheInstalledStyleSays) {
+    // Without a style every missing picture is a flat colour: the same item is no tile.
+    loom::director().textures().setPlaceholderLook({});
+    auto scene = showScene();
+    loom::director().textures().setPlaceholderSize([](const std::string&) { return loom::Size{100, 100}; });
+    auto item = loom::Sprite::create("p_knife.png");
+    item->setAnchor({0, 0});
+    item->setPosition(500, 800);
+    scene->addChild(item);
+    const auto flat = render();
+    EXPECT_PRED3(near, at(flat, {505, 805}), opaque(loom::sdl::placeholderColor("p_knife.png")), 3);
+    // A style that makes every picture a tile.
+    loom::director().textures().setPlaceholderLook([](const loom::Texture&) { return loom::PlaceholderLook::tile; });
+    auto wall = loom::Sprite::create("d11wall.jpg");
+    wall->setAnchor({0, 0});
+    wall->setPosition(100, 800);
+    scene->addChild(wall);
+    loom::director().drawFrame(0);
+    const auto tiles = render();
+    EXPECT_PRED3(near, at(tiles, {101, 801}), black, 3);  // the tile's rounded corner
+    EXPECT_PRED3(near, at(tiles, {115, 820}), opaque(loom::sdl::placeholderColor("d11wall.jpg")), 3);
+}
+
 TEST_F(RenderTest, HotspotsAreInvisibleUnlessOutlined) {
     for (const bool outlined : {false, true}) {
         SCOPED_TRACE(outlined ? "outlined" : "plain");

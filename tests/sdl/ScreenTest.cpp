@@ -95,9 +95,6 @@ constexpr ScreenCase screenCases[] = {
 };
 
 TEST(ScreenTest, GameScreensLookAsBefore) {
-#ifndef TG_GAME_PROGRAM
-    GTEST_SKIP() << "the game program is not part of this build";
-#else
     if (!fs::exists(TG_GAME_PROGRAM)) GTEST_SKIP() << "the game program is not built";
     const fs::path folder = tg_test::freshFolder("screens");
     for (const ScreenCase& c : screenCases) {
@@ -113,7 +110,6 @@ TEST(ScreenTest, GameScreensLookAsBefore) {
         expectMatchesGolden(loom::sdl::loadImage(shot.string()), c.name);
     }
     fs::remove_all(folder);
-#endif
 }
 
 class ShowcaseTest : public tg_test::OffscreenTest {};

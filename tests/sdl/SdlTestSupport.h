@@ -14,6 +14,7 @@
 #include <string>
 
 #include "loom/Director.h"
+#include "loom_sdl/Fonts.h"
 #include "loom_sdl/Render.h"
 
 namespace tg_test {
@@ -39,9 +40,16 @@ inline void writePicture(const fs::path& path, int width, int height, Uint32 arg
     SDL_FreeSurface(surface);
 }
 
+// The stand-ins the game installs for its two font files, as the golden images were drawn.
+inline void useGameFontStandIns() {
+    loom::sdl::setFontFileStandIns({{.file = "mplus-2c-regular.ttf", .family = "M PLUS 2", .weight = 80},
+                                    {.file = "HelveticaNeueUltraLight.ttf", .family = "sans-serif", .weight = 40}});
+}
+
 class OffscreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        useGameFontStandIns();
         assets_ = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         useFrame({640, 1136});
     }
@@ -60,6 +68,17 @@ protected:
         director.createView("test", frame);
         director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
         director.textures().setPlaceholderSize([](const std::string&) { return loom::Size{750, 750}; });
+        // A style of the tests' own, in the pictures' names: "p_" items are tiles captioned
+        // without the prefix, a missing ".png" of the room's 750 pixels is an outline.
+        director.textures().setPlaceholderLook([](const loom::Texture& texture) {
+            if (texture.name().starts_with("p_")) return loom::PlaceholderLook::tile;
+            const bool overlay = texture.name().ends_with(".png") && texture.pixelSize() == loom::Size{750, 750};
+            return overlay ? loom::PlaceholderLook::outline : loom::PlaceholderLook::flat;
+        });
+        director.textures().setPlaceholderCaption([](const std::string& name) {
+            const std::string bare = name.starts_with("p_") ? name.substr(2) : name;
+            return bare.substr(0, bare.rfind('.'));
+        });
     }
 
     loom::Ref<loom::Scene> showScene() {

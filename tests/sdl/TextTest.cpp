@@ -41,7 +41,8 @@ TEST(FontTest, SystemFontNamesGetTheirWeightAndSlant) {
     }
 }
 
-TEST(FontTest, MissingFontFilesGetAnInstalledStandIn) {
+TEST(FontTest, MissingFontFilesGetTheirInstalledStandIn) {
+    tg_test::useGameFontStandIns();
     const FontFace mplus = resolveFont(FontKind::file, "mplus-2c-regular.ttf", "abc");
     EXPECT_NE(mplus.family.find("M PLUS"), std::string::npos) << mplus.family;
     EXPECT_LE(mplus.weight, fcWeightRegular + 20);

@@ -36,16 +36,12 @@ struct Letterbox {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef TG_GAME_PROGRAM
-        GTEST_SKIP() << "the game program is not part of this build";
-#else
         if (!std::filesystem::exists(TG_GAME_PROGRAM)) GTEST_SKIP() << "the game program is not built";
         xdotool_ = tg_test::findProgram("xdotool");
         if (xdotool_.empty()) GTEST_SKIP() << "xdotool is not installed (./dev installs it)";
         if (display_.start(screenSize).empty()) GTEST_SKIP() << "no X server: Xvfb is not installed or did not start";
         folder_ = tg_test::freshFolder("window");
         std::filesystem::create_directories(folder_ / "pictures");
-#endif
     }
     void TearDown() override {
         game_.stop();
@@ -61,7 +57,6 @@ protected:
 
     // Starts the game and finds its window; "" when it did not come up.
     std::string startGame() {
-#ifdef TG_GAME_PROGRAM
         Environment environment = xEnvironment();
         environment["SDL_VIDEODRIVER"] = "x11";
         environment["SDL_AUDIODRIVER"] = "dummy";
@@ -75,7 +70,6 @@ protected:
         if (!game_.start({TG_GAME_PROGRAM, "--store", (folder_ / "store.sqlite3").string()},
                          environment, -1, (folder_ / "game.log").string()))
             return "";
-#endif
         const auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", windowTitle});
         if (!found || found->empty()) return "";
         window_ = found->substr(0, found->find('\n'));

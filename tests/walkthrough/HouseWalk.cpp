@@ -45,7 +45,7 @@ void headlessEngine(loom::Language language) {
     director.createView("walk", screenSize);
     director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
     measureScreen(director.visibleSize());
-    installPlaceholderSizes();
+    installPlaceholderStyle();
     sceneLinks() = {};
     sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
 }

@@ -138,6 +138,8 @@ inline void runWindowUntilClosed(double patience, std::vector<Given> given = {})
         if (!closed.wait_until(lock, after(patience), [&] { return over; })) closeWindow();
     });
     loom::sdl::WindowOptions options;
+    options.width = 640;
+    options.height = 1136;
     options.audio = false;
     loom::sdl::runWindow(options, {}, {});
     {

@@ -1,10 +1,20 @@
 #pragma once
-// Sizes of the pictures that are missing from the asset folders, so that layouts made for
-// the real pictures still hold when the texture cache has to make a placeholder.
+// How the pictures missing from the asset folders stand in: sizes, so that layouts made for
+// the real pictures still hold when the texture cache has to make a placeholder; and how
+// they are drawn, so that a house without art can still be played.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "loom/Geometry.h"
+#include "loom/Texture.h"
+
+// Item pictures ("p_knife.png") are drawn as tiles captioned without the prefix ("knife").
+inline constexpr std::string_view itemPicturePrefix = "p_";
+// A missing overlay of a room's full size is drawn as an outline, so the room below stays
+// visible.
+inline constexpr std::string_view overlayPictureExtension = ".png";
+inline constexpr loom::Size overlayPictureSize{750, 750};
 
 enum class NameMatch {
     exact,        // the whole name
@@ -51,7 +61,7 @@ inline constexpr std::array placeholderRules{
     PlaceholderRule{.match = NameMatch::exact, .pattern = "_btnTr30.png", .size = {60, 60}},
     PlaceholderRule{.match = NameMatch::exact, .pattern = "tapHand01x1.png", .size = {120, 120}},
     PlaceholderRule{.match = NameMatch::exact, .pattern = "tapHand01x2.png", .size = {120, 120}},
-    PlaceholderRule{.match = NameMatch::prefix, .pattern = "p_", .size = {480, 480}},
+    PlaceholderRule{.match = NameMatch::prefix, .pattern = itemPicturePrefix, .size = {480, 480}},
     PlaceholderRule{.match = NameMatch::exact, .pattern = "blink.png", .size = {300, 300}},
     PlaceholderRule{.match = NameMatch::exact, .pattern = "cloud2.png", .size = {900, 300}},
     PlaceholderRule{.match = NameMatch::exact, .pattern = "d11fire_sq01.png", .size = {240, 240}},
@@ -66,10 +76,23 @@ inline constexpr std::array placeholderRules{
     PlaceholderRule{.match = NameMatch::suffix, .pattern = ".png", .size = {750, 750}},
 };
 
+// Installed families that draw the game's font files when the asset folders lack them, at
+// fontconfig weights (80 regular, 40 extra light); the window back end takes them.
+struct FontFileStandIn {
+    std::string_view file, family;
+    int weight;
+};
+inline constexpr std::array fontFileStandIns{
+    FontFileStandIn{.file = "mplus-2c-regular.ttf", .family = "M PLUS 2", .weight = 80},
+    FontFileStandIn{.file = "HelveticaNeueUltraLight.ttf", .family = "sans-serif", .weight = 40},
+};
+
 // Used when no row matches (a name that is neither ".jpg" nor ".png").
 inline constexpr loom::Size fallbackPlaceholderSize{64, 64};
 
 bool nameMatches(const PlaceholderRule& rule, std::string_view name);
 loom::Size placeholderSizeFor(std::string_view name);
-// Makes the texture cache size its placeholders by placeholderSizeFor.
-void installPlaceholderSizes();
+loom::PlaceholderLook placeholderLookFor(const loom::Texture& texture);
+std::string placeholderCaptionFor(std::string_view name);
+// Makes the texture cache size, draw and caption its placeholders by the three above.
+void installPlaceholderStyle();

@@ -144,7 +144,10 @@ private:
     void swapTo(Ref<Scene> scene);
     void applyPendingScene();
     void advanceTransition(double dt);
-    void stepActions(double dt);
+    // Steps the actions from index `first` on that are there now; the index past them.
+    std::size_t stepActions(std::size_t first, double dt);
+    // Those started since `first` (and those they start) take a step of no time.
+    std::size_t stepStartedActions(std::size_t first);
     void runUpdates(double dt);
     Ref<Scene> running_;
     std::optional<Transition> transition_;

@@ -1,8 +1,10 @@
 #pragma once
 // Asset search paths and picture headers.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "loom/Geometry.h"
@@ -19,12 +21,21 @@ public:
     const std::vector<std::string>& searchPaths() const { return paths_; }
     // Full path of the first file with that bare name, or "" when none exists or the name is
     // no bare file name (see isFileName): nothing outside the folders is ever looked at.
+    // The answer, found or not, is remembered until the roots or search paths change: the
+    // asset folders do not change while the game runs, and a missing picture asked for every
+    // frame would otherwise cost a look at every folder every time.
     std::string fullPathFor(const std::string& name) const;
+    // For whoever changes the files under the folders (tests): every name is looked up again.
+    void forgetFoundFiles();
+    // Files looked for on disk so far (one per folder tried), for tests of the remembering.
+    std::uint64_t filesLookedFor() const { return filesLookedFor_; }
     void clear();
 
 private:
     std::vector<std::string> roots_;
     std::vector<std::string> paths_;
+    mutable std::unordered_map<std::string, std::string> found_;  // name -> full path, "" when absent
+    mutable std::uint64_t filesLookedFor_ = 0;
 };
 
 // Whether a name is one file name: not empty, no folder separator, not "." or "..". Names

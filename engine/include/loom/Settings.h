@@ -41,7 +41,7 @@ public:
 
 // Holds a store step open for its lifetime, for code that writes outside the director (the
 // store must outlive it):
-//   { loom::StoreStep step(loom::director().settings()); data.addPartsToPartsArray("p_knife.png"); }
+//   { loom::StoreStep step(loom::director().settings()); saveTheChoice(); }
 class StoreStep {
 public:
     explicit StoreStep(SettingsStore& store) : store_(store) { store_.beginStep(); }

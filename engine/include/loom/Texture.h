@@ -31,9 +31,17 @@ private:
     bool placeholder_;
 };
 
+// How a back end draws a placeholder: a flat coloured picture with its caption; a thin
+// outline with its caption (for an overlay, so that the picture below stays visible); a
+// rounded tile with its caption (for a small picture that stands alone, such as an item).
+enum class PlaceholderLook { flat, outline, tile };
+
 class TextureCache {
 public:
+    // The game's style of its placeholders, each a rule of the picture asked for.
     using PlaceholderSize = std::function<Size(const std::string& name)>;
+    using PlaceholderLookRule = std::function<PlaceholderLook(const Texture& texture)>;
+    using PlaceholderCaption = std::function<std::string(const std::string& name)>;
 
     // Neither side of a picture a studio draws for a phone comes near it; decoding one that
     // claims more takes gigabytes.
@@ -57,6 +65,12 @@ public:
     void clear();
     std::size_t size() const { return cache_.size(); }
     void setPlaceholderSize(PlaceholderSize rule) { placeholderSize_ = std::move(rule); }
+    // Flat, unless the rule says otherwise.
+    void setPlaceholderLook(PlaceholderLookRule rule) { placeholderLook_ = std::move(rule); }
+    PlaceholderLook placeholderLook(const Texture& texture) const;
+    // The file name without its extension, unless the rule says otherwise.
+    void setPlaceholderCaption(PlaceholderCaption rule) { placeholderCaption_ = std::move(rule); }
+    std::string placeholderCaption(const std::string& name) const;
     // Names drawn as placeholders because they were missing or refused, each logged once.
     const std::unordered_map<std::string, bool>& missingNames() const { return missing_; }
 
@@ -65,6 +79,8 @@ private:
     std::unordered_map<std::string, bool> missing_;
     std::unordered_set<std::string> undecodable_;  // resolved paths
     PlaceholderSize placeholderSize_;
+    PlaceholderLookRule placeholderLook_;
+    PlaceholderCaption placeholderCaption_;
     int sideLimit_ = defaultPictureSideLimit;
 };
 

@@ -23,13 +23,9 @@ constexpr std::uint64_t textKeepFrames = 180;
 
 Uint8 toByte(float unit) { return static_cast<Uint8>(std::clamp(std::lround(unit * 255), 0l, 255l)); }
 
-std::string withoutExtension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
 Uint8 lerp(Uint8 from, Uint8 to, float t) {
-    return static_cast<Uint8>(std::clamp(std::lround(from + (static_cast<float>(to) - from) * t), 0l, 255l));
+    const auto start = static_cast<float>(from);
+    return static_cast<Uint8>(std::clamp(std::lround(start + (static_cast<float>(to) - start) * t), 0l, 255l));
 }
 
 Color3 multiply(Color3 a, Color3 b) {
@@ -205,7 +201,7 @@ std::shared_ptr<Pixels> FrameDrawer::picturePixels(Texture& texture) {
     std::shared_ptr<Pixels> pixels;
     if (texture.placeholder()) {
         // Only item tiles are pixels; the other placeholders are drawn as shapes.
-        const bool tile = placeholderLook(texture) == PlaceholderLook::tile;
+        const bool tile = director().textures().placeholderLook(texture) == PlaceholderLook::tile;
         Pixels::Remake remake;
         if (tile) remake = [&texture] { return makeTile(texture); };  // the texture owns these pixels
         pixels = std::make_shared<Pixels>(tile ? makeTile(texture) : nullptr, false, std::move(remake));
@@ -229,7 +225,7 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
     if (texture->placeholder()) {
         // Tap areas are meant to be invisible; the outline mode shows them instead.
         if (role == Role::controlBackground) return;
-        if (placeholderLook(*texture) != PlaceholderLook::tile) {
+        if (director().textures().placeholderLook(*texture) != PlaceholderLook::tile) {
             // A button's title says what it is; the picture's name would only cover it.
             drawPlaceholder(*texture, where, color, alpha, role != Role::titledButton);
             return;
@@ -263,8 +259,7 @@ void FrameDrawer::drawPicture(Texture* texture, const Transform& world, Size siz
     }
     SDL_RenderCopyExF(renderer_, drawn, nullptr, &shown, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     if (texture->placeholder()) {
-        // The item's name: "p_knife.png" shows "knife".
-        const std::string name = withoutExtension(texture->name().substr(2));
+        const std::string name = director().textures().placeholderCaption(texture->name());
         const int pixelSize = std::clamp(static_cast<int>(where.h * 0.16f), 8, 28);
         if (Pixels* text = cachedText(name, annotationFont, pixelSize, where.w * 0.85f, TextAlign::center)) {
             const SDL_FRect box{where.x + where.w * 0.075f, where.y + where.h * 0.1f, where.w * 0.85f, where.h * 0.8f};
@@ -320,8 +315,8 @@ void FrameDrawer::drawNineSlice(Texture* texture, NineSliceSprite::Insets insets
 
 void FrameDrawer::drawPlaceholder(Texture& texture, const SDL_FRect& where, Color3 tint, float alpha, bool named) {
     const Color3 color = multiply(placeholderColor(texture.name()), tint);
-    const std::string name = withoutExtension(texture.name());
-    if (placeholderLook(texture) == PlaceholderLook::outline) {
+    const std::string name = director().textures().placeholderCaption(texture.name());
+    if (director().textures().placeholderLook(texture) == PlaceholderLook::outline) {
         outline(where, {color.r, color.g, color.b, toByte(alpha * 0.9f)}, 2);
         // Several overlays share one frame: their names are staggered by the name's colour.
         const int pixelSize = std::clamp(static_cast<int>(where.h * 0.028f), 9, 22);

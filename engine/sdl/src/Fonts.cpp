@@ -20,17 +20,10 @@ struct FontRequest {
     int slant = FC_SLANT_ROMAN;
 };
 
-// The game's font files and the installed faces that stand in when a file is absent.
-struct FontFileSubstitute {
-    std::string_view file;
-    std::string_view family;
-    int weight;
-};
-
-constexpr FontFileSubstitute fontFileSubstitutes[] = {
-    {.file = "mplus-2c-regular.ttf", .family = "M PLUS 2", .weight = FC_WEIGHT_REGULAR},
-    {.file = "HelveticaNeueUltraLight.ttf", .family = "sans-serif", .weight = FC_WEIGHT_EXTRALIGHT},
-};
+std::vector<FontFileStandIn>& fontFileStandIns() {
+    static std::vector<FontFileStandIn> standIns;
+    return standIns;
+}
 
 // Style words of PostScript-like system font names ("Arial-BoldItalicMT").
 struct StyleWord {
@@ -82,8 +75,8 @@ FontRequest requestForSystemFont(const std::string& name) {
 }
 
 FontRequest requestForMissingFile(const std::string& file) {
-    for (const FontFileSubstitute& substitute : fontFileSubstitutes)
-        if (substitute.file == file) return {std::string(substitute.family), substitute.weight, FC_SLANT_ROMAN};
+    for (const FontFileStandIn& standIn : fontFileStandIns())
+        if (standIn.file == file) return {standIn.family, standIn.weight, FC_SLANT_ROMAN};
     // An unknown file: its base name may well be a family fontconfig knows ("Foo-Bold.ttf").
     const std::size_t dot = file.rfind('.');
     return requestForSystemFont(file.substr(0, dot));
@@ -164,7 +157,7 @@ bool coversAll(const FontFace& face, const std::u32string& codePoints) {
 // (all of them when any installed face does).
 FontFace matchCovering(const FontRequest& request, const std::u32string& codePoints) {
     for (std::string_view family : coveringFamilies) {
-        const FontFace face = match({std::string(family), request.weight, request.slant});
+        FontFace face = match({std::string(family), request.weight, request.slant});
         if (face.family == family && coversAll(face, codePoints)) return face;
     }
     FontRequest fallback = request;
@@ -224,13 +217,35 @@ std::u32string decodeUtf8(std::string_view text) {
 
 bool faceCovers(const FontFace& face, std::string_view text) { return !face.path.empty() && coversAll(face, glyphCodePoints(text)); }
 
-FontFace resolveFont(FontKind kind, const std::string& fontName, std::string_view text) {
-    struct Primary {
-        FontFace face;
-        FontRequest request;
-    };
+namespace {
+
+struct Primary {
+    FontFace face;
+    FontRequest request;
+};
+
+std::map<std::string, Primary>& primaryFaces() {
     static std::map<std::string, Primary> primaries;
+    return primaries;
+}
+
+std::map<std::string, std::vector<FontFace>>& coveringFaces() {
     static std::map<std::string, std::vector<FontFace>> coverings;
+    return coverings;
+}
+
+}  // namespace
+
+void setFontFileStandIns(std::vector<FontFileStandIn> standIns) {
+    fontFileStandIns() = std::move(standIns);
+    // Faces chosen by the old list would stay chosen.
+    primaryFaces().clear();
+    coveringFaces().clear();
+}
+
+FontFace resolveFont(FontKind kind, const std::string& fontName, std::string_view text) {
+    std::map<std::string, Primary>& primaries = primaryFaces();
+    std::map<std::string, std::vector<FontFace>>& coverings = coveringFaces();
 
     // The search paths can change between runs of a scene (tests), so a file found there is
     // looked up every time; it is cheap next to drawing.

@@ -10,10 +10,6 @@ namespace loom::sdl {
 
 namespace {
 
-constexpr std::string_view itemPrefix = "p_";
-constexpr std::string_view overlayExtension = ".png";
-constexpr Size overlaySize{750, 750};
-
 std::uint32_t fnv1a(std::string_view text) {
     std::uint32_t hash = 2166136261u;
     for (char c : text) {
@@ -45,7 +41,7 @@ SDL_Surface* surfaceOf(const Image& image) {
     SDL_Surface* surface = makeSurface(image.width, image.height);
     if (!surface) return nullptr;
     for (int y = 0; y < image.height; ++y)
-        SDL_memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, image.argb.data() + std::size_t(y) * image.width,
+        SDL_memcpy(static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch, image.argb.data() + std::size_t(y) * image.width,
                    std::size_t(image.width) * 4);
     return surface;
 }
@@ -58,7 +54,7 @@ Image imageOf(SDL_Surface* surface) {
     image.height = converted->h;
     image.argb.resize(std::size_t(image.width) * image.height);
     for (int y = 0; y < image.height; ++y)
-        SDL_memcpy(image.argb.data() + std::size_t(y) * image.width, static_cast<Uint8*>(converted->pixels) + y * converted->pitch,
+        SDL_memcpy(image.argb.data() + std::size_t(y) * image.width, static_cast<Uint8*>(converted->pixels) + std::ptrdiff_t{y} * converted->pitch,
                    std::size_t(image.width) * 4);
     SDL_FreeSurface(converted);
     return image;
@@ -73,13 +69,6 @@ Color3 placeholderColor(std::string_view pictureName) {
     const float saturation = 0.35f + static_cast<float>((hash >> 9) % 20) / 100;
     const float value = 0.55f + static_cast<float>((hash >> 17) % 20) / 100;
     return fromHsv(hue, saturation, value);
-}
-
-PlaceholderLook placeholderLook(const Texture& texture) {
-    const std::string& name = texture.name();
-    if (name.starts_with(itemPrefix)) return PlaceholderLook::tile;
-    if (name.ends_with(overlayExtension) && texture.pixelSize() == overlaySize) return PlaceholderLook::outline;
-    return PlaceholderLook::flat;
 }
 
 Color4 Image::at(int x, int y) const {

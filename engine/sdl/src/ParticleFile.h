@@ -8,7 +8,7 @@
 namespace loom::sdl {
 
 // An editor's particle file is a few kilobytes; a bigger one is refused before it is read.
-inline constexpr std::uintmax_t particleFileByteLimit = 1024 * 1024;
+inline constexpr std::uintmax_t particleFileByteLimit = std::uintmax_t{1024} * 1024;
 // It holds one dictionary of numbers and strings. The parser recurses for every level of
 // nesting, and so does its clean-up, so a file nested deeper is refused before it is parsed.
 inline constexpr int particleFileNestingLimit = 16;

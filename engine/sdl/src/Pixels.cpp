@@ -14,7 +14,7 @@ constexpr int smallestTrimmedArea = 256 * 256;
 SDL_Rect visibleArea(SDL_Surface* surface) {
     int left = surface->w, top = surface->h, right = -1, bottom = -1;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] >> 24) == 0) continue;
             left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);

@@ -24,8 +24,8 @@ public:
     // Makes the surface again after it was dropped (see RenderTarget::keepsSurfaces).
     using Remake = std::function<SDL_Surface*()>;
     // Takes ownership of the surface, which must be ARGB8888. With trim, the fully
-    // transparent border of a picture is cut off when it is decoded: room overlays are mostly
-    // a small shape in a 750-pixel frame, and what is cut would only cost memory.
+    // transparent border of a picture is cut off when it is decoded: an overlay is often a
+    // small shape in a picture of the full scene's size, and what is cut would only cost memory.
     Pixels(SDL_Surface* surface, bool opaque, Remake remake = {}, bool trim = false);
     ~Pixels();
     Pixels(const Pixels&) = delete;

@@ -88,13 +88,14 @@ std::vector<std::u32string> breakLines(TTF_Font* font, const std::u32string& tex
                 while (end < words.size() && words[end] != U' ' && !breaksAnywhere(words[end])) ++end;
             const std::u32string_view unit(words.data() + index, end - index);
             std::u32string candidate = line + std::u32string(unit);
-            if (line.empty() || widthOf(font, candidate) <= wrapWidth) {
+            if (line.empty() || static_cast<float>(widthOf(font, candidate)) <= wrapWidth) {
                 line = std::move(candidate);
                 index = end;
                 // A single word too wide for a line: cut it where it overflows.
-                while (line.size() > 1 && widthOf(font, line) > wrapWidth) {
+                while (line.size() > 1 && static_cast<float>(widthOf(font, line)) > wrapWidth) {
                     std::size_t fits = 1;
-                    while (fits < line.size() && widthOf(font, std::u32string_view(line).substr(0, fits + 1)) <= wrapWidth) ++fits;
+                    while (fits < line.size() && static_cast<float>(widthOf(font, std::u32string_view(line).substr(0, fits + 1))) <= wrapWidth)
+                        ++fits;
                     lines.push_back(line.substr(0, fits));
                     line.erase(0, fits);
                 }

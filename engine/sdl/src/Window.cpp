@@ -61,7 +61,7 @@ std::filesystem::path picturesFolder() {
     return std::filesystem::path(homeFolder()) / "Pictures";
 }
 
-std::filesystem::path newScreenshotPath() {
+std::filesystem::path newScreenshotPath(const std::string& name) {
     const std::filesystem::path folder = picturesFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -70,9 +70,9 @@ std::filesystem::path newScreenshotPath() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = folder / (std::string("tessel-grove-") + stamp + ".png");
-    for (int copy = 2; std::filesystem::exists(path); ++copy)
-        path = folder / (std::string("tessel-grove-") + stamp + "-" + std::to_string(copy) + ".png");
+    const std::string stem = name + "-" + stamp;
+    std::filesystem::path path = folder / (stem + ".png");
+    for (int copy = 2; std::filesystem::exists(path); ++copy) path = folder / (stem + "-" + std::to_string(copy) + ".png");
     return path;
 }
 
@@ -102,6 +102,7 @@ public:
 
     int run(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
         scripted_ = static_cast<bool>(options.scriptedFrame);
+        screenshotName_ = options.screenshotName;
         onBackground_ = onBackground;
         onForeground_ = onForeground;
         // Without a design resolution, design units are frame pixels, and every resize (or a
@@ -295,7 +296,7 @@ private:
                 break;
             }
             case SDLK_F12: {
-                const std::filesystem::path path = newScreenshotPath();
+                const std::filesystem::path path = newScreenshotPath(screenshotName_);
                 if (saveScreenshot(path.string())) log(LogPriority::info, "window", "screenshot saved to " + path.string());
                 break;
             }
@@ -310,6 +311,7 @@ private:
     SDL_Window* window_;
     RenderTarget target_;
     std::function<void()> onBackground_, onForeground_;
+    std::string screenshotName_;
     int frameWidth_ = 1, frameHeight_ = 1;
     float pointToPixelX_ = 1, pointToPixelY_ = 1;
     bool quit_ = false, minimised_ = false, pressed_ = false, scripted_ = false, outlinesDrawn_ = false;
@@ -362,7 +364,7 @@ bool installBackends(bool withAudio) {
     return true;
 }
 
-int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground) {
+int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
     if (options.showHotspots) setShowHotspots(true);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         report(std::string("cannot open a window: ") + SDL_GetError());

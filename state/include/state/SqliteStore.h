@@ -72,7 +72,7 @@ public:
     const std::vector<std::string>& oversizedKeys() const { return oversized_; }
 
     // Nothing the game writes comes near this; a longer key or value in the file is damage.
-    static constexpr std::size_t maxValueBytes = 64 * 1024;
+    static constexpr std::size_t maxValueBytes = std::size_t{64} * 1024;
 
 private:
     void prepareStatements();

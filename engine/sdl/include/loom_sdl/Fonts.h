@@ -3,6 +3,7 @@
 // exists, otherwise the closest face fontconfig knows; always one that has the text's glyphs.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "loom/Label.h"
 
@@ -16,6 +17,15 @@ struct FontFace {
     bool italic = false;
     bool operator==(const FontFace&) const = default;
 };
+
+// An installed family that draws a font file the game names but its asset folders lack,
+// at a fontconfig weight (80 regular, 40 extra light ...). Without a stand-in, the file's
+// base name is matched as a system font name ("Foo-Bold.ttf": Foo, bold).
+struct FontFileStandIn {
+    std::string file, family;
+    int weight = 80;
+};
+void setFontFileStandIns(std::vector<FontFileStandIn> standIns);
 
 // The face for a label's font and text. Results are cached per font name; only a text with
 // code points the first choice lacks is matched again.

@@ -14,11 +14,8 @@ namespace loom::sdl {
 // The colour a missing picture is drawn with; the same name always gets the same colour.
 Color3 placeholderColor(std::string_view pictureName);
 
-// How a missing picture is drawn: a flat coloured picture with its name; a thin outline with
-// its name for a missing full-size overlay (so the room below stays visible); a rounded tile
-// with the item's name for an item picture ("p_...").
-enum class PlaceholderLook { flat, outline, tile };
-PlaceholderLook placeholderLook(const Texture& texture);
+// How a missing picture is drawn (its look and caption) is the texture cache's placeholder
+// style, which the game installs.
 
 // Pixels of a frame, rows from the top, 0xAARRGGBB.
 struct Image {

@@ -8,9 +8,11 @@
 namespace loom::sdl {
 
 struct WindowOptions {
-    std::string title = "Escape Game Tessel Grove";
-    int width = 640, height = 1136;  // initial window size in pixels
-    bool showHotspots = false;       // outline mode forced on from the command line
+    std::string title;
+    // F12 saves NAME-DATE-TIME.png in the user's pictures folder.
+    std::string screenshotName = "screenshot";
+    int width = 640, height = 480;  // initial window size in pixels
+    bool showHotspots = false;      // outline mode forced on from the command line
     bool audio = true;
     // Scripted play: called once before every frame, it gives the game that frame's input and
     // returns false to close the window. Each frame then steps the game clock by exactly
@@ -31,7 +33,7 @@ bool installBackends(bool withAudio);
 // Runs the frame loop in a window until it is closed. `application` gets the
 // background/foreground hooks when the window is minimised/restored.
 // Returns the process exit status.
-int runWindow(const WindowOptions& options, std::function<void()> onBackground, std::function<void()> onForeground);
+int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground);
 
 // Frames the window has drawn since the process started. It draws only when the picture
 // changed (or the window was resized or uncovered): a still screen draws none, and the loop
