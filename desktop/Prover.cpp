@@ -459,7 +459,8 @@ public:
         if (fault_) return finish(result);
         add(std::move(first), 0, std::move(prefix));
         inspectState(0);
-        for (std::size_t next = 0; next < states_.size() && !fault_; ++next) {
+        states_[0].escapes = startEscapes_;
+        for (std::size_t next = startEscapes_ ? 1 : 0; next < states_.size() && !fault_; ++next) {
             if (states_.size() > stateLimit) {
                 fault_ = Fault{.check = 'x', .what = "more than " + std::to_string(stateLimit) + " states: a counter is saved as progress?", .path = pathTo(next)};
                 break;
@@ -543,6 +544,8 @@ private:
         }
         player.settle(true);
         prefix = player.take();
+        // A game stopped after the door opened goes on to the ending by itself.
+        startEscapes_ = escaped();
         if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
         StoreSnapshot keys = readAll(loom::director().settings());
         takeReads();
@@ -941,6 +944,7 @@ private:
         std::map<int, std::vector<char>> stageDone;
         for (std::size_t s = 0; s < count; ++s) {
             const int stage = stageOf(states_[s].keys);
+            if (stage == 0 && s == 0 && startEscapes_) continue;
             if (stage == 0) {
                 fault_ = Fault{.check = 'd', .what = "every hint stage is done but the house is not left: the hint screen names nothing", .path = pathTo(s)};
                 return;
@@ -1058,6 +1062,7 @@ private:
     std::set<int> shownIds_, events_, mainViews_;
     std::map<int, std::pair<std::size_t, std::vector<std::string>>> firstShown_;  // detail id: state, lines
     std::size_t moves_ = 0, views_ = 0;
+    bool startEscapes_ = false;  // the start was the escape already under way
     std::optional<Fault> fault_;
     WatchingStore::Watch watch_;
     std::unordered_map<std::string, int> keyNumbers_, viewNumbers_;

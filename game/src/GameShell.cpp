@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EventTimelines.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "game/BXGame.h"
@@ -176,6 +177,10 @@ void BXGame::setupScreen() {
     makeText(welcomeMessage);
     makeMainView(3);
     addUnsavedNotice(*this);
+
+    // The door's code was entered but the game stopped before the ending came: the door opens
+    // again and the player leaves, as they were leaving (no hint is left to give in the house).
+    if (Yes(keys::k32Clear)) playEvent(events::escape);
 }
 
 void BXGame::update(float dt) {

@@ -97,6 +97,11 @@ void runFrames(int count) {
     for (int i = 0; i < count; ++i) loom::director().drawFrame(static_cast<float>(ScriptDriver::frameSeconds));
 }
 
+bool inTheEnding() {
+    const loom::Ref<loom::Scene> scene = loom::director().runningScene();
+    return scene && scene->name() == scene_names::end;
+}
+
 }  // namespace
 
 namespace {
@@ -172,14 +177,7 @@ std::vector<ScriptStep> walkthroughSteps() {
 }
 
 std::optional<std::size_t> RecordedWalk::resumeLine(const SavedKeys& saved, bool howTo) const {
-    if (auto line = matchingLine(saved, howTo)) return line;
-    // Stopped during the escape: the door is opened again the same way.
-    if (value(saved, keys::k32Clear) == "1") {
-        SavedKeys again = saved;
-        again.erase(keys::k32Clear);
-        return matchingLine(again, howTo);
-    }
-    return std::nullopt;
+    return matchingLine(saved, howTo);
 }
 
 std::optional<std::size_t> RecordedWalk::matchingLine(const SavedKeys& saved, bool howTo) const {
@@ -335,6 +333,13 @@ Relaunch relaunchFrom(TestVfs& vfs, const TestVfs::Files& files) {
     for (const ledger::Finding& finding : ledger::check(store))
         relaunch.problems.push_back("ledger: " + finding.item + " " + finding.problem);
     if (!gameLayer()) relaunch.problems.push_back("the relaunch shows no game scene");
+    if (store.getInt(keys::k32Clear) != 0) {
+        // The escape plays again and fades into the ending, with taps locked meanwhile.
+        for (int frame = 0; frame < 6 * 60 && !inTheEnding(); ++frame) runFrames(1);
+        relaunch.leftForTheEnding = inTheEnding();
+        if (!relaunch.leftForTheEnding) relaunch.problems.push_back("the door had opened, but the relaunch does not go on to the ending");
+        return relaunch;
+    }
     if (store.getInt(keys::noTouch) != 0) relaunch.problems.push_back("\"NoTouch\" is still set after the relaunch");
     // Whatever the first view starts must end and leave taps free.
     runFrames(60);

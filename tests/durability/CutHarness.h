@@ -132,11 +132,13 @@ struct Relaunch {
     SavedKeys saved;                    // before the game touched them
     SavedKeys resumed;                  // after the scene's set-up
     bool howTo = false;                 // the how-to is shown
+    bool leftForTheEnding = false;      // the door had opened: the game went on to the ending
     std::vector<std::string> problems;  // what is wrong after the relaunch
 };
 // Puts the files in place, opens a new store on them, starts the game scene the way the
 // desktop program does and checks the ledger (of the snapshot, and after the set-up), the
-// store's health and the touch lock.
+// store's health and the touch lock; a game stopped after the door opened must reach the
+// ending by itself.
 Relaunch relaunchFrom(TestVfs& vfs, const TestVfs::Files& files);
 
 // After relaunchFrom: plays the walkthrough from step `line` to its end; "" when the ending

@@ -46,6 +46,7 @@ TEST_P(CutAtEveryWrite, RelaunchesWithEveryItemInOnePlaceAndTheGameStillEnds) {
         ++snapshots;
         const Relaunch relaunch = relaunchFrom(vfs, cursor.at(k));
         for (const std::string& problem : relaunch.problems) fail(k, problem);
+        if (relaunch.leftForTheEnding) continue;
         const auto line = walk.resumeLine(relaunch.resumed, relaunch.howTo);
         if (!line) {
             const std::size_t playing = std::min(walk.stepOfChange(k), walk.steps.size() - 1);

@@ -303,6 +303,24 @@ TEST_F(EscapeTest, TheLinkedEndingSceneIsTheOneReached) {
     expectEscapeInto("linked ending");
 }
 
+TEST_F(EscapeTest, AGameStoppedAfterTheDoorOpenedLeavesForTheEndingWhenEnteredAgain) {
+    sceneLinks().ending = [] {
+        auto scene = loom::Scene::create();
+        scene->setName("linked ending");
+        return scene;
+    };
+    seed(keys::k32PartsCorrect, 1);
+    seed(keys::memo2Burn, 1);
+    seed(keys::k32Clear, 1);
+    enterAt(3, 2);
+    ASSERT_FALSE(game().raisedEvents.empty());
+    EXPECT_EQ(game().raisedEvents.back(), events::escape);
+    EXPECT_TRUE(locked());
+    wait(2.5 + 2.0 + 0.1);
+    ASSERT_TRUE(loom::director().runningScene());
+    EXPECT_EQ(loom::director().runningScene()->name(), "linked ending");
+}
+
 // ---- endless animations ------------------------------------------------------------------
 
 TEST_F(EventTest, TheFallenBatteryMarkerGoesWithItsViewAndNeverDoubles) {
@@ -594,7 +612,7 @@ const TimelineCase timelineCases[] = {
      .expected = {{0.0, "picture d31step1.jpg"}, {0.0, "play bootsWalk_01.mp3"}, {0.3, "picture d31step2.jpg"},
                   {0.3, "play bootsWalk_01.mp3"}, {0.6, "picture d31step3.jpg"}, {0.6, "play bootsWalk_01.mp3"},
                   {0.9, "picture 40.jpg"}, {0.9, "play bootsWalk_01.mp3"}, {0.9, "unlock"}}},
-    {.event = events::escape, .room = 3, .dir = 2, .from = 2172, .flags = {{"32PartsCorrect", 1}, {"memo2Burn", 1}, {"32Clear", 1}},
+    {.event = events::escape, .room = 3, .dir = 2, .from = 2172, .flags = {{"32PartsCorrect", 1}, {"memo2Burn", 1}},
      .expected = {{0.5, "play digUnlock.mp3"}, {0.5, "message Unlocked !"}, {1.0, "lays d32doorUpOpen.jpg"},
                   {1.0, "message The door opens!"}, {1.5, "lays d32doorUpOpen2.jpg"}, {1.5, "play doorOpen1.mp3"},
                   {2.0, "lays d32doorUpOpen3.jpg"}, {2.0, "play door-open1_01.mp3"}, {2.0, "message Escape!"},

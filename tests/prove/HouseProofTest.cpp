@@ -1,5 +1,5 @@
 // The whole house proved from the store the walkthrough leaves at the end of every hint
-// stage (the last, cut during the escape, is a finding of its own: see the README).
+// stage; the last is cut during the escape, which a relaunch plays again into the ending.
 #include <gtest/gtest.h>
 
 #include "ProveHarness.h"
@@ -16,7 +16,7 @@ TEST_P(StageProof, TheStoreCutAtTheStageProves) {
     ASSERT_FALSE(result.fault) << result.fault->check << ": " << result.fault->what;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHintStage, StageProof, ::testing::Range(1, 24),
+INSTANTIATE_TEST_SUITE_P(EveryHintStage, StageProof, ::testing::Range(1, 25),
                          [](const auto& info) { return "stage" + std::to_string(info.param); });
 
 }  // namespace
