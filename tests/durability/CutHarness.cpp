@@ -147,9 +147,9 @@ SavedKeys progressOf(const SavedKeys& keys) {
 std::string describeDifference(const SavedKeys& expected, const SavedKeys& found) {
     std::string text;
     for (const auto& [key, want] : expected)
-        if (value(found, key.c_str()) != want) text += " " + key + "=" + want + "→" + value(found, key.c_str());
+        if (value(found, key.c_str()) != want) text.append(" ").append(key).append("=").append(want).append("→").append(value(found, key.c_str()));
     for (const auto& [key, got] : found)
-        if (!expected.contains(key)) text += " " + key + "=→" + got;
+        if (!expected.contains(key)) text.append(" ").append(key).append("=→").append(got);
     return text.empty() ? " (none)" : text;
 }
 
