@@ -953,7 +953,7 @@ private:
                 std::vector<char> marked(count);
                 const char* flag = hintStages[static_cast<std::size_t>(stage - 1)].flag;
                 for (std::size_t t = 0; t < count; ++t)
-                    marked[t] = intOf(states_[t].keys, flag) != 0 || (stage == hintStageCount && states_[t].escapes) ? 1 : 0;
+                    marked[t] = (intOf(states_[t].keys, flag) != 0 || (stage == hintStageCount && states_[t].escapes)) ? 1 : 0;
                 stageDone.emplace(stage, closure(std::move(marked)));
             }
             if (!stageDone[stage][s]) {
