@@ -135,6 +135,7 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
     if (!options.headless) {
         loom::sdl::installBackends(true);
         std::vector<loom::sdl::FontFileStandIn> standIns;
+        standIns.reserve(fontFileStandIns.size());
         for (const FontFileStandIn& standIn : fontFileStandIns)
             standIns.push_back({.file = std::string(standIn.file), .family = std::string(standIn.family), .weight = standIn.weight});
         loom::sdl::setFontFileStandIns(std::move(standIns));

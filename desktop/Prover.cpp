@@ -898,7 +898,7 @@ private:
         };
 
         std::vector<char> escapes(count);
-        for (std::size_t s = 0; s < count; ++s) escapes[s] = states_[s].escapes;
+        for (std::size_t s = 0; s < count; ++s) escapes[s] = states_[s].escapes ? 1 : 0;
         const std::vector<char> canEscape = closure(escapes);
         for (std::size_t s = 0; s < count; ++s) {
             if (canEscape[s]) continue;
@@ -953,7 +953,7 @@ private:
                 std::vector<char> marked(count);
                 const char* flag = hintStages[static_cast<std::size_t>(stage - 1)].flag;
                 for (std::size_t t = 0; t < count; ++t)
-                    marked[t] = intOf(states_[t].keys, flag) != 0 || (stage == hintStageCount && states_[t].escapes);
+                    marked[t] = (intOf(states_[t].keys, flag) != 0 || (stage == hintStageCount && states_[t].escapes)) ? 1 : 0;
                 stageDone.emplace(stage, closure(std::move(marked)));
             }
             if (!stageDone[stage][s]) {

@@ -78,6 +78,7 @@ struct Director::Impl {
     // While a frame walks the lists, removals only mark entries; the frame compacts them.
     bool walkingUpdates = false, walkingActions = false;
 
+    bool fadePending() const { return pending && pending->fade; }
     void compactUpdates() {
         if (!walkingUpdates) std::erase_if(updates, [](const UpdateEntry& e) { return !e.active || e.node.expired(); });
     }
@@ -236,7 +237,7 @@ void Director::replaceSceneWithFade(Ref<Scene> scene, double seconds, Color3 col
 
 Ref<Scene> Director::currentScene() const {
     if (transition_) return transition_->incoming;
-    if (impl_->pending) return impl_->pending->scene;
+    if (const auto& pending = impl_->pending) return pending->scene;
     return running_;
 }
 
@@ -254,9 +255,10 @@ void Director::swapTo(Ref<Scene> scene) {
 }
 
 void Director::applyPendingScene() {
-    if (!impl_->pending) return;
-    Impl::PendingScene next = std::move(*impl_->pending);
-    impl_->pending.reset();
+    std::optional<Impl::PendingScene>& pending = impl_->pending;
+    if (!pending) return;
+    Impl::PendingScene next = std::move(*pending);
+    pending.reset();
     if (transition_) {
         // A new change cuts the running fade short.
         Transition cut = std::move(*transition_);
@@ -406,7 +408,7 @@ std::size_t Director::actionCountOf(const Node* target) const {
 }
 
 void Director::touchBegan(Vec2 location, int id) {
-    if (transition_ || (impl_->pending && impl_->pending->fade)) return;
+    if (transition_ || impl_->fadePending()) return;
     const DirectorStep step(*this);
     // A touch id that starts again without having ended: its old claimers are told it is over.
     if (impl_->touches.count(id)) touchCancelled(location, id);

@@ -17,6 +17,7 @@ std::vector<std::string> carriedEntries(loom::SettingsStore& store) {
     // Read as the game reads it, and no further than the game ever would.
     const int count = std::clamp(store.getInt(keys::arrPartsSize), 0, BXData::maxPartsEntries);
     std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) entries.push_back(store.getString(keys::partsKey(i)));
     return entries;
 }

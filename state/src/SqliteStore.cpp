@@ -109,7 +109,7 @@ fs::path corruptName(const fs::path& path) {
 // Renames the store and its companion files to a corrupt name.
 // The companions go first: a stale log left beside a fresh file would be replayed into it.
 std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
-    const fs::path target = corruptName(path);
+    fs::path target = corruptName(path);
 
     std::vector<std::pair<fs::path, fs::path>> moved;
     auto undo = [&] {
@@ -139,7 +139,7 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
 
 // Copies the store and its companion files to a corrupt name, leaving them in place.
 std::optional<fs::path> copyAside(const fs::path& path, std::string& error) {
-    const fs::path target = corruptName(path);
+    fs::path target = corruptName(path);
     std::vector<fs::path> copied;
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -434,9 +434,12 @@ SqliteSettingsStore::~SqliteSettingsStore() {
         }
         flush();  // a last try for writes that failed
         sync();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Out of memory while recording a failed write: what is not saved by now is lost as in
-        // a power cut, which the file survives. Nothing may leave a destructor.
+        // a power cut, which the file survives. Nothing may leave a destructor, so it is only told
+        // (through the path's bytes: quoting it could throw again).
+        std::cerr << "tessel-grove: could not save the last changes to " << path_.c_str() << " (" << error.what()
+                  << ").\n";
     }
     close();
 }
@@ -529,7 +532,9 @@ void SqliteSettingsStore::forEach(const std::function<void(const std::string&, c
 void SqliteSettingsStore::beginStep() { ++stepDepth_; }
 
 void SqliteSettingsStore::endStep() {
-    if (stepDepth_ == 0 || --stepDepth_ > 0) return;
+    if (stepDepth_ == 0) return;
+    --stepDepth_;
+    if (stepDepth_ > 0) return;
     if (stepFailed_) {
         // Rolled back already; its keys are in pending_.
         stepFailed_ = false;
@@ -547,7 +552,7 @@ void SqliteSettingsStore::sync() {
     // The log holds every saved step; the main file was synced when the log was last folded
     // into it. Through SQLite's own file, so that any file layer it runs on is honoured.
     sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, static_cast<void*>(&log)) != SQLITE_OK || !log || !log->pMethods)
         return;
     if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK)
         unsynced_ = false;

@@ -154,7 +154,8 @@ class CountingStore : public loom::MemorySettingsStore {
 public:
     void beginStep() override { ++depth; }
     void endStep() override {
-        if (depth > 0 && --depth == 0) ++steps;
+        if (depth == 0) return;
+        if (--depth == 0) ++steps;
     }
     void sync() override { ++syncs; }
     int depth = 0, steps = 0, syncs = 0;

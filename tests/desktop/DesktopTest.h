@@ -23,6 +23,7 @@ inline ProgramRun runTesselGrove(std::initializer_list<std::string> arguments, c
     std::vector<std::string> words{"tessel-grove"};
     words.insert(words.end(), arguments);
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& word : words) argv.push_back(word.c_str());
     std::istringstream in(input);
     std::ostringstream out, err;

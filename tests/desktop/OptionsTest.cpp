@@ -67,6 +67,7 @@ TEST(OptionsTest, FrameSizes) {
 CommandLine parse(std::vector<std::string> words, std::string* errors = nullptr) {
     words.insert(words.begin(), "tessel-grove");
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& word : words) argv.push_back(word.c_str());
     std::ostringstream out, err;
     CommandLine result = parseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err,

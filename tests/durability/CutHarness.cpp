@@ -83,9 +83,16 @@ bool standsWhereARelaunchPuts() {
     return !hasModalLayer(*loom::director().runningScene());
 }
 
+// The command of a line the harness writes itself: one that does not parse is its own fault.
+ScriptCommand commandOf(const std::string& line) {
+    const ScriptLine parsed = parseScriptLine(line);
+    if (!parsed.command) throw std::logic_error("not a driver command: " + line);
+    return *parsed.command;
+}
+
 void tapSlot(ScriptDriver& driver, int slot) {
     const double x = (slot + 1) * 640.0 / 7 + 45;
-    driver.execute(*parseScriptLine("tap " + std::to_string(x) + " 905").command);
+    driver.execute(commandOf("tap " + std::to_string(x) + " 905"));
 }
 
 std::unique_ptr<AppDelegate>& application() {
@@ -147,9 +154,9 @@ SavedKeys progressOf(const SavedKeys& keys) {
 std::string describeDifference(const SavedKeys& expected, const SavedKeys& found) {
     std::string text;
     for (const auto& [key, want] : expected)
-        if (value(found, key.c_str()) != want) text += " " + key + "=" + want + "→" + value(found, key.c_str());
+        if (value(found, key.c_str()) != want) text.append(" ").append(key).append("=").append(want).append("→").append(value(found, key.c_str()));
     for (const auto& [key, got] : found)
-        if (!expected.contains(key)) text += " " + key + "=→" + got;
+        if (!expected.contains(key)) text.append(" ").append(key).append("=→").append(got);
     return text.empty() ? " (none)" : text;
 }
 
@@ -366,8 +373,8 @@ std::string finishFrom(const RecordedWalk& walk, std::size_t line) {
     // last entered the room. The player turns back with the bottom buttons.
     for (int turns = 0; game->dirIndex != point.direction && turns < 4; ++turns) {
         const bool right = game->rightButton && game->rightButton->visible();
-        driver.execute(*parseScriptLine(right ? "tap 580 145" : "tap 60 145").command);
-        driver.execute(*parseScriptLine("wait 0.4").command);
+        driver.execute(commandOf(right ? "tap 580 145" : "tap 60 145"));
+        driver.execute(commandOf("wait 0.4"));
     }
     if (game->dirIndex != point.direction)
         return "cannot turn to direction " + std::to_string(point.direction) + " for line " +

@@ -161,6 +161,10 @@ TEST_P(Soak, RandomPlayNeverLosesAnItemOverfillsTheBarOrStaysLocked) {
             std::istringstream lines(input);
             for (std::string line; std::getline(lines, line);) {
                 const ScriptLine parsed = parseScriptLine(line);
+                if (!parsed.command) {
+                    failure = "the driver does not read the line \"" + line + "\"";
+                    break;
+                }
                 const double before = loom::director().time();
                 if (const std::string failed = driver.execute(*parsed.command); !failed.empty()) failure = failed;
                 const double elapsed = loom::director().time() - before;

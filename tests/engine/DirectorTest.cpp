@@ -176,7 +176,8 @@ class StepLog : public loom::MemorySettingsStore {
 public:
     void beginStep() override { ++depth; }
     void endStep() override {
-        if (depth > 0 && --depth == 0) events.push_back("end");
+        if (depth == 0) return;
+        if (--depth == 0) events.push_back("end");
     }
     void setInt(std::string_view key, int value) override {
         events.push_back(std::string(key) + (depth > 0 ? " in a step" : " outside a step"));

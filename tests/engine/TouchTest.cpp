@@ -220,7 +220,7 @@ TEST_F(TouchTest, MenuItemActivatesOnReleaseInsideIt) {
     for (int i = 0; i < 3; ++i) {
         auto item = loom::MenuItemImage::create("icon.png", "iconOn.png", [&](Node& sender) { activated.push_back(sender.tag()); });
         item->setAnchor({0, 0});
-        item->setPosition(88.0f * i, 0);
+        item->setPosition(88.0f * static_cast<float>(i), 0);
         menu->addChild(item, 0, i + 3);
     }
     auto second = std::static_pointer_cast<loom::MenuItemImage>(menu->childByTag(4));

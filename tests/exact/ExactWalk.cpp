@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -96,9 +97,8 @@ void hashFrame(Hash& hash) {
     if (const loom::Ref<loom::Scene> scene = director.currentScene()) hashNode(*scene, hash);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The walk itself; main only turns what it throws into an error.
+int walk(int argc, char** argv) {
     if (argc != 3 || (std::string_view(argv[2]) != "ja" && std::string_view(argv[2]) != "en")) {
         std::cerr << "usage: exact_walk SCRIPT ja|en\n";
         return 2;
@@ -160,4 +160,15 @@ int main(int argc, char** argv) {
     director.reset();
     BXNative::setHost(nullptr);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return walk(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "exact_walk: " << error.what() << '\n';
+        return 2;
+    }
 }

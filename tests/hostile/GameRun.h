@@ -79,7 +79,7 @@ inline GameRun runGame(std::vector<std::string> arguments, const RunSettings& se
         const std::string line = *entry;
         if (!settings.environment.count(line.substr(0, line.find('=')))) environment.push_back(line);
     }
-    for (const auto& [name, value] : settings.environment) environment.push_back(name + "=" + value);
+    for (const auto& [name, value] : settings.environment) environment.push_back(std::string(name).append("=").append(value));
 
     int errorPipe[2], tracePipe[2];
     if (::pipe(errorPipe) != 0) return run;

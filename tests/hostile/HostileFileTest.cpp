@@ -93,7 +93,7 @@ std::string jpegClaiming(std::uint16_t width, std::uint16_t height) {
     bigEndianInto(bytes, width, 2);
     bytes += std::string("\x01\x01\x11\x00", 4);  // one component
     bytes += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
-    bytes += std::string(64 * 1024, '\0');
+    bytes += std::string(std::size_t{64} * 1024, '\0');
     return bytes + std::string("\xFF\xD9", 2);
 }
 

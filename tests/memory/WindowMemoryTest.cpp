@@ -74,7 +74,7 @@ bool writeArt(const fs::path& path, loom::Size size) {
               blue = static_cast<int>((hash >> 16) & 0xff);
     std::uint32_t noise = hash | 1u;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < width; ++x) {
             noise ^= noise << 13;
             noise ^= noise >> 17;
@@ -105,6 +105,7 @@ int writeAllArt(const fs::path& folder, const std::vector<std::string>& names) {
     std::atomic<int> failed{0};
     std::vector<std::thread> workers;
     const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    workers.reserve(count);
     for (unsigned i = 0; i < count; ++i)
         workers.emplace_back([&] {
             for (std::size_t at; (at = next++) < names.size();)
@@ -127,7 +128,7 @@ ChildRun runMeasured(const std::vector<std::string>& arguments, const tg_test::E
         const std::string line = *entry;
         if (!extra.count(line.substr(0, line.find('=')))) environment.push_back(line);
     }
-    for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+    for (const auto& [name, value] : extra) environment.push_back(std::string(name).append("=").append(value));
     std::vector<char*> argv, envp;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

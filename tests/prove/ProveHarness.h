@@ -31,6 +31,7 @@ inline ProgramRun runTesselGrove(const std::vector<std::string>& arguments, cons
     std::vector<std::string> words{"tessel-grove"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& word : words) argv.push_back(word.c_str());
     std::istringstream in(input);
     std::ostringstream out, err;

@@ -122,8 +122,9 @@ std::string binaryNested(int depth) {
     for (int i = 0; i < arrays; ++i) {
         std::string array;
         if (i + 1 < arrays) {
+            const int inner = firstArray + i + 1;  // the array this one holds
             array = "\xA1";
-            bigEndianInto(array, static_cast<std::uint64_t>(firstArray + i + 1), 2);
+            bigEndianInto(array, static_cast<std::uint64_t>(inner), 2);
         } else {
             array = "\xA0";
         }

@@ -50,7 +50,7 @@ public:
             const std::string line = *entry;
             if (!extra.count(line.substr(0, line.find('=')))) environment.push_back(line);
         }
-        for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+        for (const auto& [name, value] : extra) environment.push_back(std::string(name).append("=").append(value));
         pid_ = ::fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {

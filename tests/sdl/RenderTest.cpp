@@ -202,6 +202,7 @@ TEST_F(RenderTest, FadeOverlayCoversTheFrameWithTheTransitionColour) {
     loom::director().replaceSceneWithFade(loom::Scene::create(), 1.0, loom::colors::white);
     loom::director().drawFrame(0);
     loom::director().drawFrame(0.25);
+    ASSERT_TRUE(loom::director().transition());
     const std::uint8_t alpha = loom::director().transition()->overlayAlpha();
     ASSERT_GT(alpha, 40);
     ASSERT_LT(alpha, 250);

@@ -132,7 +132,7 @@ TEST_F(ShowcaseTest, EveryKindOfNodeLooksAsBefore) {
     room->addChild(overlay);
     for (int i = 0; i < 5; ++i) {
         auto fire = loom::ParticleSystem::createFire(300);
-        fire->setPosition((500 - 60.0f * i) * 750 / 640, 200 * 750.0f / 640);
+        fire->setPosition((500 - 60.0f * static_cast<float>(i)) * 750 / 640, 200 * 750.0f / 640);
         fire->setScale(0.6f);
         room->addChild(fire);
     }
