@@ -14,17 +14,16 @@
 
 #include "DetailCatalogue.h"
 #include "EventTimelines.h"
+#include "HeadlessEngine.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "ScriptDriver.h"
-#include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/ItemLedger.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
 #include "loom/Settings.h"
-#include "screens/BXHowTo.h"
 #include "screens/HintStages.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -32,7 +31,6 @@
 namespace prove {
 namespace {
 
-constexpr loom::Size screenSize{640, 1136};
 // The longest event (the box key and its lamps) is over well within this.
 constexpr int maxSettleFrames = 12 * 60;
 // Before anything else a new game shows the how-to; its close button is top right.
@@ -489,16 +487,7 @@ private:
     }
 
     void prepareEngine() {
-        loom::Director& director = loom::director();
-        director.reset();
-        director.files().clear();
-        director.device().language = loom::Language::english;
-        director.createView("prove", screenSize);
-        director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
-        measureScreen(director.visibleSize());
-        installPlaceholderStyle();
-        sceneLinks() = {};
-        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+        prepareHeadlessEngine("prove", loom::Language::english);
         // The escape is told by the scene it fades into; the ending's own screen is not needed.
         sceneLinks().ending = [] {
             loom::Ref<loom::Scene> ending = loom::Scene::create();
