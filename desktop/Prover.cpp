@@ -1059,15 +1059,6 @@ private:
     std::unordered_map<std::string, Memo<Played>> playedCache_;
 };
 
-// Every picture is a placeholder here, so their warnings say nothing.
-class QuietLog {
-public:
-    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
-    ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-};
-
 }  // namespace
 
 StoreSnapshot newGame() {

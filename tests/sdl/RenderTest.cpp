@@ -249,6 +249,27 @@ TEST_F(RenderTest, AdditiveParticlesBrightenWhatIsBelow) {
 
 namespace {
 
+// A window's renderer, which drops the surfaces of pictures once uploaded, and a screenshot's,
+// each on a small surface of its own; the renderers go first, as the window's does.
+struct Renderers {
+    Renderers() { window.keepsSurfaces = false; }
+    ~Renderers() {
+        for (auto* target : {&window, &shot}) {
+            target->alive.reset();
+            SDL_DestroyRenderer(target->renderer);
+        }
+        SDL_FreeSurface(windowSurface);
+        SDL_FreeSurface(shotSurface);
+    }
+    Renderers(const Renderers&) = delete;
+    Renderers& operator=(const Renderers&) = delete;
+
+    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
+    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
+    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
+    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+};
+
 // A window drops the surfaces of pictures it has uploaded; a screenshot drawn afterwards on
 // another renderer must still get the picture.
 TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
@@ -257,22 +278,13 @@ TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
         ++remade;
         return loom::sdl::makeSurface(4, 4, 0xFF00FF00);
     });
-    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
-    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
-    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
-    window.keepsSurfaces = false;
-    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+    Renderers renderers;
+    loom::sdl::RenderTarget &window = renderers.window, &shot = renderers.shot;
     ASSERT_NE(pixels.textureFor(window), nullptr);
     EXPECT_EQ(pixels.textureFor(window), pixels.textureFor(window));  // made once per renderer
     EXPECT_EQ(remade, 0);
     ASSERT_NE(pixels.textureFor(shot), nullptr);
     EXPECT_EQ(remade, 1);
-    for (auto* target : {&window, &shot}) {
-        target->alive.reset();
-        SDL_DestroyRenderer(target->renderer);
-    }
-    SDL_FreeSurface(windowSurface);
-    SDL_FreeSurface(shotSurface);
 }
 
 // The window's renderer goes before the process ends, and the drawer's cached pixels only
@@ -300,23 +312,14 @@ TEST(PixelsTest, ASurfaceThatCannotBeMadeAgainIsNotTriedAgain) {
         ++remade;
         return static_cast<SDL_Surface*>(nullptr);
     });
-    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
-    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
-    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
-    window.keepsSurfaces = false;
-    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+    Renderers renderers;
+    loom::sdl::RenderTarget &window = renderers.window, &shot = renderers.shot;
     ASSERT_NE(pixels.textureFor(window), nullptr);
     EXPECT_FALSE(pixels.failed());
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(pixels.textureFor(shot), nullptr);
     EXPECT_EQ(remade, 1);
     EXPECT_TRUE(pixels.failed());
     EXPECT_NE(pixels.textureFor(window), nullptr);  // what was made stays drawable
-    for (auto* target : {&window, &shot}) {
-        target->alive.reset();
-        SDL_DestroyRenderer(target->renderer);
-    }
-    SDL_FreeSurface(windowSurface);
-    SDL_FreeSurface(shotSurface);
 }
 
 }  // namespace

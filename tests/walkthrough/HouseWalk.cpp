@@ -37,15 +37,6 @@ void headlessEngine(loom::Language language) {
     loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
 }
 
-// Every picture is missing on purpose here, so their warnings say nothing.
-class QuietLog {
-public:
-    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
-    ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-};
-
 void gatherPictures(std::set<std::string>& pictures) {
     for (const auto& [name, missing] : loom::director().textures().missingNames()) pictures.insert(name);
 }
