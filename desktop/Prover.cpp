@@ -39,7 +39,6 @@ constexpr loom::Vec2 closeUpPicturePoint{320, 460};
 constexpr loom::Vec2 closeUpClosePoint{536, 186};
 // Far more than the house has; a runaway (a counter saved as progress) stops here.
 constexpr std::size_t stateLimit = 400000;
-constexpr int firstDetailId = 2025, lastDetailId = 2275;
 
 // Saved keys that say where the player is and what is open, not what was done.
 constexpr std::array bookkeeping{
@@ -904,8 +903,8 @@ private:
         for (const int id : options_.mustShow)
             if (!shownIds_.contains(id)) return missingView(id);
         if (options_.fromNewGame) {
-            for (int id = firstDetailId; id <= lastDetailId; ++id)
-                if (detail_views::hasContent(id) && !shownIds_.contains(id)) return missingView(id);
+            for (const int id : detail_views::contentIds())
+                if (!shownIds_.contains(id)) return missingView(id);
             for (int code = 0; code < 70; ++code)
                 if (viewPictureAt(code) && !mainViews_.contains(code)) {
                     fault_ = Fault{.check = 'c', .what = "main view " + std::to_string(code) + " is never shown", .path = {}};

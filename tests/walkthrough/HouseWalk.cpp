@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60;
-constexpr int firstDetailId = 2025, lastDetailId = 2275;
 // Long enough for the longest event (the box key and its lamps) to finish.
 constexpr double longestSettle = 8.0;
 
@@ -121,8 +120,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
     }
 
     BXGame& game = enterGame(scene);
-    for (int id = firstDetailId; id <= lastDetailId; ++id) {
-        if (!detail_views::hasContent(id)) continue;
+    for (const int id : detail_views::contentIds()) {
         settle();
         game.makeDetailView(id);
         recordHotspots(game, id, walk.hotspots);
