@@ -5,14 +5,12 @@
 #include "app/AppDelegate.h"
 #include "loom/Director.h"
 #include "loom/Particles.h"
-#include "loom/Sprite.h"
 #include "loom_sdl/Render.h"
+#include "StoveScene.h"
 
 namespace {
 
-constexpr loom::Size frameSize{640, 1136};
-constexpr float scaleRate = 640.0f / 750, scaleRev = 750.0f / 640;
-constexpr int flameCount = 21, particlesPerFlame = 300;
+constexpr loom::Size frameSize = gameFrameSize;
 
 void launchGame() {
     loom::Director& director = loom::director();
@@ -40,27 +38,15 @@ void BM_GameSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The stove scene of the living room once all its flames burn: a room picture with the
-// fires laid along it, as the event lays them.
-loom::Ref<loom::Scene> stoveScene() {
+// The stove scene on its own view, run until every flame burns at its full count.
+loom::Ref<loom::Scene> burningStove() {
     loom::Director& director = loom::director();
     director.reset();
     director.files().clear();
     director.createView("bench", frameSize);
     director.setDesignResolution(frameSize, loom::ResolutionPolicy::showAll);
     director.textures().setPlaceholderSize([](const std::string&) { return loom::Size{750, 750}; });
-    auto scene = loom::Scene::create();
-    auto room = loom::Sprite::create("d11living0.jpg");
-    room->setAnchor({0, 0});
-    room->setPosition(0, 190);
-    room->setScale(scaleRate);
-    scene->addChild(room);
-    for (int i = 0; i < flameCount; ++i) {
-        auto fire = loom::ParticleSystem::createFire(particlesPerFlame);
-        fire->setPosition(static_cast<float>(500 - 21 * i) * scaleRev, 200 * scaleRev);
-        fire->setScale(0.15f);
-        room->addChild(fire);
-    }
+    auto scene = tg_test::stoveScene();
     director.runWithScene(scene);
     // Three seconds: every flame at its full count.
     for (int frame = 0; frame < 180; ++frame) director.drawFrame(1.0 / 60);
@@ -75,7 +61,7 @@ std::size_t particleCount(const loom::Node& node) {
 }
 
 void BM_StoveFiresDraw(benchmark::State& state) {
-    const auto scene = stoveScene();
+    const auto scene = burningStove();
     loom::sdl::OffscreenFrame frame;
     for (auto _ : state) {
         if (!frame.render()) state.SkipWithError(frame.error().c_str());
@@ -87,7 +73,7 @@ BENCHMARK(BM_StoveFiresDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 
 // A whole frame of the window's loop: the particles stepped, then drawn.
 void BM_StoveFiresStepAndDraw(benchmark::State& state) {
-    const auto scene = stoveScene();
+    const auto scene = burningStove();
     loom::sdl::OffscreenFrame frame;
     for (auto _ : state) {
         loom::director().drawFrame(1.0 / 60);

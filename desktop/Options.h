@@ -19,7 +19,7 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> store;  // unset: the player's default store
     loom::Language language = loom::Language::english;
     loom::Platform platform = loom::Platform::other;
-    loom::Size frameSize{640, 1136};
+    loom::Size frameSize = gameFrameSize;
     std::vector<std::filesystem::path> assets;   // searched before the default folders
     FirstScene firstScene = FirstScene::standard;
     bool adsReady = false;

@@ -14,17 +14,16 @@
 
 #include "DetailCatalogue.h"
 #include "EventTimelines.h"
+#include "HeadlessEngine.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "ScriptDriver.h"
-#include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/ItemLedger.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
 #include "loom/Settings.h"
-#include "screens/BXHowTo.h"
 #include "screens/HintStages.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -32,7 +31,6 @@
 namespace prove {
 namespace {
 
-constexpr loom::Size screenSize{640, 1136};
 // The longest event (the box key and its lamps) is over well within this.
 constexpr int maxSettleFrames = 12 * 60;
 // Before anything else a new game shows the how-to; its close button is top right.
@@ -41,7 +39,6 @@ constexpr loom::Vec2 closeUpPicturePoint{320, 460};
 constexpr loom::Vec2 closeUpClosePoint{536, 186};
 // Far more than the house has; a runaway (a counter saved as progress) stops here.
 constexpr std::size_t stateLimit = 400000;
-constexpr int firstDetailId = 2025, lastDetailId = 2275;
 
 // Saved keys that say where the player is and what is open, not what was done.
 constexpr std::array bookkeeping{
@@ -489,16 +486,7 @@ private:
     }
 
     void prepareEngine() {
-        loom::Director& director = loom::director();
-        director.reset();
-        director.files().clear();
-        director.device().language = loom::Language::english;
-        director.createView("prove", screenSize);
-        director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
-        measureScreen(director.visibleSize());
-        installPlaceholderStyle();
-        sceneLinks() = {};
-        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+        prepareHeadlessEngine("prove", loom::Language::english);
         // The escape is told by the scene it fades into; the ending's own screen is not needed.
         sceneLinks().ending = [] {
             loom::Ref<loom::Scene> ending = loom::Scene::create();
@@ -915,8 +903,8 @@ private:
         for (const int id : options_.mustShow)
             if (!shownIds_.contains(id)) return missingView(id);
         if (options_.fromNewGame) {
-            for (int id = firstDetailId; id <= lastDetailId; ++id)
-                if (detail_views::hasContent(id) && !shownIds_.contains(id)) return missingView(id);
+            for (const int id : detail_views::contentIds())
+                if (!shownIds_.contains(id)) return missingView(id);
             for (int code = 0; code < 70; ++code)
                 if (viewPictureAt(code) && !mainViews_.contains(code)) {
                     fault_ = Fault{.check = 'c', .what = "main view " + std::to_string(code) + " is never shown", .path = {}};
@@ -1068,15 +1056,6 @@ private:
     std::unordered_map<std::string, int> keyNumbers_, viewNumbers_;
     std::unordered_map<std::string, Memo<Entered>> enteredCache_;
     std::unordered_map<std::string, Memo<Played>> playedCache_;
-};
-
-// Every picture is a placeholder here, so their warnings say nothing.
-class QuietLog {
-public:
-    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
-    ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
 };
 
 }  // namespace

@@ -149,6 +149,8 @@ void lockPanel(BXGame& game, int id);
 std::vector<std::string> catalogueProblems();
 // True when some provider holds content for id.
 bool hasContent(int id);
+// Every id some provider holds content for, ascending: what a walk over all views visits.
+std::vector<int> contentIds();
 
 using Provider = Content (*)();
 

@@ -131,6 +131,12 @@ std::vector<std::string> catalogueProblems() { return registry().problems; }
 
 bool hasContent(int id) { return registry().entries.contains(id); }
 
+std::vector<int> contentIds() {
+    std::vector<int> ids;
+    for (const auto& [id, entry] : registry().entries) ids.push_back(id);
+    return ids;
+}
+
 }  // namespace detail_views
 
 void BXGame::makeDetailView(int id) {

@@ -178,22 +178,23 @@ TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
         const auto tagged = [&](int tag) {
             return std::count_if(children.begin(), children.end(), [&](const auto& child) { return child->tag() == tag; });
         };
-        EXPECT_EQ(tagged(slot_tags::firstFrame + slot), 1);
-        const auto frame = item->childByTag(slot_tags::firstFrame + slot);
-        ASSERT_TRUE(frame);
-        EXPECT_EQ(frame->zOrder(), 1009);
-        EXPECT_EQ(frame->anchor(), (loom::Vec2{0.5f, 0.5f}));
-        EXPECT_EQ(frame->position(), (loom::Vec2{45, 45}));
+        // Exactly one child under the tag, centred in the slot at that depth.
+        const auto expectCentredOnce = [&](int tag, int zOrder) {
+            EXPECT_EQ(tagged(tag), 1);
+            const auto child = item->childByTag(tag);
+            ASSERT_TRUE(child);
+            EXPECT_EQ(child->zOrder(), zOrder);
+            EXPECT_EQ(child->anchor(), (loom::Vec2{0.5f, 0.5f}));
+            EXPECT_EQ(child->position(), (loom::Vec2{45, 45}));
+        };
+        expectCentredOnce(slot_tags::firstFrame + slot, 1009);
         if (slot >= 2) {
             EXPECT_EQ(tagged(slot_tags::firstIcon + slot), 0);
             continue;
         }
-        EXPECT_EQ(tagged(slot_tags::firstIcon + slot), 1);
+        expectCentredOnce(slot_tags::firstIcon + slot, 1010);
         const auto icon = item->childByTag(slot_tags::firstIcon + slot);
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->zOrder(), 1010);
-        EXPECT_EQ(icon->anchor(), (loom::Vec2{0.5f, 0.5f}));
-        EXPECT_EQ(icon->position(), (loom::Vec2{45, 45}));
         EXPECT_FLOAT_EQ(icon->scaleX(), 1.0f / 6);
         EXPECT_FLOAT_EQ(icon->scaleY(), 1.0f / 6);
     }

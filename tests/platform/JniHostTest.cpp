@@ -164,18 +164,11 @@ TEST_F(JniHostTest, AnotherThreadIsAttachedForTheCallAndDetachedWhenItEnds) {
 }
 
 TEST_F(JniHostTest, HostClassesCanComeFromAGivenClassLoader) {
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jobject loader = env->CallStaticObjectMethod(
-        loaderClass, env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;"));
-    ASSERT_FALSE(env->ExceptionCheck());
-    ASSERT_NE(loader, nullptr);
-    {
+    tgtest::withSystemClassLoader(env, [](jobject loader) {
         platform::JniHost host(tgtest::testVm(), loader);
         host.openUrl(config::AndIcon0Url);
         host.unityAdsShow(rewardedVideoPlacement);
-    }
-    env->DeleteLocalRef(loader);
-    env->DeleteLocalRef(loaderClass);
+    });
     EXPECT_EQ(tgtest::drainCalls(),
               (std::vector<JavaCall>{{"openUrl", config::AndIcon0Url}, {"UnityAdsShow", "rewardedVideo"}}));
 }

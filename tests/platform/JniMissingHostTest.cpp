@@ -77,18 +77,11 @@ TEST_F(MissingHostTest, BXNativeCallsAndTheBannerDoNothingAndWriteNoGlueLine) {
 }
 
 TEST_F(MissingHostTest, MissingClassThroughAClassLoaderIsHandledTheSameWay) {
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-    jobject loader = env->CallStaticObjectMethod(
-        loaderClass, env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;"));
-    ASSERT_FALSE(env->ExceptionCheck());
-    ASSERT_NE(loader, nullptr);
-    {
+    tgtest::withSystemClassLoader(env, [](jobject loader) {
         platform::JniHost host(tgtest::testVm(), loader);
         host.unityAdsShow(rewardedVideoPlacement);
         host.openUrl(config::AndThisAppUrl);
-    }
-    env->DeleteLocalRef(loader);
-    env->DeleteLocalRef(loaderClass);
+    });
     EXPECT_EQ(log.messages("UnityAdsJNI"), std::vector<std::string>{"Failed to find static method of UnityAdsShow"});
 }
 

@@ -116,6 +116,19 @@ std::string utf8(JNIEnv* env, jstring text) {
     return out;
 }
 
+void withSystemClassLoader(JNIEnv* env, const std::function<void(jobject loader)>& use) {
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    ASSERT_NE(loaderClass, nullptr);
+    jobject loader = env->CallStaticObjectMethod(
+        loaderClass, env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;"));
+    const bool threw = env->ExceptionCheck();
+    EXPECT_FALSE(threw);
+    EXPECT_NE(loader, nullptr);
+    if (!threw && loader) use(loader);
+    if (loader) env->DeleteLocalRef(loader);
+    env->DeleteLocalRef(loaderClass);
+}
+
 std::vector<JavaCall> drainCalls() {
     std::vector<JavaCall> calls;
     JNIEnv* env = testEnv();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,10 @@ void setStaticBoolean(const char* className, const char* field, bool value);
 void callStaticWithString(const char* className, const char* method, const char* argument);
 
 std::string utf8(JNIEnv* env, jstring text);
+
+// Hands the JVM's system class loader to use (a host may be given it to find its classes by),
+// then releases the local references; a failed look-up fails the test and skips use.
+void withSystemClassLoader(JNIEnv* env, const std::function<void(jobject loader)>& use);
 
 struct LogLine {
     loom::LogPriority priority;

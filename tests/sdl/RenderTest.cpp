@@ -2,6 +2,8 @@
 // letterbox, 9-slice stretching, placeholders, hotspot outlines, fades and particles.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "loom/Button.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
@@ -29,6 +31,16 @@ protected:
     Color4 at(const loom::sdl::Image& image, Vec2 design) const {
         const SDL_Point pixel = pixelOf(design);
         return image.at(pixel.x, pixel.y);
+    }
+    // A picture laid as the rooms lay theirs: its lower left corner at position in parent.
+    static loom::Ref<loom::Sprite> lay(loom::Node& parent, const std::string& picture, Vec2 position = {0, 0},
+                                       float scale = 1) {
+        auto sprite = loom::Sprite::create(picture);
+        sprite->setAnchor({0, 0});
+        sprite->setPosition(position);
+        sprite->setScale(scale);
+        parent.addChild(sprite);
+        return sprite;
     }
 };
 
@@ -105,15 +117,9 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
 TEST_F(RenderTest, MissingPicturesKeepTheRoomBelowVisible) {
     tg_test::writePicture(assets_ / "room.png", 750, 750, 0xFF2040A0);
     auto scene = showScene();
-    auto room = loom::Sprite::create("room.png");
-    room->setAnchor({0, 0});
-    room->setPosition(0, 190);
-    room->setScale(640.0f / 750);
-    scene->addChild(room);
+    auto room = lay(*scene, "room.png", {0, 190}, 640.0f / 750);
     // A missing overlay of the room's size is only an outline.
-    auto overlay = loom::Sprite::create("d00cover.png");
-    overlay->setAnchor({0, 0});
-    room->addChild(overlay);
+    lay(*room, "d00cover.png");
     const auto image = render();
     EXPECT_PRED3(near, at(image, {320, 300}), (Color4{0x20, 0x40, 0xA0, 255}), 3);
     EXPECT_PRED3(near, at(image, {0.5f, 500}), opaque(loom::sdl::placeholderColor("d00cover.png")), 40);
@@ -121,15 +127,9 @@ TEST_F(RenderTest, MissingPicturesKeepTheRoomBelowVisible) {
 
 TEST_F(RenderTest, MissingPicturesAreFlatColoursAndItemsRoundedTiles) {
     auto scene = showScene();
-    auto wall = loom::Sprite::create("d11wall.jpg");
-    wall->setAnchor({0, 0});
-    wall->setScale(0.5f);
-    scene->addChild(wall);
+    lay(*scene, "d11wall.jpg", {0, 0}, 0.5f);
     loom::director().textures().setPlaceholderSize([](const std::string&) { return loom::Size{100, 100}; });
-    auto item = loom::Sprite::create("p_knife.png");
-    item->setAnchor({0, 0});
-    item->setPosition(500, 800);
-    scene->addChild(item);
+    lay(*scene, "p_knife.png", {500, 800});
     const auto image = render();
     // Away from the name written in the middle.
     EXPECT_PRED3(near, at(image, {20, 20}), opaque(loom::sdl::placeholderColor("d11wall.jpg")), 3);
@@ -142,18 +142,12 @@ TEST_F(RenderTest, MissingPicturesAreDrawnAsTheInstalledStyleSays) {
     loom::director().textures().setPlaceholderLook({});
     auto scene = showScene();
     loom::director().textures().setPlaceholderSize([](const std::string&) { return loom::Size{100, 100}; });
-    auto item = loom::Sprite::create("p_knife.png");
-    item->setAnchor({0, 0});
-    item->setPosition(500, 800);
-    scene->addChild(item);
+    lay(*scene, "p_knife.png", {500, 800});
     const auto flat = render();
     EXPECT_PRED3(near, at(flat, {505, 805}), opaque(loom::sdl::placeholderColor("p_knife.png")), 3);
     // A style that makes every picture a tile.
     loom::director().textures().setPlaceholderLook([](const loom::Texture&) { return loom::PlaceholderLook::tile; });
-    auto wall = loom::Sprite::create("d11wall.jpg");
-    wall->setAnchor({0, 0});
-    wall->setPosition(100, 800);
-    scene->addChild(wall);
+    lay(*scene, "d11wall.jpg", {100, 800});
     loom::director().drawFrame(0);
     const auto tiles = render();
     EXPECT_PRED3(near, at(tiles, {101, 801}), black, 3);  // the tile's rounded corner
@@ -256,6 +250,27 @@ TEST_F(RenderTest, AdditiveParticlesBrightenWhatIsBelow) {
 
 namespace {
 
+// A window's renderer, which drops the surfaces of pictures once uploaded, and a screenshot's,
+// each on a small surface of its own; the renderers go first, as the window's does.
+struct Renderers {
+    Renderers() { window.keepsSurfaces = false; }
+    ~Renderers() {
+        for (auto* target : {&window, &shot}) {
+            target->alive.reset();
+            SDL_DestroyRenderer(target->renderer);
+        }
+        SDL_FreeSurface(windowSurface);
+        SDL_FreeSurface(shotSurface);
+    }
+    Renderers(const Renderers&) = delete;
+    Renderers& operator=(const Renderers&) = delete;
+
+    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
+    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
+    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
+    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+};
+
 // A window drops the surfaces of pictures it has uploaded; a screenshot drawn afterwards on
 // another renderer must still get the picture.
 TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
@@ -264,22 +279,13 @@ TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
         ++remade;
         return loom::sdl::makeSurface(4, 4, 0xFF00FF00);
     });
-    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
-    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
-    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
-    window.keepsSurfaces = false;
-    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+    Renderers renderers;
+    loom::sdl::RenderTarget &window = renderers.window, &shot = renderers.shot;
     ASSERT_NE(pixels.textureFor(window), nullptr);
     EXPECT_EQ(pixels.textureFor(window), pixels.textureFor(window));  // made once per renderer
     EXPECT_EQ(remade, 0);
     ASSERT_NE(pixels.textureFor(shot), nullptr);
     EXPECT_EQ(remade, 1);
-    for (auto* target : {&window, &shot}) {
-        target->alive.reset();
-        SDL_DestroyRenderer(target->renderer);
-    }
-    SDL_FreeSurface(windowSurface);
-    SDL_FreeSurface(shotSurface);
 }
 
 // The window's renderer goes before the process ends, and the drawer's cached pixels only
@@ -287,9 +293,7 @@ TEST(PixelsTest, ADroppedSurfaceIsMadeAgainForAnotherRenderer) {
 // went with the renderer a second time.
 TEST_F(RenderTest, TheDrawerKeepsNoRendererAliveAfterAFrame) {
     auto scene = showScene();
-    auto wall = loom::Sprite::create("d11wall.jpg");  // missing: a placeholder with its name
-    wall->setAnchor({0, 0});
-    scene->addChild(wall);
+    lay(*scene, "d11wall.jpg");  // missing: a placeholder with its name
     SDL_Surface* surface = loom::sdl::makeSurface(640, 1136);
     loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(surface)};
     window.keepsSurfaces = false;
@@ -309,23 +313,14 @@ TEST(PixelsTest, ASurfaceThatCannotBeMadeAgainIsNotTriedAgain) {
         ++remade;
         return static_cast<SDL_Surface*>(nullptr);
     });
-    SDL_Surface* windowSurface = loom::sdl::makeSurface(8, 8);
-    SDL_Surface* shotSurface = loom::sdl::makeSurface(8, 8);
-    loom::sdl::RenderTarget window{SDL_CreateSoftwareRenderer(windowSurface)};
-    window.keepsSurfaces = false;
-    loom::sdl::RenderTarget shot{SDL_CreateSoftwareRenderer(shotSurface)};
+    Renderers renderers;
+    loom::sdl::RenderTarget &window = renderers.window, &shot = renderers.shot;
     ASSERT_NE(pixels.textureFor(window), nullptr);
     EXPECT_FALSE(pixels.failed());
     for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(pixels.textureFor(shot), nullptr);
     EXPECT_EQ(remade, 1);
     EXPECT_TRUE(pixels.failed());
     EXPECT_NE(pixels.textureFor(window), nullptr);  // what was made stays drawable
-    for (auto* target : {&window, &shot}) {
-        target->alive.reset();
-        SDL_DestroyRenderer(target->renderer);
-    }
-    SDL_FreeSurface(windowSurface);
-    SDL_FreeSurface(shotSurface);
 }
 
 }  // namespace
@@ -356,11 +351,7 @@ TEST_F(RenderTest, ATrimmedOverlayIsDrawnWhereItsShapeLies) {
     // A 750-pixel overlay, transparent but for a 150 × 150 block in its middle.
     tg_test::writePicture(assets_ / "overlay.png", 750, 750, 0xFFFFFFFF, 300, 0x00000000);
     auto scene = showScene();
-    auto overlay = loom::Sprite::create("overlay.png");
-    overlay->setAnchor({0, 0});
-    overlay->setPosition(0, 190);
-    overlay->setScale(640.0f / 750);
-    scene->addChild(overlay);
+    lay(*scene, "overlay.png", {0, 190}, 640.0f / 750);
     const auto image = render();
     // The block covers design x 256..384 and y 190 + 256..384.
     EXPECT_PRED3(near, at(image, {320, 510}), white, 3);

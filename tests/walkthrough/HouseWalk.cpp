@@ -8,18 +8,17 @@
 #include <stdexcept>
 
 #include "DetailCatalogue.h"
+#include "HeadlessEngine.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "Program.h"
 #include "ScriptDriver.h"
 #include "TempFolder.h"
-#include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
 #include "loom/Settings.h"
-#include "screens/BXHowTo.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -29,35 +28,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60;
-constexpr loom::Size screenSize{640, 1136};
-constexpr int firstDetailId = 2025, lastDetailId = 2275;
 // Long enough for the longest event (the box key and its lamps) to finish.
 constexpr double longestSettle = 8.0;
 
-// A clean engine with no asset folders: every picture asked for becomes a placeholder and
-// is remembered by name.
 void headlessEngine(loom::Language language) {
-    loom::Director& director = loom::director();
-    director.reset();
-    director.files().clear();
-    director.setSettings(std::make_unique<loom::MemorySettingsStore>());
-    director.device().language = language;
-    director.createView("walk", screenSize);
-    director.setDesignResolution(screenSize, loom::ResolutionPolicy::showAll);
-    measureScreen(director.visibleSize());
-    installPlaceholderStyle();
-    sceneLinks() = {};
-    sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+    prepareHeadlessEngine("walk", language);
+    loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
 }
-
-// Every picture is missing on purpose here, so their warnings say nothing.
-class QuietLog {
-public:
-    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
-    ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-};
 
 void gatherPictures(std::set<std::string>& pictures) {
     for (const auto& [name, missing] : loom::director().textures().missingNames()) pictures.insert(name);
@@ -143,8 +120,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
     }
 
     BXGame& game = enterGame(scene);
-    for (int id = firstDetailId; id <= lastDetailId; ++id) {
-        if (!detail_views::hasContent(id)) continue;
+    for (const int id : detail_views::contentIds()) {
         settle();
         game.makeDetailView(id);
         recordHotspots(game, id, walk.hotspots);

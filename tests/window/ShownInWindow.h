@@ -24,10 +24,9 @@
 #include <vector>
 
 #include "ProcessSupport.h"
+#include "StoveScene.h"
 #include "app/AppDelegate.h"
 #include "loom/Director.h"
-#include "loom/Particles.h"
-#include "loom/Sprite.h"
 #include "loom_sdl/Window.h"
 #include "state/Keys.h"
 
@@ -72,25 +71,6 @@ inline double cpuSecondsSoFar() {
     ::getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// The stove as its switch lights it: the living room picture with the flames laid along it.
-inline loom::Ref<loom::Scene> stoveScene() {
-    constexpr float scaleRate = 640.0f / 750, scaleRev = 750.0f / 640;
-    constexpr int flameCount = 21, particlesPerFlame = 300;
-    auto scene = loom::Scene::create();
-    auto room = loom::Sprite::create("d11living0.jpg");
-    room->setAnchor({0, 0});
-    room->setPosition(0, 190);
-    room->setScale(scaleRate);
-    scene->addChild(room);
-    for (int i = 0; i < flameCount; ++i) {
-        auto fire = loom::ParticleSystem::createFire(particlesPerFlame);
-        fire->setPosition(static_cast<float>(500 - 21 * i) * scaleRev, 200 * scaleRev);
-        fire->setScale(0.15f);
-        room->addChild(fire);
-    }
-    return scene;
 }
 
 }  // namespace detail
@@ -186,7 +166,7 @@ inline Shown show(Screen screen, Stretch stretch, std::vector<Given> given = {})
     // Past the loading scene, into the title.
     director.drawFrame(0.25);
     director.drawFrame(1.0 / 60);
-    if (screen == Screen::stove) director.runWithScene(detail::stoveScene());
+    if (screen == Screen::stove) director.runWithScene(tg_test::stoveScene());
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point began;

@@ -67,8 +67,11 @@ enum class FirstScene {
     game,      // straight into the game scene, for development
 };
 
+// The frame the game is drawn for, in pixels, where the platform does not give one.
+inline constexpr loom::Size gameFrameSize{640, 1136};
+
 struct LaunchOptions {
-    loom::Size frameSize{640, 1136};  // the GL view's frame when the launch has to create it
+    loom::Size frameSize = gameFrameSize;  // the GL view's frame when the launch has to create it
     FirstScene firstScene = FirstScene::standard;
 };
 

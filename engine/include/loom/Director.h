@@ -22,10 +22,10 @@ namespace loom {
 enum class ResolutionPolicy { showAll, noBorder };
 
 // The GL view stands for the output surface: its frame size in pixels and the design
-// resolution mapped onto it.
+// resolution mapped onto it. The frame is empty until the application creates the view.
 struct View {
     std::string name;
-    Size frameSize{640, 1136};
+    Size frameSize{};
     std::optional<Size> designSize;  // unset: design units equal frame pixels
     ResolutionPolicy policy = ResolutionPolicy::showAll;
 };
