@@ -41,12 +41,14 @@ constexpr loom::Vec2 closeUpClosePoint{536, 186};
 constexpr std::size_t stateLimit = 400000;
 
 // Saved keys that say where the player is and what is open, not what was done.
+// clang-format off: a table laid out by hand
 constexpr std::array bookkeeping{
     keys::totalSecond, keys::playtime,     keys::touchCnt,     keys::lastTag,          keys::helpWatch,
     keys::continuePlay, keys::newRoom,     keys::pastRoom,     keys::lastRroomID,      keys::lastDirID,
     keys::selectedParts, keys::showingParts, keys::isModalPartsShow, keys::noTouch, keys::arrPartsSize,
     keys::tweetTextNomal, keys::tweetTitleImg,
 };
+// clang-format on
 
 bool isEntryKey(std::string_view key) {
     if (!key.starts_with("parts") || key.size() == 5) return false;

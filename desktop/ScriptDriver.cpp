@@ -186,6 +186,11 @@ std::string writeScreenshot([[maybe_unused]] const std::string& path) {
 ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err, DesktopHost* host)
     : out_(out), err_(err), host_(host), screenshot_(writeScreenshot) {}
 
+void ScriptDriver::printLine(const std::string& line) {
+    out_ << line << '\n';
+    out_.flush();
+}
+
 int ScriptDriver::run(std::istream& script) {
     std::string line;
     for (std::uint64_t number = 1; std::getline(script, line); ++number) {
@@ -234,8 +239,8 @@ std::string ScriptDriver::execute(const ScriptCommand& command) {
             break;
         case Kind::wait: runFrames(framesForSeconds(command.seconds)); break;
         case Kind::frames: runFrames(command.frames); break;
-        case Kind::dump: out_ << oneLine(dump()) << '\n' << std::flush; break;
-        case Kind::tree: out_ << oneLine(tree()) << '\n' << std::flush; break;
+        case Kind::dump: printLine(oneLine(dump())); break;
+        case Kind::tree: printLine(oneLine(tree())); break;
         case Kind::screenshot: return screenshot_ ? screenshot_(command.path) : "screenshots are not available";
         case Kind::quit: break;
     }

@@ -62,6 +62,8 @@ public:
 
 private:
     void runFrames(std::uint64_t count);
+    // Flushed at once: a reader on a pipe sees each line as its command ends.
+    void printLine(const std::string& line);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -19,6 +19,7 @@ constexpr const char* lockerOpen = "lockerOpen1";
 // ---- views ---------------------------------------------------------------------------
 
 // The views that are pictures with hotspots and at most one item, by room.
+// clang-format off: a table laid out by hand
 constexpr View views[] = {
     // room 0
     {.id = 2027, .picture = "d00boxOpen", .sound = "BoxOpen03"},
@@ -101,14 +102,17 @@ constexpr View views[] = {
      .item = {.key = itemPot, .x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .tag = 2019}},
     {.id = 2141, .picture = "d13doorR_R_mark"},
 };
+// clang-format on
 
 // ---- room 0 --------------------------------------------------------------------------
 
+// clang-format off: a table laid out by hand
 constexpr View closedEntranceDoors{
     .id = 2054, .picture = "d01doors",
     .spots = {
         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2044},
     }};
+// clang-format on
 
 // The taped box: the knife cuts the tape as soon as the box is opened with it selected.
 void tapedBox(BXGame& game, int id) {
@@ -128,12 +132,14 @@ void entranceDoors(BXGame& game, int) {
 // ---- room 1: drawers and the stove ----------------------------------------------------
 
 // The views within earshot of the stove: the fire crackles in them while it burns.
+// clang-format off: a table laid out by hand
 constexpr View byTheStove[] = {
     {.id = 2080, .picture = "d11wineCeller"},
     {.id = 2081, .picture = "d11book"},
     {.id = 2082, .picture = "d11galileo%d", .pictureFlag = k11StoveOn,
      .message = {"ガリレオ温度計のようだ", "It looks like a Galilean thermometer."}},
 };
+// clang-format on
 
 void rightDrawer(BXGame& game, int) {
     showPicture(game, "d10drawerR");
@@ -177,6 +183,7 @@ void toTheHall(BXGame& game, int) { game.moveRoom(2, 2); }
 
 // The plate cupboard behind the right door, without the sound of its opening (2140 is the
 // way back to it).
+// clang-format off: a table laid out by hand
 constexpr View plateCupboard{
     .id = 2139, .picture = "d13doorR_R_open",
     .spots = {
@@ -184,19 +191,24 @@ constexpr View plateCupboard{
         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2141},
     },
     .item = {.key = itemDish1, .x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .tag = 2003}};
+// clang-format on
 
+// clang-format off: a table laid out by hand
 constexpr View leftCupboardDoors{
     .id = 2088, .picture = "d13doorL",
     .spots = {
         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = 2089},
         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2090, .toWhenSet = 2095, .byFlag = k13doorLOpen},
     }};
+// clang-format on
 
+// clang-format off: a table laid out by hand
 constexpr View cup{
     .id = 2115, .picture = "d13cup%d", .pictureFlag = k13cocoaSet,
     .spots = {
         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2116},
     }};
+// clang-format on
 
 // A dish in the washer: its overlay while the flag holds.
 struct DishOverlay {
@@ -297,12 +309,14 @@ void plateShelf(BXGame& game, int id) {
 
 // ---- the catalogue --------------------------------------------------------------------
 
+// clang-format off: a table laid out by hand
 constexpr ItemAction actions[] = {
     {.id = 2084, .item = items::memo2, .flag = memo2Burn, .event = events::memoRevealed, .refusal = {.view = 2079}},
     {.id = 2105, .item = itemPot2, .flag = k13PotWaterBoiled, .event = events::waterBoiled},
     {.id = 2114, .item = itemWrench, .flag = d13BulbOpen, .event = events::valveOpened,
      .refusal = {.text = {"バルブが閉まっている。", "Valve is closed."}}},
 };
+// clang-format on
 
 constexpr Scripted scripted[] = {
     {.id = 2025, .build = tapedBox},

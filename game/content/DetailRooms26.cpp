@@ -23,6 +23,7 @@ constexpr const char* poweredDrone = "_drone5";
 // ---- views ---------------------------------------------------------------------------
 
 // The views that are pictures with hotspots and at most one item, by room.
+// clang-format off: a table laid out by hand
 constexpr View views[] = {
     // room 3: the chain, the counter and its two cupboards
     {.id = 2144, .picture = "d31chain%d", .pictureFlag = k31ChainUnlock,
@@ -141,6 +142,7 @@ constexpr View views[] = {
      .item = {.key = itemParts2, .x1 = 230, .y1 = 150, .x2 = 600, .y2 = 300, .tag = 2016}},
     {.id = 2275, .picture = "d61fruits"},
 };
+// clang-format on
 
 // ---- room 2: the hall ------------------------------------------------------------------
 
@@ -153,11 +155,13 @@ void downFromTheHall(BXGame& game, int id) {
 
 // ---- room 3 ----------------------------------------------------------------------------
 
+// clang-format off: a table laid out by hand
 constexpr View flowerPot{
     .id = 2165, .picture = "d31flower%d", .pictureFlag = k31Flowered,
     .spots = {
         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2165},
     }};
+// clang-format on
 
 // The pot is its own hotspot, so every tap on it looks at the selection again.
 void flowerPotView(BXGame& game, int) {
@@ -206,12 +210,14 @@ void droneSpot(BXGame& game, int) {
     spot(game, 0, 0, 640, 640, 2192);
 }
 
+// clang-format off: a table laid out by hand
 constexpr View drawers{
     .id = 2193, .picture = "d51drawer%d", .pictureFlag = k51btnSet,
     .spots = {
         {.x1 = 0, .y1 = 350, .x2 = 640, .y2 = 640, .to = locks::drawerButtons, .toWhenSet = 2198, .byFlag = k51drwrUnlock},
         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 350, .to = 2204},
     }};
+// clang-format on
 
 // Every fresh look at the drawers starts the button sequence anew.
 void drawerChest(BXGame& game, int) {
@@ -219,11 +225,13 @@ void drawerChest(BXGame& game, int) {
     layView(game, drawers);
 }
 
+// clang-format off: a table laid out by hand
 constexpr View batteryCover{
     .id = 2194, .picture = "d51drawerBtn0",
     .spots = {
         {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 350, .to = 2200},
     }};
+// clang-format on
 
 // The drawer's buttons are dead until the lithium battery is in: the cover shows instead.
 void drawerPanel(BXGame& game, int) {
@@ -233,11 +241,13 @@ void drawerPanel(BXGame& game, int) {
 
 // ---- room 6 ----------------------------------------------------------------------------
 
+// clang-format off: a table laid out by hand
 constexpr View sideTableOpen{
     .id = 2206, .picture = "d61sideOpen",
     .spots = {
         {.x1 = 0, .y1 = 0, .x2 = 400, .y2 = 500, .to = locks::sideButtons, .toWhenSet = 2214, .byFlag = k61SideUnlock},
     }};
+// clang-format on
 
 // The open side table: its cover clicks open on the way in (2206), not on the way back
 // (2207). Either way the button sequence starts anew.
@@ -251,6 +261,7 @@ void openTheBox(BXGame& game, int) { game.playEvent(events::boxLamps); }
 
 // ---- the catalogue --------------------------------------------------------------------
 
+// clang-format off: a table laid out by hand
 constexpr ItemAction actions[] = {
     {.id = 2145, .item = itemKeyStairs, .flag = k31ChainUnlock, .event = events::chainUnlocked, .refusal = {.sound = "chain"}},
     {.id = 2192, .item = poweredDrone, .flag = k51droneFly, .event = events::droneFlight},
@@ -258,6 +269,7 @@ constexpr ItemAction actions[] = {
      .refusal = {.view = locks::drawerButtons}},
     {.id = 2230, .item = itemKeyBox, .flag = k61LBoxUnlock, .event = events::boxKey, .refusal = {.sound = "dontOpen03"}},
 };
+// clang-format on
 
 constexpr Scripted scripted[] = {
     {.id = 2142, .build = downFromTheHall},

@@ -187,28 +187,34 @@ struct DroneSweep {
     int row = 0;
     double at = 0;
 };
+// clang-format off: a table laid out by hand
 constexpr DroneSweep droneSweeps[] = {
     {.row = 1, .at = 0.7}, {.row = 2, .at = 1.2}, {.row = 3, .at = 1.7}, {.row = 4, .at = 2.2},
     {.row = 5, .at = 2.7}, {.row = 6, .at = 3.2}, {.row = 7, .at = 3.7},
     // and back
     {.row = 2, .at = 4.2}, {.row = 1, .at = 4.7},
 };
+// clang-format on
 constexpr int dronePhases[] = {2, 3, 1};
 constexpr double dronePhaseSeconds = 0.25;
 // droneFrames[row - 1][phase - 1]
+// clang-format off: a table laid out by hand
 constexpr const char* droneFrames[7][3] = {
     {"d51drone11", "d51drone12", "d51drone13"}, {"d51drone21", "d51drone22", "d51drone23"},
     {"d51drone31", "d51drone32", "d51drone33"}, {"d51drone41", "d51drone42", "d51drone43"},
     {"d51drone51", "d51drone52", "d51drone53"}, {"d51drone61", "d51drone62", "d51drone63"},
     {"d51drone71", "d51drone72", "d51drone73"},
 };
+// clang-format on
 // Listed after the frames, so that each runs after the frame of its instant.
+// clang-format off: a table laid out by hand
 constexpr TimedStep droneCues[] = {
     {.at = 2.95, .step = deleteBlink()},  // with row 5, phase 3
     {.at = 3.45, .step = message("何かが落ちた", "Something fell..")},  // with row 6, phase 3
     {.at = 3.45, .step = sound("DropCoin")},
     {.at = 5.2, .step = unlock()},  // after the last frame
 };
+// clang-format on
 
 constexpr auto droneFlightSteps = [] {
     StepList<1 + std::size(droneSweeps) * std::size(dronePhases) + std::size(droneCues)> list;
@@ -324,6 +330,7 @@ constexpr Timeline timelineTable[] = {
     {.event = escape, .steps = escapeSteps},
 };
 
+// clang-format off: a table laid out by hand
 constexpr FireLoop fireLoopTable[] = {
     {.event = stoveFireClose,
      .frames = {"d11fire_sq01.png", "d11fire_sq02.png", "d11fire_sq03.png", "d11fire_sq04.png"},
@@ -332,6 +339,7 @@ constexpr FireLoop fireLoopTable[] = {
      .frames = {"11d_01.png", "11d_02.png", "11d_03.png", "11d_04.png"},
      .x = 320, .y = 320, .secondsPerFrame = 0.1},
 };
+// clang-format on
 
 constexpr BlinkMarker blinkMarkerTable[] = {
     {.event = batteryMarker, .x = 550, .y = 100, .startScale = 0.0f, .endsWithView = true},

@@ -123,7 +123,7 @@ void BXGame::updatePartsFrame(int h) {
         const loom::Ref<loom::MenuItemImage>& item = partsSlots[slot];
         if (!item) continue;
         item->removeChildByTag(slot_tags::firstFrame + slot);
-        const char* picture = slot == h ? highlightFrame : slot < count ? filledFrame : emptyFrame;
+        const char* picture = slot == h ? highlightFrame : (slot < count ? filledFrame : emptyFrame);
         loom::Ref<loom::Sprite> frame = loom::Sprite::create(picture);
         frame->setPosition(slotCentre);
         item->addChild(std::move(frame), frameZOrder, slot_tags::firstFrame + slot);

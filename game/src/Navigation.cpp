@@ -54,7 +54,7 @@ void BXGame::makeMainView(int slide) {
     makeBottomBtn();
 
     const bool slides = slide == 1 || slide == 2;
-    const float startX = slide == 1 ? pictureSide : slide == 2 ? -pictureSide : 0;
+    const float startX = slide == 1 ? pictureSide : (slide == 2 ? -pictureSide : 0);
     const float oldTargetX = -startX;
 
     const loom::Ref<loom::Node> old = layRoomPicture(viewNameAtRoomDir() + ".jpg", startX, z_order::slidingPicture);

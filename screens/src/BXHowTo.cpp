@@ -31,6 +31,7 @@ constexpr std::array<HowToElement, 10> howToElements{{
     {.kind = Element::label, .text = {.jp = "遊び方", .en = "How To Play"}, .x = 0.5f, .y = 0.9f, .font = "Arial-BoldItalicMT", .fontSize = 50},
     {.kind = Element::closeButton, .text = {.jp = "_btnClose.png", .en = "_btnClose.png"}, .x = 0.9f, .y = 0.9f},
     {.kind = Element::label, .text = {.jp = "・気になるところをタップで調べます", .en = "・Tap to find out where you are concerned."}, .x = 0.5f, .y = 0.8f},
+    // clang-format off: a table laid out by hand
     {.kind = Element::label, .text = {.jp = "Tap x 1", .en = "Tap x 1"}, .x = leftColumn, .y = 0.75f},
     {.kind = Element::label, .text = {.jp = "Tap x 2", .en = "Tap x 2"}, .x = rightColumn, .y = 0.75f},
     {.kind = Element::label, .text = {.jp = "調べる\nアイテム選択", .en = "Examine Room\nSelect Item"}, .x = leftColumn, .y = 0.6f},
@@ -45,6 +46,7 @@ constexpr std::array<HowToElement, 10> howToElements{{
     {.kind = Element::picture, .text = {.jp = "tapHand01x1.png", .en = "tapHand01x1.png"}, .x = leftColumn, .y = 0.68f},
     {.kind = Element::picture, .text = {.jp = "tapHand01x2.png", .en = "tapHand01x2.png"}, .x = rightColumn, .y = 0.68f},
 }};
+    // clang-format on
 
 }  // namespace
 

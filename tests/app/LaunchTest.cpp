@@ -97,11 +97,13 @@ TEST_F(LaunchTest, KeepsAViewThatAlreadyExists) {
 TEST_F(LaunchTest, AppendsTheSearchPathsInOrderBehindExistingOnes) {
     loom::director().files().addSearchPath("already/there");
     launch(Platform::other, {640, 1136});
+    // clang-format off: a table laid out by hand
     const std::vector<std::string> expected{
         "already/there", "room/main",      "room/d0",      "room/d1",      "room/d3",      "room/d5", "room/d6",
         "roomParts/item", "roomParts/p0",  "roomParts/p1", "roomParts/p3", "roomParts/p5", "roomParts/p6",
         "UI",             "Sound",         "Item",         "TwitterSend",  "SelfAd",       "res",     "fonts",
     };
+    // clang-format on
     EXPECT_EQ(loom::director().files().searchPaths(), expected);
 }
 

@@ -112,12 +112,14 @@ TEST(OptionsTest, EveryOption) {
 }
 
 TEST(OptionsTest, BadValuesAreRefused) {
+    // clang-format off: a table laid out by hand
     const std::vector<std::vector<std::string>> cases{
         {"--lang", "fr"},       {"--platform", "windows"}, {"--frame", "640"},  {"--frame", "0x0"},
         {"--scene", "title"},   {"--assets", "/no/such/folder/anywhere"},     {"--script"},
         {"--script", ""},       {"--store", ""},           {"--no-such-option"}, {"stray"},
         {"--store=", "--headless"}, {"--headless", "--script=", "--store", "x.sqlite3"},
     };
+    // clang-format on
     for (const auto& words : cases) {
         SCOPED_TRACE(testing::PrintToString(words));
         std::string errors;

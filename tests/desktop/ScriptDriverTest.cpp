@@ -131,11 +131,13 @@ TEST_F(ScriptDriverTest, SceneNames) {
         const char* name;
         const char* reported;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.name = "load", .reported = "load"}, {.name = "title", .reported = "title"}, {.name = "game", .reported = "game"},
         {.name = "hint", .reported = "hint"}, {.name = "end", .reported = "end"},     {.name = "", .reported = "other"},
         {.name = "Game", .reported = "other"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto next = loom::Scene::create();

@@ -26,6 +26,7 @@ namespace {
 
 // Rewritten by every scene set-up, counted, or the clock: none of them says what the player
 // has done.
+// clang-format off: a table laid out by hand
 constexpr std::array volatileKeys{
     keys::totalSecond, keys::playtime,  keys::touchCnt,      keys::helpWatch,     keys::newRoom,
     keys::pastRoom,    keys::lastTag,   keys::showingParts,  keys::selectedParts, keys::isModalPartsShow,
@@ -33,6 +34,7 @@ constexpr std::array volatileKeys{
     // Where the player is; matched on its own.
     keys::lastRroomID, keys::lastDirID,
 };
+// clang-format on
 
 std::string value(const SavedKeys& keys, const char* key) {
     const auto it = keys.find(key);

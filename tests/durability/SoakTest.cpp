@@ -199,7 +199,7 @@ TEST_P(Soak, RandomPlayNeverLosesAnItemOverfillsTheBarOrStaysLocked) {
         file.close();
         std::ostringstream tail;
         const std::size_t from = played.size() > 30 ? played.size() - 30 : 0;
-        for (std::size_t i = from; i < played.size(); ++i) tail << "\n" << played[i];
+        for (std::size_t i = from; i < played.size(); ++i) tail.put('\n') << played[i];
         ADD_FAILURE() << "seed " << seed << " from stage " << start.stage << ": " << failure << " after " << played.size()
                       << " inputs; the script that reproduces it is " << script << ", ending:" << tail.str();
     }

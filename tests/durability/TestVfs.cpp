@@ -100,12 +100,14 @@ int fileSectorSize(sqlite3_file*) { return TestVfs::sectorSize; }
 // Nothing is promised: no atomic writes, no safe appends, so SQLite takes every precaution.
 int fileDeviceCharacteristics(sqlite3_file*) { return 0; }
 
+// clang-format off: a table laid out by hand
 const sqlite3_io_methods ioMethods = {
     1,  // no shared memory: the store runs its log in exclusive locking mode
     fileClose, fileRead, fileWrite, fileTruncate, fileSync, fileSize, fileLock, fileUnlock, fileCheckReservedLock,
     fileControl, fileSectorSize, fileDeviceCharacteristics,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
+// clang-format on
 
 int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     auto* self = static_cast<TestVfs*>(vfs->pAppData);

@@ -79,6 +79,7 @@ TEST_P(EachChange, AsksForExactlyTheFramesItNeeds) {
     EXPECT_EQ(drawn, GetParam().framesDrawn) << GetParam().name;
 }
 
+// clang-format off: a table laid out by hand
 const Change changes[] = {
     {"nothing", [](Nodes&) {}, 60, 0},
     {"moved", [](Nodes& t) { t.sprite->setPosition(10, 20); }, 10, 1},
@@ -127,6 +128,7 @@ const Change changes[] = {
      }, 10, 1},
     {"a fire burning", [](Nodes& t) { t.scene->addChild(loom::ParticleSystem::createFire(300)); }, 60, 60},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Table, EachChange, ::testing::ValuesIn(changes), [](const auto& info) {
     std::string name;

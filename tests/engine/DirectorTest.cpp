@@ -267,6 +267,7 @@ TEST_P(Resolution, VisibleAreaAndFrameMapping) {
 }
 
 using loom::ResolutionPolicy;
+// clang-format off: a table laid out by hand
 INSTANTIATE_TEST_SUITE_P(
     Policies, Resolution,
     ::testing::Values(
@@ -281,5 +282,6 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"noBorderWide", {960, 960}, loom::Size{640, 960}, ResolutionPolicy::noBorder, {640, 640}, {0, 160},
                        {0, 800}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace

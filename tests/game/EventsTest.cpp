@@ -167,8 +167,10 @@ TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
     EXPECT_TRUE(played(takeSounds(), "play DropCoin.mp3"));
 
     // Out to row 7 and back over rows 2 and 1.
+    // clang-format off: a table laid out by hand
     expectFrames({{3.7, "d51drone72.jpg"}, {3.95, "d51drone73.jpg"}, {4.2, "d51drone22.jpg"}, {4.45, "d51drone23.jpg"},
                   {4.7, "d51drone12.jpg"}, {4.95, "d51drone13.jpg"}, {5.2 - frame, "d51drone13.jpg"}});
+    // clang-format on
     runUntil(5.2);
     EXPECT_EQ(view().picture, "d51drone11.jpg");
     EXPECT_FALSE(locked());
@@ -232,11 +234,13 @@ TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
     EXPECT_EQ(view().picture, "d61doorL_boxOpen.jpg");
     // The lamps light in the order of the side panel's answer 3 1 4 2 4 1, each press a
     // change of picture.
+    // clang-format off: a table laid out by hand
     const std::vector<std::string> expected{
         "d61doorL_boxIn1.jpg",   "d61doorL_boxIn0.jpg",   "d61doorL_boxOpen.jpg",  "d61doorL_boxOpen4.jpg",
         "d61doorL_boxOpen2.jpg", "d61doorL_boxOpen5.jpg", "d61doorL_boxOpen3.jpg", "d61doorL_boxOpen5.jpg",
         "d61doorL_boxOpen2.jpg",
     };
+    // clang-format on
     EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), expected);
 }
 
@@ -406,6 +410,7 @@ struct Interrupted {
     double handOverAt = 0;
 };
 
+// clang-format off: a table laid out by hand
 const Interrupted interruptedEvents[] = {
     {.event = events::tapeCut, .room = 0, .dir = 0,
      .carried = {"p_pot.png", "p_knife.png"}, .flags = {{"_knife", 1}},
@@ -441,6 +446,7 @@ const Interrupted interruptedEvents[] = {
      .carriedAfter = {}, .flagsAfter = {{"d32P3", 2}, {"32PartsCorrect", 1}},
      .handedOver = nullptr, .steps = {0.1, 0.6, 1.6}},
 };
+// clang-format on
 
 class InterruptedEventTest : public EventTest {
 protected:
@@ -555,6 +561,7 @@ struct TimelineCase {
     std::vector<Observed> expected;
 };
 
+// clang-format off: a table laid out by hand
 const TimelineCase timelineCases[] = {
     {.event = events::tapeCut, .room = 0, .dir = 0, .from = 2025, .flags = {},
      .expected = {{0.0, "lays p_knife2.png"}, {0.0, "play button25.mp3"}, {0.6, "play tapeCut2.mp3"},
@@ -618,6 +625,7 @@ const TimelineCase timelineCases[] = {
                   {2.0, "lays d32doorUpOpen3.jpg"}, {2.0, "play door-open1_01.mp3"}, {2.0, "message Escape!"},
                   {2.5, "unlock"}}},
 };
+// clang-format on
 
 class TimelineTest : public EventTest {
 protected:
@@ -699,6 +707,7 @@ struct PathCase {
     std::vector<Sample> samples;
 };
 
+// clang-format off: a table laid out by hand
 const PathCase pathCases[] = {
     // Stays, slides down onto the tape, stays, slides right along it.
     {.event = events::tapeCut, .room = 0, .dir = 0, .from = 2025, .flags = {}, .sprite = "p_knife2.png",
@@ -713,6 +722,7 @@ const PathCase pathCases[] = {
     {.event = events::stoveFireClose, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}},
      .sprite = "d11fire_sq01.png", .samples = {{0.0, 320, 320, 1.0f, 0.01f}, {0.45, 320, 320, 1.0f, 0.01f}}},
 };
+// clang-format on
 
 TEST_F(EventTest, WhatMovesFollowsItsPath) {
     for (const PathCase& c : pathCases) {

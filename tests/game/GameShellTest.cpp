@@ -221,6 +221,7 @@ TEST(PlayClock, CountsEveryFrameExactlyFarBeyondTenThousandHours) {
     };
     // The game's own frame step is the float 1/60 it hands to updates.
     const double frame = static_cast<float>(1.0 / 60);
+    // clang-format off: a table laid out by hand
     const Case cases[]{
         {0, frame, 3600, 60},
         {16'560, frame, 3600, 16'620},  // 4.6 hours, where a float began to drift
@@ -233,6 +234,7 @@ TEST(PlayClock, CountsEveryFrameExactlyFarBeyondTenThousandHours) {
         {5, std::numeric_limits<double>::quiet_NaN(), 3, 5},
         {5, std::numeric_limits<double>::infinity(), 3, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.startSeconds) + " + " + std::to_string(c.steps) + " x " + std::to_string(c.step));
         PlayClock clock;

@@ -37,6 +37,7 @@ void fill(loom::SettingsStore& store, const Case& c) {
     store.setInt(keys::arrPartsSize, static_cast<int>(c.carried.size()));
 }
 
+// clang-format off: a table laid out by hand
 const std::vector<Case> cases = {
     {"a new game holds: everything lies in its place", {}, {}, {}},
     {"a carried knife holds", {{"_knife", 1}}, {"p_knife.png"}, {}},
@@ -83,6 +84,7 @@ const std::vector<Case> cases = {
     {"entries past the count are not read",
      {{"_knife", 1}, {"00tapeCut", 1}, {"arrPartsSize", 0}, {"parts0", 0, "p_knife.png"}}, {}, {}},
 };
+// clang-format on
 
 TEST(ItemLedgerTest, NamesEveryItemThatIsNowhereOrInMoreThanOnePlace) {
     for (const Case& c : cases) {

@@ -388,11 +388,13 @@ TEST_F(Locks, SequencesWithoutAFreshStartKeepTheirPressesWhenThePanelIsLeft) {
         int parent, enter;
         const char* opens;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {2159, {}, presses(2160, {2, 3, 1}), presses(2160, {3, 1, 2}), "d31btnRDw1", 2150, 2163, keys::k31RUnlock},
         {2172, {{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}}, presses(2173, {8, 6, 4}), presses(2173, {2, 9}),
          "d32doorBtnPushDw8", 2171, 2182, keys::k32Clear},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
         freshStore();

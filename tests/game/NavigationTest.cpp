@@ -82,9 +82,11 @@ TEST_F(Navigation, EveryMainViewShowsItsPictureButtonsAndHotspots) {
 
 TEST_F(Navigation, HotspotRectanglesAreThoseOfTheTable) {
     enterAt(3, 1, {{keys::k31ChainUnlock, 1}});
+    // clang-format off: a table laid out by hand
     const std::vector<loom::Rect> expected{
         {{200, 0}, {440, 500}}, {{0, 0}, {200, 250}}, {{0, 250}, {300, 390}}, {{300, 300}, {100, 340}}, {{400, 430}, {60, 210}},
     };
+    // clang-format on
     std::vector<loom::Rect> laid;
     for (const DriverHotspot& hotspot : view().hotspots) laid.push_back(hotspot.rect);
     EXPECT_EQ(laid, expected);
@@ -97,6 +99,7 @@ TEST_F(Navigation, EveryMainViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         std::vector<std::pair<const char*, int>> flags;
         std::vector<SpotRect> spots;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {0, 0, {}, {{2042, 0, 0, 400, 250}, {2028, 0, 350, 200, 640}, {2029, 200, 250, 450, 450}}},
         {0, 0, {{keys::k01Open, 1}}, {{2042, 0, 0, 400, 250}, {2054, 0, 250, 640, 500}}},
@@ -114,6 +117,7 @@ TEST_F(Navigation, EveryMainViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {5, 3, {}, {{2191, 0, 0, 200, 500}, {2193, 320, 0, 640, 300}}},
         {6, 3, {}, {{2205, 0, 0, 150, 500}, {2215, 150, 0, 480, 500}, {2273, 480, 0, 640, 400}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "room " << c.room << " direction " << c.dir);
         freshStore();
@@ -295,10 +299,12 @@ TEST_F(Navigation, BackInAMainViewMovesToTheRoomBelowAfterAPause) {
         int toRoom, toDir;
         const char* picture;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {1, 0, 0, 0, "00_00.jpg"}, {2, 2, 1, 2, "12.jpg"}, {3, 1, 2, 2, "22_0.jpg"},
         {3, 2, 2, 2, "22_0.jpg"},  {5, 0, 4, 0, "40.jpg"}, {6, 0, 5, 0, "50.jpg"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         freshStore();

@@ -12,6 +12,7 @@ namespace {
 class Rooms01 : public RoomTest {};
 
 TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
+    // clang-format off: a table laid out by hand
     const SpotCase cases[] = {
         {"table", 0, 0, {}, {2042}, "d00table.jpg", {2041, 2043, 2025}, nullptr},
         {"lamp off", 0, 0, {}, {2028}, "d00light_0.jpg", {}, nullptr},
@@ -43,6 +44,7 @@ TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
         {"plate shelf", 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}, "d13doorR_R_open.jpg", {2124, 2141, 2003},
          "play lockerOpen1.mp3"},
     };
+    // clang-format on
     for (const SpotCase& c : cases) expectSpotLeadsThere(c);
 }
 
@@ -200,9 +202,11 @@ TEST_F(Rooms01, TheFireIsHeardNearTheStoveOnlyWhileItBurns) {
         Ints path;
         int stove;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {{2080}, 1}, {{2079, 2081}, 1}, {{2079, 2082}, 1}, {{2080}, 0}, {{2079, 2081}, 0}, {{2079, 2082}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.path.back() << " stove " << c.stove);
         enterAt(1, 1, {{keys::k11StoveOn, c.stove}});
@@ -372,6 +376,7 @@ TEST_F(Rooms01, SharedEntriesDifferOnlyInTheirSound) {
         const char* sound;
         Visit first, second;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {"taped box", {}, {}, 0, 0, "play dontOpen03.mp3",
          {{2042, 2025}, 0, 2025, "d00box0.jpg", {2026}, false},
@@ -386,6 +391,7 @@ TEST_F(Rooms01, SharedEntriesDifferOnlyInTheirSound) {
          {{2123, 2139}, 0, 2139, "d13doorR_R_open.jpg", {2124, 2141}, true},
          {{2141, back}, 0, 2140, "d13doorR_R_open.jpg", {2124, 2141}, false}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         enterAt(c.room, c.dir, c.flags, c.inventory);
@@ -414,6 +420,7 @@ TEST_F(Rooms01, TheMarkBehindThePlatesShowsOnceTheDishIsTaken) {
 // Every rectangle of every view with hotspots, lying items included, in laying order.
 TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
     constexpr float w = 640;  // the whole picture
+    // clang-format off: a table laid out by hand
     const RectCase cases[] = {
         // room 0
         {2042, 0, 0, {}, {2042}, {{2041, 0, 0, 300, 250}, {2043, 250, 200, 470, 400}, {2025, 450, 370, 640, 550}}},
@@ -451,6 +458,7 @@ TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {2139, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139},
          {{2124, 0, 0, 300, 640}, {2141, 300, 0, 640, 640}, {2003, 300, 0, 640, 640}}},
     };
+    // clang-format on
     for (const RectCase& c : cases) expectHotspotRects(c);
 }
 
@@ -474,6 +482,7 @@ TEST_F(Rooms01, TheViewsSpeakBothLanguages) {
         const char* jp;
         const char* en;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {"thermometer", {}, {}, {2079, 2082}, 0, "ガリレオ温度計のようだ", "It looks like a Galilean thermometer."},
         {"cooker", {}, {}, {2097, 2098}, 0, "電磁調理器だ。", "It is an electromagnetic cooker."},
@@ -487,6 +496,7 @@ TEST_F(Rooms01, TheViewsSpeakBothLanguages) {
         {"hot water in", {{keys::k13cocoaSet, 1}}, {"p_pot3.png"}, {2097, 2115, 2116}, 0.6, "お湯を注いだ", "poured hot water.."},
         {"washer", {}, {}, {2097, 2117, 2119}, 0, "食洗機のようだ。", "It looks like a dishwasher."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (const loom::Language language : {loom::Language::japanese, loom::Language::english}) {
             const bool japanese = language == loom::Language::japanese;

@@ -26,6 +26,7 @@ protected:
 TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
     const Flags chainOff{{keys::k31ChainUnlock, 1}};
     const Flags counterOpen{{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}, {keys::k31RUnlock, 1}};
+    // clang-format off: a table laid out by hand
     const SpotCase cases[] = {
         // room 3
         {"chain", 3, 1, {}, {2144}, "d31chain0.jpg", {2145}, nullptr},
@@ -92,6 +93,7 @@ TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
         {"chair moved", 6, 3, {}, {2273, 2274}, "d61chairMove.jpg", {2275, 2016}, "play moveTable01.mp3"},
         {"fruits", 6, 3, {}, {2273, 2274, 2275}, "d61fruits.jpg", {}, nullptr},
     };
+    // clang-format on
     for (const SpotCase& c : cases) expectSpotLeadsThere(c);
 }
 
@@ -150,6 +152,7 @@ TEST_F(Rooms26, ItemsAreUsedWhereTheyBelongAndRefusedWithAnythingElse) {
         int refusedLastTag;
     };
     const Flags boxReached{{keys::k61LUnlock, 1}, {keys::itemParts3, 1}};
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {"chain", 3, 1, {}, {2144, 2145}, "p_keyStairs.png", keys::k31ChainUnlock, 3014, "play chain.mp3", "d31chain0.jpg", 2145},
         {"flower", 3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2165}, "p_water2.png", keys::k31Flowered, 3016, nullptr,
@@ -161,6 +164,7 @@ TEST_F(Rooms26, ItemsAreUsedWhereTheyBelongAndRefusedWithAnythingElse) {
         {"box", 6, 3, boxReached, {2215, 2216, 2227, 2229, 2230}, "p_keyBox.png", keys::k61LBoxUnlock, 3023, "play dontOpen03.mp3",
          "d61doorL_box.jpg", 2230},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         enterAt(c.room, c.dir, c.flags, {"p_knife.png"});
@@ -354,11 +358,13 @@ TEST_F(Rooms26, TheSideTableOpensWithASoundOnlyOnTheWayIn) {
         Flags flags;
         Visit in, backAgain;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {"locked", {}, {{2205, 2206}, 2206, {2208}, true}, {{2208, back}, 2207, {2208}, false}},
         {"unlocked", {{keys::k61SideUnlock, 1}, {keys::itemParts4, 1}}, {{2205, 2206}, 2206, {2214}, true},
          {{2214, back}, 2207, {2214}, false}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         enterAt(6, 3, c.flags);
@@ -420,6 +426,7 @@ TEST_F(Rooms26, TheAtticWindowDriftsItsCloudsAtEveryOpening) {
 TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
     constexpr float w = 640;  // the whole picture
     const Flags chainOff{{keys::k31ChainUnlock, 1}};
+    // clang-format off: a table laid out by hand
     const RectCase cases[] = {
         // room 3
         {2144, 3, 1, {}, {2144}, {{2145, 0, 0, w, w}}},
@@ -459,6 +466,7 @@ TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
         {2273, 6, 3, {}, {2273}, {{2275, 0, 300, 230, 640}, {2274, 230, 0, 640, 640}}},
         {2274, 6, 3, {}, {2273, 2274}, {{2275, 0, 300, 230, 640}, {2016, 230, 150, 600, 300}}},
     };
+    // clang-format on
     for (const RectCase& c : cases) expectHotspotRects(c);
 }
 

@@ -88,7 +88,7 @@ bool writeArt(const fs::path& path, loom::Size size) {
             if (!jpeg) {
                 const double dx = (x - width / 2.0) / (width * 0.35), dy = (y - height / 2.0) / (height * 0.3);
                 const double distance = dx * dx + dy * dy;
-                alpha = distance <= 1 ? 255 : distance <= 1.2 ? static_cast<int>((1.2 - distance) / 0.2 * 255) : 0;
+                alpha = distance <= 1 ? 255 : (distance <= 1.2 ? static_cast<int>((1.2 - distance) / 0.2 * 255) : 0);
             }
             row[x] = static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(r) << 16 |
                      static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);

@@ -61,6 +61,7 @@ TEST_P(BXNativeDispatch, HostReceivesExactlyThis) {
 
 const char* const shareText = "Escape Game Tessel Grove\nDL→ https://dl.example.com/x \n #EscapeGame";
 
+// clang-format off: a table laid out by hand
 INSTANTIATE_TEST_SUITE_P(
     Calls, BXNativeDispatch,
     ::testing::Values(
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"createNADViewTopNullKey", [] { createNADViewTop(nullptr, "271828", true); }, {}},
         DispatchCase{"createNADViewTopNullSpot", [] { createNADViewTop("00ff", nullptr, true); }, {}}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(BXNativeReady, AnswerIsTheHostsAndNeedsAPlacement) {
     auto host = std::make_shared<RecordingHost>();

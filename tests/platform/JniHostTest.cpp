@@ -52,6 +52,7 @@ TEST_P(JniHostCall, ReachesTheHostMethodWithTheExactStrings) {
 
 const char* const japaneseShare = "脱出ゲームTessel Grove\nDL→ https://dl.example.com/tesselgrove \n#脱出ゲーム, #脱出ゲームTesselGrove";
 
+// clang-format off: a table laid out by hand
 INSTANTIATE_TEST_SUITE_P(
     Operations, JniHostCall,
     ::testing::Values(
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"openUrl", "https://x.example.com/\uFFFD\uFFFD\uFFFD|\uFFFD"}}},
         HostCase{"unsetStoreLink", [] { BXNative::openUrl(nullptr); }, {}}),
     [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(JniHostTest, IsReadyAnswersWhatTheHostAnswers) {
     tgtest::setStaticBoolean("UnityAdsJNI", "ready", true);
@@ -210,11 +212,13 @@ TEST_P(JniReward, LogsThePlacementAndChangesNoSavedKey) {
     loom::director().setSettings(nullptr);
 }
 
+// clang-format off: a table laid out by hand
 INSTANTIATE_TEST_SUITE_P(
     Callbacks, JniReward,
     ::testing::Values(RewardCase{"onTheCallingThread", "fireReward", "rewardedVideo", "placement id = rewardedVideo"},
                       RewardCase{"onAHostThread", "fireRewardOnThread", "rewardedVideo", "placement id = rewardedVideo"},
                       RewardCase{"withoutPlacement", "fireReward", nullptr, "placement id = "}),
     [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

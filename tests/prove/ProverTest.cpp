@@ -37,6 +37,7 @@ struct PlantedFault {
     std::function<bool(const StoreSnapshot&)> atFault;  // holds of the keys the path leads to
 };
 
+// clang-format off: a table laid out by hand
 const PlantedFault plantedFaults[] = {
     {.name = "APartStuckInTheDoorPanelIsADeadEnd",
      .stage = 22,
@@ -72,6 +73,7 @@ const PlantedFault plantedFaults[] = {
      .named = "detail view 2149 is never shown; the catalogue lays a hotspot to it in view 2148",
      .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2148; }},
 };
+// clang-format on
 
 class PlantedFaultTest : public ::testing::TestWithParam<PlantedFault> {};
 

@@ -86,9 +86,11 @@ TEST_F(Ending, TheEscapeLeadsHereWithTheTapsAndTimeOfThePlay) {
 TEST_F(Ending, TheRevealShowsAStepABeatAndOnlyTheAdAndIconsAnswerBeforeIt) {
     prepareAsLoadingSceneDoes();
     enterEnding();
+    // clang-format off: a table laid out by hand
     const std::map<int, int> beatsOfTag{{end_tags::thankYou, 4}, {end_tags::firstResultLine + 0, 5}, {end_tags::firstResultLine + 1, 6},
                                         {end_tags::firstResultLine + 2, 7}, {end_tags::firstResultLine + 3, 8}, {end_tags::share, 9},
                                         {end_tags::next, 9}};
+    // clang-format on
     std::map<int, double> firstSeen;
     double titleSeen = -1;
     auto watchUntil = [&](double seconds) {
@@ -340,6 +342,7 @@ TEST_F(Ending, LinksAndTheVideoLeaveTheEndingAsItIs) {
         bool videoReady;
         std::vector<std::string> calls;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.name = "play other", .finalSet = true, .button = playOther, .videoReady = false,
          .calls = {std::string("openUrl|") + config::AndDeveloperUrl}},
@@ -350,6 +353,7 @@ TEST_F(Ending, LinksAndTheVideoLeaveTheEndingAsItIs) {
         {.name = "a video ready", .finalSet = true, .button = watchAdButton, .videoReady = true,
          .calls = {"unityAdsIsReady|rewardedVideo", "unityAdsShow|rewardedVideo"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startOver();

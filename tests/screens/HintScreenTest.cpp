@@ -96,15 +96,19 @@ TEST_F(Hint, ClosingWithinThePauseLeavesBeforeTheHintShows) {
 }
 
 TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
+    // clang-format off: a table laid out by hand
     const std::vector<const char*> firstThirteen{
         keys::k01pictureUnlock, keys::k01lightOn, keys::k01Open, keys::k13doorLOpen, keys::k10ROpen,
         keys::d13BulbOpen, keys::k13doorRROpen, keys::k13rangeOn, keys::k13doorRLOpen, keys::k10LOpen,
         keys::k31LUnlock, keys::k31Flowered, keys::k31RUnlock,
     };
+    // clang-format on
+    // clang-format off: a table laid out by hand
     const std::vector<const char*> fromFifteen{
         keys::k51btnSet, keys::k50doorUnlock, keys::itemParts2, keys::k61RDUnlock, keys::k61RUnlock,
         keys::k61LUnlock, keys::k61LDUnlock, keys::k61SideUnlock, keys::k32PartsCorrect, keys::k32Clear,
     };
+    // clang-format on
     auto join = [](std::vector<const char*> a, const std::vector<const char*>& b) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
@@ -116,6 +120,7 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
         loom::Language language;
         std::string hint, page, webTitle;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.name = "fresh game", .finished = {}, .value = 1, .language = loom::Language::english,
          .hint = "Number of chocolate and dish color", .page = "01/", .webTitle = "Walkthrough"},
@@ -130,6 +135,7 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
         {.name = "japanese, stage 7", .finished = {firstThirteen.begin(), firstThirteen.begin() + 6}, .value = 1,
          .language = loom::Language::japanese, .hint = "ガリレオ温度計の玉の位置", .page = "07/", .webTitle = "答え"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startOver();
@@ -158,6 +164,7 @@ TEST_F(Hint, TheScreenInBothLanguagesWithItsHintAddedAfterThePause) {
         const char* topRow;  // h × 0.9 − the banner band
         const char* hintY;   // h × 0.45
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.language = loom::Language::english, .height = 1136, .title = "Hint", .walkthrough = "Watch Walkthrough",
          .hint = "Number of chocolate and dish color", .topRow = "922.4", .hintY = "511.2"},
@@ -166,6 +173,7 @@ TEST_F(Hint, TheScreenInBothLanguagesWithItsHintAddedAfterThePause) {
         {.language = loom::Language::english, .height = 960, .title = "Hint", .walkthrough = "Watch Walkthrough",
          .hint = "Number of chocolate and dish color", .topRow = "864", .hintY = "432"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
         startOver(c.height);

@@ -64,12 +64,14 @@ TEST_F(LoadTitle, LanguageTextsAndTheTitleShareText) {
         const char* titleImage;
         std::string tweetTextNomal;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.language = loom::Language::english, .subTitle = "Can you Escape", .twTitle = "Escape Tessel Grove", .titleImage = "_imgTitle_en.png",
          .tweetTextNomal = "Escape Game Tessel Grove\nDL\xE2\x86\x92 " + link + " \n #EscapeGame, #EscapeGameTesselGrove"},
         {.language = loom::Language::japanese, .subTitle = "脱出ゲーム", .twTitle = "脱出ゲーム Tessel Grove", .titleImage = "_imgTitle_jp.png",
          .tweetTextNomal = "脱出ゲームTessel Grove\nDL\xE2\x86\x92 " + link + " \n#脱出ゲーム, #脱出ゲームTesselGrove"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.titleImage);
         startOver();

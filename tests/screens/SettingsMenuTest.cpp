@@ -57,6 +57,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
         std::vector<std::string> captions;
         const char* topRow;  // h × 0.9 − the banner band
     };
+    // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.language = loom::Language::english, .height = 1136, .title = "Set",
          .captions = {"Hint", "How to Play", "Review", "Reset"}, .topRow = "922.4"},
@@ -65,6 +66,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
         {.language = loom::Language::english, .height = 960, .title = "Set",
          .captions = {"Hint", "How to Play", "Review", "Reset"}, .topRow = "864"},
     };
+    // clang-format on
     const char* pictures[] = {"lamp02.png", "howTo02.png", "review02.png", "reset02.png"};
     const char* buttonPoints[] = {"(192, 750)", "(448, 750)", "(192, 550)", "(448, 550)"};
     for (const Case& c : cases) {

@@ -54,6 +54,7 @@ struct SpriteCase {
     Color4 expected;
 };
 
+// clang-format off: a table laid out by hand
 constexpr SpriteCase spriteCases[] = {
     {.what = "centre anchor", .anchor = {0.5f, 0.5f}, .position = {320, 568}, .scale = 1, .opacity = 255, .color = {255, 255, 255},
      .inside = {272, 520}, .outside = {268, 568}, .expected = {255, 255, 255, 255}},
@@ -64,6 +65,7 @@ constexpr SpriteCase spriteCases[] = {
     {.what = "tinted", .anchor = {1, 1}, .position = {640, 1136}, .scale = 1, .opacity = 255, .color = {255, 0, 0},
      .inside = {545, 1040}, .outside = {535, 1040}, .expected = {255, 0, 0, 255}},
 };
+// clang-format on
 
 TEST_F(RenderTest, SpritesLandWhereAnchorPositionAndScalePutThem) {
     tg_test::writePicture(assets_ / "white.png", 100, 100, 0xFFFFFFFF);

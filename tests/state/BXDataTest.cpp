@@ -85,6 +85,7 @@ TEST_F(BXDataTest, InventoryOperations) {
         void (*act)();
         Parts after;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[]{
         {"add", {"p_knife.png"}, [] { data().addPartsToPartsArray("p_pot.png"); }, {"p_knife.png", "p_pot.png"}},
         {"addToEmpty", {}, [] { data().addPartsToPartsArray("p_knife.png"); }, {"p_knife.png"}},
@@ -105,6 +106,7 @@ TEST_F(BXDataTest, InventoryOperations) {
         {"replacePastEnd", {"p_a.png"}, [] { data().replacePartsAtIndex(3, "p_b.png"); }, {"p_a.png"}},
         {"replaceNegative", {"p_a.png"}, [] { data().replacePartsAtIndex(-2, "p_b.png"); }, {"p_a.png"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         data().savePartsArray(c.before);
@@ -131,10 +133,12 @@ TEST_F(BXDataTest, DamagedCountReadsOnlyEntriesThatExist) {
         int count;
         Parts expected;
     };
+    // clang-format off: a table laid out by hand
     const Case cases[]{
         {-1, {}}, {-2000000000, {}}, {0, {}}, {1, {"p_a.png"}}, {5, {"p_a.png", "p_b.png"}},
         {2147483647, {"p_a.png", "p_b.png"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         setIt(keys::arrPartsSize, c.count);
         EXPECT_EQ(data().getPartsArray(), c.expected) << c.count;
@@ -262,11 +266,13 @@ TEST(ItemNames, KeyAndPictureOfAnEntry) {
         const char* entry;
         const char* key;
     };
+    // clang-format off: a table laid out by hand
     constexpr Case cases[]{
         {"p_knife.png", "_knife"}, {"p_memo2.png", "_memo2"}, {"p_lithiumBattery.png", "_lithiumBattery"},
         {"px.png", "x"},           {"p.png", ""},             {"a.pn", ""},
         {"", ""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(itemKeyOfPicture(c.entry), c.key) << c.entry;
     EXPECT_EQ(pictureOfItemKey("_knife"), "p_knife.png");
     EXPECT_EQ(itemKeyOfPicture(pictureOfItemKey(keys::itemLithiumBattery)), keys::itemLithiumBattery);

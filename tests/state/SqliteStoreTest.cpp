@@ -100,10 +100,12 @@ TEST_F(SqliteStoreTest, ValuesSurviveCloseAndReopenWithTheirTypes) {
         store.erase("gone");
     }
     SqliteSettingsStore store(path);
+    // clang-format off: a table laid out by hand
     const std::vector<std::pair<std::string, loom::StoredValue>> expected{
         {"digits", std::string("12")}, {"empty", std::string()},          {"japanese", std::string("テープを切った。")},
         {"negative", -7},              {"newRoom", std::string("r00.jpg")}, {"touchCnt", 42},
     };
+    // clang-format on
     EXPECT_EQ(contentsOf(store), expected);
     EXPECT_EQ(store.getInt("gone"), 0);
 }
@@ -215,10 +217,12 @@ TEST_F(SqliteStoreTest, MismatchedTypesReadAsZeroOrEmpty) {
         int asInt;
         const char* asString;
     };
+    // clang-format off: a table laid out by hand
     constexpr Case cases[]{
         {"digits", 12, "12"}, {"words", 0, "abc"}, {"number", 5, ""}, {"real", 0, ""},
         {"blob", 0, ""},      {"null", 0, ""},     {"huge", 0, ""},   {"absent", 0, ""},
     };
+    // clang-format on
     {
         SqliteSettingsStore store(path);
         for (const auto& c : cases) {

@@ -29,6 +29,7 @@ struct StoreLinkTable {
 };
 
 // Every sound effect the game plays, loaded before the title appears.
+// clang-format off: a table laid out by hand
 inline constexpr std::array<std::string_view, 34> preloadedSounds{
     "meka_ge_moter02.mp3", "bootsWalk_01.mp3",   "bootsWalk_03.mp3",       "bootsWalk_04.mp3",
     "bootsWalk_11_2.mp3",  "BoxOpen01.mp3",      "caseOpen_01.mp3",        "LightSwitchFlick2.mp3",
@@ -40,6 +41,7 @@ inline constexpr std::array<std::string_view, 34> preloadedSounds{
     "objetUp01.mp3",       "openBox01.mp3",      "pushBtn01.mp3",          "putPan.mp3",
     "s_partsIconTouch01.mp3", "scissors4.mp3",
 };
+// clang-format on
 
 // How long the loading picture stays before the title scene replaces it.
 inline constexpr double loadingSeconds = 0.2;

@@ -110,6 +110,7 @@ inline constexpr const char* k61RDUnlock = "61RDUnlock";
 
 // What a new game deletes, in this order. The share texts, stale "parts%d" entries and
 // the four event-item flags stay.
+// clang-format off: a table laid out by hand
 inline constexpr std::array resetKeys{
     showingParts, selectedParts, touchCnt, lastTag, pastRoom, newRoom, helpWatch,
     continuePlay, totalSecond, playtime, isModalPartsShow, noTouch, lastRroomID, lastDirID,
@@ -123,6 +124,7 @@ inline constexpr std::array resetKeys{
     itemKnife, itemMemo1, itemParts1, itemParts2, itemParts3, itemParts4, itemPot, itemWater,
     itemWrench, itemCocoaCan, itemKeyStairs, itemDrone, itemLithiumBattery, memo2Burn,
 };
+// clang-format on
 
 // The key of inventory entry i: "parts%d" with i.
 std::string partsKey(int index);
