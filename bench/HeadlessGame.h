@@ -3,26 +3,20 @@
 // time or count what a running game does:
 //   HeadlessGame game;
 //   for (auto _ : state) loom::director().drawFrame(HeadlessGame::frame);
+#include "HeadlessEngine.h"
 #include "TempFolder.h"
-#include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
 #include "state/BXData.h"
-#include "state/Globals.h"
 #include "state/Keys.h"
 #include "state/SqliteStore.h"
 
 class HeadlessGame {
 public:
     HeadlessGame() {
+        prepareHeadlessEngine("bench", loom::Language::english);
         loom::Director& director = loom::director();
-        director.reset();
         director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
-        director.createView("bench", {640, 1136});
-        director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
-        winSize = director.visibleSize();
-        headerAdheight = winSize.height > 960 ? 100 : 0;
-        installPlaceholderStyle();
         BXData::shared().setIt(keys::continuePlay, 1);
         director.runWithScene(BXGame::createScene());
         director.drawFrame(frame);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Placeholders.h"
+#include "HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"
@@ -23,14 +23,9 @@ constexpr int lastDetailId = 2275;
 
 // A game scene entered on a fresh memory store, as a returning player (no how-to layer).
 loom::Ref<BXGame> enterGame() {
+    prepareHeadlessEngine("bench", loom::Language::english);
     auto& director = loom::director();
-    director.reset();
     director.setSettings(std::make_unique<loom::MemorySettingsStore>());
-    director.createView("bench", {640, 1136});
-    director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
-    winSize = director.visibleSize();
-    headerAdheight = 100;
-    installPlaceholderStyle();
     BXData::shared().setIt(keys::continuePlay, 1);
     loom::Ref<loom::Scene> scene = BXGame::createScene();
     director.runWithScene(scene);

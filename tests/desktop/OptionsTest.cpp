@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DesktopTest.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
 #include "Options.h"
 
 namespace {

@@ -9,7 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DesktopTest.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
 #include "app/AppDelegate.h"
 #include "state/SqliteStore.h"
 

@@ -74,12 +74,9 @@ inline GameRun runGame(std::vector<std::string> arguments, const RunSettings& se
         // Only the traced calls stop the game (seccomp), so a window still paces its frames.
         arguments.insert(arguments.begin(), {straceProgram(), "-f", "--seccomp-bpf", "-qq", "-s", "4096", "-e", "trace=%file",
                                              "-o", "/dev/fd/" + std::to_string(traceFd), "--"});
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string line = *entry;
-        if (!settings.environment.count(line.substr(0, line.find('=')))) environment.push_back(line);
-    }
-    for (const auto& [name, value] : settings.environment) environment.push_back(std::string(name).append("=").append(value));
+    // Built before the fork: the child of a threaded process must not allocate.
+    const std::vector<std::string> environment = environmentWith(settings.environment);
+    const std::vector<char*> argv = execList(arguments), envp = execList(environment);
 
     int errorPipe[2], tracePipe[2];
     if (::pipe(errorPipe) != 0) return run;
@@ -91,11 +88,6 @@ inline GameRun runGame(std::vector<std::string> arguments, const RunSettings& se
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setpgid(0, 0);  // a timeout then stops the tracer and the game together
-        std::vector<char*> argv, envp;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        for (std::string& line : environment) envp.push_back(line.data());
-        envp.push_back(nullptr);
         if (settings.fileSizeLimit) {
             const rlimit limit{*settings.fileSizeLimit, *settings.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -123,17 +123,8 @@ struct ChildRun {
 
 // Runs the program to its end with the environment plus `extra`, its errors to `errorLog`.
 ChildRun runMeasured(const std::vector<std::string>& arguments, const tg_test::Environment& extra, const fs::path& errorLog) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string line = *entry;
-        if (!extra.count(line.substr(0, line.find('=')))) environment.push_back(line);
-    }
-    for (const auto& [name, value] : extra) environment.push_back(std::string(name).append("=").append(value));
-    std::vector<char*> argv, envp;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& line : environment) envp.push_back(const_cast<char*>(line.c_str()));
-    envp.push_back(nullptr);
+    const std::vector<std::string> environment = tg_test::environmentWith(extra);
+    const std::vector<char*> argv = tg_test::execList(arguments), envp = tg_test::execList(environment);
 
     ChildRun run;
     int output[2];

@@ -16,34 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "Program.h"
+#include "HeadlessEngine.h"
+#include "ProgramRun.h"
 #include "Prover.h"
 #include "TempFolder.h"
 #include "loom/Log.h"
 #include "state/StoreSnapshot.h"
 
-struct ProgramRun {
-    int status = 0;
-    std::string out, err;
-};
-
-inline ProgramRun runTesselGrove(const std::vector<std::string>& arguments, const std::string& input = "") {
-    std::vector<std::string> words{"tessel-grove"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<const char*> argv;
-    argv.reserve(words.size());
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    // The prover and the headless game ask for pictures that are not there.
-    loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr);
-    ProgramRun run;
-    run.status = runProgram(static_cast<int>(argv.size()), argv.data(), in, out, err,
-                            [](const char* name) -> const char* { return std::string_view(name) == "LANG" ? "C.UTF-8" : nullptr; });
-    loom::setLogSink(nullptr, nullptr);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+// The program as the command line runs it, its missing pictures unsaid: the prover and the
+// headless game ask for pictures that are not there.
+inline ProgramRun runQuietly(const std::vector<std::string>& arguments, const std::string& input = "") {
+    const QuietLog quiet;
+    return runTesselGrove(arguments, input);
 }
 
 // Lines played headless on that store (a new game when it does not exist), straight into
@@ -52,7 +36,7 @@ inline ProgramRun playLines(const std::vector<std::string>& lines, const std::fi
     std::string script;
     for (const std::string& line : lines) script += line + "\n";
     script += "dump\n";
-    return runTesselGrove({"--headless", "--script", "-", "--store", store.string(), "--scene", "game"}, script);
+    return runQuietly({"--headless", "--script", "-", "--store", store.string(), "--scene", "game"}, script);
 }
 
 // The walkthrough's lines up to the dump that ends stage `stage` (0: none).

@@ -111,7 +111,7 @@ TEST(ProveCommand, ASavedGameWithALostItemIsReportedByTheItemsNameAndLeftUnchang
     }
     const std::string before = readBytes(store);
 
-    const ProgramRun run = runTesselGrove({"--prove", "--store", store.string()});
+    const ProgramRun run = runQuietly({"--prove", "--store", store.string()});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_NE(run.out.find("not proved (b): item _knife"), std::string::npos) << run.out;
     EXPECT_EQ(readBytes(store), before) << "the store was written";
@@ -124,7 +124,7 @@ TEST(ProveCommand, FromTheLastStageProvesWithTheSummaryLineLastAndExitsZero) {
     const std::string before = readBytes(store);
     const fs::path chart = folder.path() / "chart.svg";
 
-    const ProgramRun run = runTesselGrove({"--prove", "--store", store.string(), "--chart", chart.string()});
+    const ProgramRun run = runQuietly({"--prove", "--store", store.string(), "--chart", chart.string()});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
     EXPECT_TRUE(last.starts_with("proved: ") && last.ends_with(" moves; the escape is reachable from every state\n")) << last;
@@ -160,7 +160,7 @@ struct BadInput {
 class ProveBadInputTest : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(ProveBadInputTest, ExitsTwoWithAClearError) {
-    const ProgramRun run = runTesselGrove(GetParam().arguments);
+    const ProgramRun run = runQuietly(GetParam().arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("proved"), std::string::npos);
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProveCommand, AStoreThatDoesNotExistIsNotCreated) {
     TempFolder folder;
     const fs::path store = folder.path() / "missing.sqlite3";
-    EXPECT_EQ(runTesselGrove({"--prove", "--store", store.string()}).status, 2);
+    EXPECT_EQ(runQuietly({"--prove", "--store", store.string()}).status, 2);
     EXPECT_FALSE(fs::exists(store));
 }
 

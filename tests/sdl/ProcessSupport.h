@@ -33,6 +33,26 @@ inline std::string findProgram(const std::string& name) {
 
 using Environment = std::map<std::string, std::string>;
 
+// This process's environment with `extra` set over it, as NAME=value lines for a child.
+inline std::vector<std::string> environmentWith(const Environment& extra) {
+    std::vector<std::string> lines;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string line = *entry;
+        if (!extra.contains(line.substr(0, line.find('=')))) lines.push_back(line);
+    }
+    for (const auto& [name, value] : extra) lines.push_back(std::string(name).append("=").append(value));
+    return lines;
+}
+
+// An argument or environment list as exec takes it: pointers into `lines`, then a null.
+inline std::vector<char*> execList(const std::vector<std::string>& lines) {
+    std::vector<char*> list;
+    list.reserve(lines.size() + 1);
+    for (const std::string& line : lines) list.push_back(const_cast<char*>(line.c_str()));
+    list.push_back(nullptr);
+    return list;
+}
+
 // A started child; stopped (and reaped) when this goes away.
 class Child {
 public:
@@ -45,20 +65,12 @@ public:
     // output goes to `outputFd` when given (or to /dev/null), its errors to the log file.
     bool start(const std::vector<std::string>& arguments, const Environment& extra = {}, int outputFd = -1,
                const std::string& errorLog = "/dev/null", int keepFd = -1) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string line = *entry;
-            if (!extra.count(line.substr(0, line.find('=')))) environment.push_back(line);
-        }
-        for (const auto& [name, value] : extra) environment.push_back(std::string(name).append("=").append(value));
+        // Built before the fork: the child of a threaded process must not allocate.
+        const std::vector<std::string> environment = environmentWith(extra);
+        const std::vector<char*> argv = execList(arguments), envp = execList(environment);
         pid_ = ::fork();
         if (pid_ < 0) return false;
         if (pid_ == 0) {
-            std::vector<char*> argv, envp;
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            for (const std::string& line : environment) envp.push_back(const_cast<char*>(line.c_str()));
-            envp.push_back(nullptr);
             const int null = ::open("/dev/null", O_RDWR);
             ::dup2(null, STDIN_FILENO);
             ::dup2(outputFd >= 0 ? outputFd : null, STDOUT_FILENO);

@@ -1,27 +1,27 @@
 #pragma once
-// A fresh folder per test (the shared one), and in-process runs of the whole program.
-#include <gtest/gtest.h>
-
-#include <initializer_list>
+// The whole program run in this process, as the command line runs it.
+//
+//   const ProgramRun run = runTesselGrove({"--headless", "--script", "-", "--store", store}, "dump\n");
+//   EXPECT_EQ(run.status, 0) << run.err;
+//   const ProgramRun shown = runTesselGrove({"--script", "-"}, "dump\n", {{"DISPLAY", ":0"}});
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Program.h"
-#include "TempFolder.h"
 
 struct ProgramRun {
     int status = 0;
     std::string out, err;
 };
 
-// Runs tessel-grove with these arguments, the script on standard input, and a fixed
-// environment (no display, English).
-inline ProgramRun runTesselGrove(std::initializer_list<std::string> arguments, const std::string& input = "",
-                                 std::map<std::string, std::string> environment = {{"LANG", "C.UTF-8"}}) {
+// Runs tessel-grove with these arguments, `input` as its standard input and only
+// `environment` for an environment (by default no display, English).
+inline ProgramRun runTesselGrove(const std::vector<std::string>& arguments, const std::string& input = "",
+                                 const std::map<std::string, std::string>& environment = {{"LANG", "C.UTF-8"}}) {
     std::vector<std::string> words{"tessel-grove"};
-    words.insert(words.end(), arguments);
+    words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<const char*> argv;
     argv.reserve(words.size());
     for (const std::string& word : words) argv.push_back(word.c_str());
