@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
+#include "state/Globals.h"
 
 namespace {
 
