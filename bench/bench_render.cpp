@@ -2,11 +2,11 @@
 // 640 × 1136, and the stove's line of 21 fires of 300 particles each.
 #include <benchmark/benchmark.h>
 
+#include "StoveScene.h"
 #include "app/AppDelegate.h"
 #include "loom/Director.h"
 #include "loom/Particles.h"
 #include "loom_sdl/Render.h"
-#include "StoveScene.h"
 
 namespace {
 

@@ -22,7 +22,9 @@ void prepareHeadlessEngine(std::string viewName, loom::Language language);
 // warnings say nothing.
 class QuietLog {
 public:
-    QuietLog() { loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr); }
+    QuietLog() {
+        loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view, void*) {}, nullptr);
+    }
     ~QuietLog() { loom::setLogSink(nullptr, nullptr); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;

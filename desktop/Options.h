@@ -20,7 +20,7 @@ struct DesktopOptions {
     loom::Language language = loom::Language::english;
     loom::Platform platform = loom::Platform::other;
     loom::Size frameSize = gameFrameSize;
-    std::vector<std::filesystem::path> assets;   // searched before the default folders
+    std::vector<std::filesystem::path> assets;  // searched before the default folders
     FirstScene firstScene = FirstScene::standard;
     bool adsReady = false;
     bool showHotspots = false;

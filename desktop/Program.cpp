@@ -119,7 +119,8 @@ int runProgram(int argc, const char* const* argv, std::istream& in, std::ostream
 
     if (options.platform == loom::Platform::other && options.frameSize.width != 640)
         err << "tessel-grove: note: without --platform the design area is the frame itself, and the game is laid out "
-               "640 units wide; a frame " << options.frameSize.width << " pixels wide will not fit it.\n";
+               "640 units wide; a frame "
+            << options.frameSize.width << " pixels wide will not fit it.\n";
 
     const fs::path storePath = options.store ? *options.store : defaultStorePath();
     prepareEngine(options, storePath, err);

@@ -111,8 +111,8 @@ constexpr std::array unreadKeys{keys::touchCnt, keys::totalSecond, keys::playtim
 class WatchingStore final : public loom::SettingsStore {
 public:
     struct Watch {
-        std::set<int> shown;        // every detail id built (each build writes it to "lastTag")
-        bool selectionRead = false; // a tap that never reads the selection does the same whatever is selected
+        std::set<int> shown;         // every detail id built (each build writes it to "lastTag")
+        bool selectionRead = false;  // a tap that never reads the selection does the same whatever is selected
         std::map<std::string, std::optional<loom::StoredValue>, std::less<>> reads;
         std::set<std::string, std::less<>> written;
     };
@@ -292,7 +292,13 @@ loom::Vec2 slotPoint(BXGame& game, int slot) { return onScreen(game.partsSlots[s
 
 // One thing a player can do in a view, as it is played again on a freshly restored game.
 struct Move {
-    enum class Kind { tap, useItem, closeUp, lockOpen, lockWrong } kind = Kind::tap;
+    enum class Kind {
+        tap,
+        useItem,
+        closeUp,
+        lockOpen,
+        lockWrong
+    } kind = Kind::tap;
     loom::Vec2 point{};
     int slot = -1, otherSlot = -1;
     int lock = 0;
@@ -335,22 +341,22 @@ void playLock(Player& player, BXGame& game, const locks::LockRow& row, bool open
 
 void playMove(Player& player, BXGame& game, const Move& move) {
     switch (move.kind) {
-    case Move::Kind::tap: player.tap(move.point); break;
-    case Move::Kind::useItem:
-        player.tap(slotPoint(game, move.slot));
-        player.tap(move.point);
-        break;
-    case Move::Kind::closeUp:
-        player.tap(slotPoint(game, move.slot));
-        player.tap(slotPoint(game, move.slot));
-        player.settle(false);
-        if (move.otherSlot >= 0) player.tap(slotPoint(game, move.otherSlot));
-        player.tap(closeUpPicturePoint);
-        break;
-    case Move::Kind::lockOpen:
-    case Move::Kind::lockWrong:
-        if (const locks::LockRow* row = locks::rowOf(move.lock)) playLock(player, game, *row, move.kind == Move::Kind::lockOpen);
-        break;
+        case Move::Kind::tap: player.tap(move.point); break;
+        case Move::Kind::useItem:
+            player.tap(slotPoint(game, move.slot));
+            player.tap(move.point);
+            break;
+        case Move::Kind::closeUp:
+            player.tap(slotPoint(game, move.slot));
+            player.tap(slotPoint(game, move.slot));
+            player.settle(false);
+            if (move.otherSlot >= 0) player.tap(slotPoint(game, move.otherSlot));
+            player.tap(closeUpPicturePoint);
+            break;
+        case Move::Kind::lockOpen:
+        case Move::Kind::lockWrong:
+            if (const locks::LockRow* row = locks::rowOf(move.lock)) playLock(player, game, *row, move.kind == Move::Kind::lockOpen);
+            break;
     }
 }
 
@@ -426,7 +432,7 @@ struct State {
     std::size_t parent = 0;          // the state it was first reached from
     std::vector<std::string> lines;  // from the parent's main view to this state's
     std::vector<std::size_t> next;
-    bool escapes = false;            // one move from here is the escape
+    bool escapes = false;  // one move from here is the escape
 };
 
 class Explorer {
@@ -582,24 +588,30 @@ private:
     };
     // A move played from a view: what it did.
     struct Played {
-        enum class Outcome { nothing, view, progress, escape, stuck } outcome = Outcome::nothing;
+        enum class Outcome {
+            nothing,
+            view,
+            progress,
+            escape,
+            stuck
+        } outcome = Outcome::nothing;
         ReadSet reads;
         bool selectionRead = false;
         std::vector<std::string> lines;  // the move, then back to a main view
         // progress: every key it wrote, with what it left there (nothing: erased); the keys of
         // the next state are the state's with these.
         std::vector<std::pair<std::string, std::optional<loom::StoredValue>>> effect;
-        std::string view;                // view: the view it showed
+        std::string view;  // view: the view it showed
         int mainCode = -1;
-        int detailId = 0;                // view: the detail view it showed, 0 for a main view
+        int detailId = 0;  // view: the detail view it showed, 0 for a main view
         std::vector<int> events;
     };
 
     // Saved keys numbered once, and a state's values coded by number, so that runs are found
     // again without looking keys up by name.
     struct Flat {
-        std::vector<std::string> codes;    // by key number; "\x01" for a key the state lacks
-        std::vector<std::size_t> hashes;   // of each code
+        std::vector<std::string> codes;   // by key number; "\x01" for a key the state lacks
+        std::vector<std::size_t> hashes;  // of each code
         const std::string& code(int key) const {
             static const std::string absent("\x01");
             return key < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(key)] : absent;
@@ -789,42 +801,41 @@ private:
                 std::vector<std::string> lines = at;
                 lines.insert(lines.end(), result.lines.begin(), result.lines.end());
                 switch (result.outcome) {
-                case Played::Outcome::nothing: break;
-                case Played::Outcome::escape:
-                    ++moves_;
-                    states_[index].escapes = true;
-                    break;
-                case Played::Outcome::stuck:
-                    fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on",
-                                   .path = pathThrough(index, lines)};
-                    return;
-                case Played::Outcome::progress: {
-                    ++moves_;
-                    const std::size_t count = states_.size();
-                    StoreSnapshot after = keys;
-                    for (const auto& [key, value] : result.effect) {
-                        if (value) after.insert_or_assign(key, *value);
-                        else if (const auto found = after.find(key); found != after.end()) after.erase(found);
+                    case Played::Outcome::nothing: break;
+                    case Played::Outcome::escape:
+                        ++moves_;
+                        states_[index].escapes = true;
+                        break;
+                    case Played::Outcome::stuck:
+                        fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathThrough(index, lines)};
+                        return;
+                    case Played::Outcome::progress: {
+                        ++moves_;
+                        const std::size_t count = states_.size();
+                        StoreSnapshot after = keys;
+                        for (const auto& [key, value] : result.effect) {
+                            if (value) after.insert_or_assign(key, *value);
+                            else if (const auto found = after.find(key); found != after.end()) after.erase(found);
+                        }
+                        const std::size_t to = add(std::move(after), index, lines);
+                        states_[index].next.push_back(to);
+                        edges_.push_back({index, to, result.events});
+                        if (to == count) {
+                            if (result.mainCode >= 0) mainViews_.insert(result.mainCode);
+                            inspectState(to);
+                            if (fault_) return;
+                        }
+                        break;
                     }
-                    const std::size_t to = add(std::move(after), index, lines);
-                    states_[index].next.push_back(to);
-                    edges_.push_back({index, to, result.events});
-                    if (to == count) {
+                    case Played::Outcome::view:
                         if (result.mainCode >= 0) mainViews_.insert(result.mainCode);
-                        inspectState(to);
-                        if (fault_) return;
-                    }
-                    break;
-                }
-                case Played::Outcome::view:
-                    if (result.mainCode >= 0) mainViews_.insert(result.mainCode);
-                    if (result.detailId != 0 && !firstShown_.contains(result.detailId))
-                        firstShown_.emplace(result.detailId, std::pair{index, lines});
-                    if (!seen.insert(result.view).second) break;
-                    ++moves_;
-                    ++views_;
-                    views.push_back(std::move(lines));
-                    break;
+                        if (result.detailId != 0 && !firstShown_.contains(result.detailId))
+                            firstShown_.emplace(result.detailId, std::pair{index, lines});
+                        if (!seen.insert(result.view).second) break;
+                        ++moves_;
+                        ++views_;
+                        views.push_back(std::move(lines));
+                        break;
                 }
             }
         }
@@ -920,8 +931,8 @@ private:
             for (const locks::LockRow& row : locks::lockRows()) {
                 // The keypad's flag is written by the move that leaves the house.
                 const bool opened = row.opensFlag ? std::ranges::any_of(states_, [&](const State& s) {
-                                                        return intOf(s.keys, row.opensFlag) != 0 || (row.id == locks::doorKeypad && s.escapes);
-                                                    })
+                    return intOf(s.keys, row.opensFlag) != 0 || (row.id == locks::doorKeypad && s.escapes);
+                })
                                                   : events_.contains(row.event);
                 if (!opened) {
                     fault_ = Fault{.check = 'c', .what = "lock " + std::to_string(row.id) + " never opens", .path = {}};

@@ -19,8 +19,8 @@
 #include <iosfwd>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "state/StoreSnapshot.h"
@@ -54,9 +54,9 @@ struct Options {
 };
 
 struct Fault {
-    char check = 'a';                 // 'a'..'d', or 'x' when an assumption of the abstraction fails
-    std::string what;                 // names the item, view, event or lock concerned
-    std::vector<std::string> path;    // driver lines from the start to the state
+    char check = 'a';               // 'a'..'d', or 'x' when an assumption of the abstraction fails
+    std::string what;               // names the item, view, event or lock concerned
+    std::vector<std::string> path;  // driver lines from the start to the state
 };
 
 // An arrow of the puzzle-dependency chart: `from` is needed before `to` can happen.
@@ -68,8 +68,8 @@ struct Dependency {
 struct Result {
     std::size_t states = 0, moves = 0, views = 0;
     std::optional<Fault> fault;
-    std::set<std::string> milestones;       // chart nodes
-    std::set<Dependency> dependencies;      // chart arrows, transitively reduced
+    std::set<std::string> milestones;   // chart nodes
+    std::set<Dependency> dependencies;  // chart arrows, transitively reduced
 };
 
 Result prove(const Options& options);

@@ -25,7 +25,13 @@ namespace {
 using Kind = ScriptCommand::Kind;
 using Json = nlohmann::ordered_json;
 
-enum class Arguments { none, point, seconds, count, path };
+enum class Arguments {
+    none,
+    point,
+    seconds,
+    count,
+    path
+};
 
 struct CommandForm {
     std::string_view name;

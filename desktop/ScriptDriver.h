@@ -15,7 +15,18 @@
 class DesktopHost;
 
 struct ScriptCommand {
-    enum class Kind { tap, down, move, up, wait, frames, dump, tree, screenshot, quit };
+    enum class Kind {
+        tap,
+        down,
+        move,
+        up,
+        wait,
+        frames,
+        dump,
+        tree,
+        screenshot,
+        quit
+    };
     Kind kind = Kind::quit;
     loom::Vec2 point{};        // tap, down, move, up
     double seconds = 0;        // wait

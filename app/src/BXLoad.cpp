@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/BXTitle.h"
-#include "game/SceneNames.h"
 #include "game/Furniture.h"
+#include "game/SceneNames.h"
 #include "loom/Action.h"
 #include "loom/Button.h"
 #include "loom/Director.h"

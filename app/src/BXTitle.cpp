@@ -4,16 +4,16 @@
 
 #include "app/BXLoad.h"
 #include "game/BXGame.h"
-#include "game/SceneNames.h"
 #include "game/Furniture.h"
+#include "game/SceneNames.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
 #include "platform/BXNative.h"
-#include "state/Globals.h"
-#include "state/Effects.h"
-#include "state/Keys.h"
 #include "screens/StoreIcons.h"
+#include "state/Effects.h"
+#include "state/Globals.h"
+#include "state/Keys.h"
 
 namespace {
 

@@ -243,7 +243,10 @@ Ref<Scene> Director::currentScene() const {
 
 void Director::swapTo(Ref<Scene> scene) {
     // Touches in progress belonged to the old scene.
-    { auto touches = std::move(impl_->touches); impl_->touches.clear(); }
+    {
+        auto touches = std::move(impl_->touches);
+        impl_->touches.clear();
+    }
     if (const Ref<Scene> outgoing = std::move(running_)) {
         running_.reset();
         if (outgoing->running()) outgoing->onExit();

@@ -75,7 +75,7 @@ std::optional<Size> readJpegSize(std::istream& in) {
         if (byte == EOF) return std::nullopt;
         const auto marker = static_cast<unsigned char>(byte);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no payload
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;            // end or scan before any frame
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;           // end or scan before any frame
         std::array<unsigned char, 2> lengthBytes{};
         if (!in.read(reinterpret_cast<char*>(lengthBytes.data()), 2)) return std::nullopt;
         const std::uint16_t length = bigEndian16(lengthBytes.data());

@@ -15,9 +15,16 @@ char32_t nextCodePoint(const std::string& text, std::size_t& index) {
     const auto lead = static_cast<unsigned char>(text[index]);
     int length = 1;
     char32_t codePoint = lead;
-    if (lead >= 0xF0 && lead <= 0xF7) { length = 4; codePoint = lead & 0x07; }
-    else if (lead >= 0xE0) { length = 3; codePoint = lead & 0x0F; }
-    else if (lead >= 0xC0) { length = 2; codePoint = lead & 0x1F; }
+    if (lead >= 0xF0 && lead <= 0xF7) {
+        length = 4;
+        codePoint = lead & 0x07;
+    } else if (lead >= 0xE0) {
+        length = 3;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    }
     if (length == 1 || index + length > text.size()) {
         ++index;
         return lead;

@@ -14,7 +14,7 @@ std::string quoted(const std::string& name) {
     constexpr std::size_t shown = 80;
     return "\"" + (name.size() > shown ? name.substr(0, shown) + "..." : name) + "\"";
 }
-}
+}  // namespace
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& name) {
     if (const auto cached = cache_.find(name); cached != cache_.end()) return cached->second;

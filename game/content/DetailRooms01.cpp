@@ -353,7 +353,6 @@ constexpr Scripted scripted[] = {
     {.id = 2140, .build = plateShelf},
 };
 
-
 }  // namespace
 
 Content rooms01Details() {

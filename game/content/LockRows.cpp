@@ -97,10 +97,10 @@ constexpr int answerLength(const LockRow& row) {
 // everything else counts from 0.
 constexpr bool reachable(const LockRow& row, int value) {
     switch (row.kind) {
-    case sequence:
-    case frame: return value >= 1 && value <= row.values;
-    case partSlot: return value >= 1 && value < row.values;
-    default: return value >= 0 && value < row.values;
+        case sequence:
+        case frame: return value >= 1 && value <= row.values;
+        case partSlot: return value >= 1 && value < row.values;
+        default: return value >= 0 && value < row.values;
     }
 }
 
@@ -143,21 +143,21 @@ constexpr bool panelsShowEveryElement() {
         if (row == std::end(rows)) return false;
         const bool overlays = layout.overlay && layout.overlayNode;
         switch (row->kind) {
-        case dial:
-        case toggle:
-        case partSlot:
-            if (!overlays) return false;
-            break;
-        case letterDial:
-            if (row->letters == LetterSet::none || layout.label.firstTag == 0) return false;
-            break;
-        case digitDial:
-            if (layout.label.firstTag == 0) return false;
-            break;
-        case sequence:
-        case frame:
-            if (!layout.press) return false;
-            break;
+            case dial:
+            case toggle:
+            case partSlot:
+                if (!overlays) return false;
+                break;
+            case letterDial:
+                if (row->letters == LetterSet::none || layout.label.firstTag == 0) return false;
+                break;
+            case digitDial:
+                if (layout.label.firstTag == 0) return false;
+                break;
+            case sequence:
+            case frame:
+                if (!layout.press) return false;
+                break;
         }
     }
     return true;

@@ -6,8 +6,8 @@
 
 #include "Items.h"
 #include "game/BXGame.h"
-#include "game/SceneNames.h"
 #include "game/Furniture.h"
+#include "game/SceneNames.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
 #include "state/BXData.h"

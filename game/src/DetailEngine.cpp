@@ -2,8 +2,8 @@
 // content providers, and the helpers content is written with.
 #include <algorithm>
 #include <map>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "DetailCatalogue.h"

@@ -8,8 +8,8 @@
 #include "EventTimelines.h"
 #include "LockRows.h"
 #include "game/BXGame.h"
-#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
+#include "game/SceneNames.h"
 #include "loom/Action.h"
 #include "loom/Director.h"
 #include "loom/Sprite.h"
@@ -83,56 +83,56 @@ void lightBoxLamp(BXGame& game, int press) {
 
 void runScripted(BXGame& game, Scripted which) {
     switch (which) {
-    case Scripted::knifeSlide:
-        if (const auto knife = addToPicture(game, "p_knife2.png", 290, 10)) {
-            knife->setScale(0.8f);
-            knife->runAction(loom::sequence(loom::delay(0.2), loom::moveTo(0.3, onPicture(290, 82)), loom::delay(0.2),
-                                            loom::moveTo(0.3, onPicture(630, 82)), loom::removeSelf()));
-        }
-        break;
-    case Scripted::memoToFire:
-        if (const auto memo = addToPicture(game, "p_memo2.png", 320, 50)) {
-            memo->setScale(0.5f);
-            memo->runAction(loom::sequence(loom::spawn(loom::moveTo(0.5, onPicture(320, 200)), loom::scaleTo(0.5, 0.2f)),
-                                           loom::delay(0.5), loom::removeSelf()));
-        }
-        break;
-    case Scripted::washDishes:
-        if (game.Yes(keys::k13dish1Set)) game.setIt(keys::k13dish1Wash, 1);
-        if (game.Yes(keys::k13dish2Set)) game.setIt(keys::k13dish2Wash, 1);
-        break;
-    case Scripted::leaveForEnding:
-        if (const auto& makeEnding = sceneLinks().ending)
-            if (loom::Ref<loom::Scene> ending = makeEnding())
-                loom::director().replaceSceneWithFade(ending, endingFadeSeconds, loom::colors::white);
-        break;
+        case Scripted::knifeSlide:
+            if (const auto knife = addToPicture(game, "p_knife2.png", 290, 10)) {
+                knife->setScale(0.8f);
+                knife->runAction(loom::sequence(loom::delay(0.2), loom::moveTo(0.3, onPicture(290, 82)), loom::delay(0.2),
+                                                loom::moveTo(0.3, onPicture(630, 82)), loom::removeSelf()));
+            }
+            break;
+        case Scripted::memoToFire:
+            if (const auto memo = addToPicture(game, "p_memo2.png", 320, 50)) {
+                memo->setScale(0.5f);
+                memo->runAction(loom::sequence(loom::spawn(loom::moveTo(0.5, onPicture(320, 200)), loom::scaleTo(0.5, 0.2f)),
+                                               loom::delay(0.5), loom::removeSelf()));
+            }
+            break;
+        case Scripted::washDishes:
+            if (game.Yes(keys::k13dish1Set)) game.setIt(keys::k13dish1Wash, 1);
+            if (game.Yes(keys::k13dish2Set)) game.setIt(keys::k13dish2Wash, 1);
+            break;
+        case Scripted::leaveForEnding:
+            if (const auto& makeEnding = sceneLinks().ending)
+                if (loom::Ref<loom::Scene> ending = makeEnding())
+                    loom::director().replaceSceneWithFade(ending, endingFadeSeconds, loom::colors::white);
+            break;
     }
 }
 
 void runStep(BXGame& game, int event, const Step& step) {
     switch (step.op) {
-    case Op::basePicture: game.updateBaseView(step.picture); break;
-    case Op::fadeInPicture: game.makeFadeinBaseView(step.picture, step.seconds); break;
-    case Op::overlay: game.makeParts(step.picture, ""); break;
-    case Op::sound: game.PlaySE(step.sound); break;
-    case Op::soundLoop: game.PlaySELoop(step.sound); break;
-    case Op::message: game.makeText(step.text); break;
-    case Op::flag: game.setIt(step.flag, step.flagValue); break;
-    case Op::detailView: game.makeDetailView(step.detailId); break;
-    case Op::mainView: game.makeMainView(); break;
-    case Op::enterRoom:
-        game.roomIndex = step.room;
-        game.dirIndex = step.direction;
-        game.makeMainView();
-        break;
-    case Op::flame: game.makeFire(step.x, step.y, step.scale); break;
-    case Op::smoke: game.makeSmoke(step.particleFile, step.x, step.y, step.scale, step.seconds); break;
-    case Op::deleteBlink: game.deleteBlink(); break;
-    case Op::musicVolume: loom::director().sound().setMusicVolume(step.volume); break;
-    case Op::handOver: showHandedOver(game, step.item, event); break;
-    case Op::boxLamp: lightBoxLamp(game, step.press); break;
-    case Op::unlock: game.setIt(keys::noTouch, 0); break;
-    case Op::scripted: runScripted(game, step.scripted); break;
+        case Op::basePicture: game.updateBaseView(step.picture); break;
+        case Op::fadeInPicture: game.makeFadeinBaseView(step.picture, step.seconds); break;
+        case Op::overlay: game.makeParts(step.picture, ""); break;
+        case Op::sound: game.PlaySE(step.sound); break;
+        case Op::soundLoop: game.PlaySELoop(step.sound); break;
+        case Op::message: game.makeText(step.text); break;
+        case Op::flag: game.setIt(step.flag, step.flagValue); break;
+        case Op::detailView: game.makeDetailView(step.detailId); break;
+        case Op::mainView: game.makeMainView(); break;
+        case Op::enterRoom:
+            game.roomIndex = step.room;
+            game.dirIndex = step.direction;
+            game.makeMainView();
+            break;
+        case Op::flame: game.makeFire(step.x, step.y, step.scale); break;
+        case Op::smoke: game.makeSmoke(step.particleFile, step.x, step.y, step.scale, step.seconds); break;
+        case Op::deleteBlink: game.deleteBlink(); break;
+        case Op::musicVolume: loom::director().sound().setMusicVolume(step.volume); break;
+        case Op::handOver: showHandedOver(game, step.item, event); break;
+        case Op::boxLamp: lightBoxLamp(game, step.press); break;
+        case Op::unlock: game.setIt(keys::noTouch, 0); break;
+        case Op::scripted: runScripted(game, step.scripted); break;
     }
 }
 

@@ -25,7 +25,7 @@ enum Id : int {
     doorRRDials = 2132,
     counterLDials = 2151,
     counterRButtons = 2159,
-    doorKeypad = 2172,     // the escape
+    doorKeypad = 2172,  // the escape
     partsPanel = 2183,
     drawerButtons = 2194,
     sideButtons = 2208,
@@ -45,7 +45,11 @@ enum class Kind {
     partSlot,    // slots of lock 2183 that take the parts; saved, not held in the scene
 };
 
-enum class LetterSet { none, a, b };  // letterSetA, letterSetB below
+enum class LetterSet {
+    none,
+    a,
+    b
+};  // letterSetA, letterSetB below
 
 // What a wrong entry empties besides showing the wrong message.
 enum class WrongReset {
@@ -70,15 +74,15 @@ struct LockRow {
     int values = 0;      // states of one element (a slot: empty or one of the parts); a sequence: its buttons
     int presses = 0;     // length of the opening sequence
     LetterSet letters = LetterSet::none;
-    int enterTag = 0;    // 0: no enter button (the lock compares by itself)
+    int enterTag = 0;                    // 0: no enter button (the lock compares by itself)
     const char* enterPicture = nullptr;  // the press shown by the enter button
     const char* stepSound = "ElectronicBeep";
-    std::array<Condition, 2> needs{};    // prerequisites, all must hold
-    const char* opensFlag = nullptr;     // written first when the lock opens
-    int event = 0;                       // then playEvent(event), or
-    int view = 0;                        // PlayEventRoutine(view)
+    std::array<Condition, 2> needs{};  // prerequisites, all must hold
+    const char* opensFlag = nullptr;   // written first when the lock opens
+    int event = 0;                     // then playEvent(event), or
+    int view = 0;                      // PlayEventRoutine(view)
     WrongReset onWrong = WrongReset::nothing;
-    bool enterWhenOpenShowsView = false; // an enter tap on an open lock just shows `view`
+    bool enterWhenOpenShowsView = false;  // an enter tap on an open lock just shows `view`
 };
 
 // The hotspot rectangle of element i: element i sits in row r, column c, where the first
@@ -106,19 +110,19 @@ struct DialLabel {
 
 struct PanelLayout {
     int id = 0;
-    const char* picture = nullptr;      // base picture; "%d" filled with pictureFlag's value
+    const char* picture = nullptr;  // base picture; "%d" filled with pictureFlag's value
     const char* pictureFlag = nullptr;
     const char* overlay = nullptr;      // printf format of an element's overlay picture
     bool valueFirst = false;            // the format takes (value, index), else (index, value)
     const char* overlayNode = nullptr;  // printf format of its node name, with the index
     Grid grid{};
-    Rect enter{};                       // used when the lock has an enter button
+    Rect enter{};  // used when the lock has an enter button
     DialLabel label{};
-    const char* press = nullptr;        // PlayPushBtn(press, i) flashed by a sequence button
-    int pressFrom = 0;                  // i of the first button
-    bool pressJpg = false;              // PlayPushBtnJpg instead
-    Condition inputsWhile{};            // elements and enter are laid only while this holds
-    Condition shownWhile{};             // nothing at all is laid unless this holds
+    const char* press = nullptr;  // PlayPushBtn(press, i) flashed by a sequence button
+    int pressFrom = 0;            // i of the first button
+    bool pressJpg = false;        // PlayPushBtnJpg instead
+    Condition inputsWhile{};      // elements and enter are laid only while this holds
+    Condition shownWhile{};       // nothing at all is laid unless this holds
 };
 
 // The content a puzzle designer sets: the opening value of every lock, one number per

@@ -99,24 +99,24 @@ void press(BXGame& game, const LockRow& row, int element) {
 void wrongEntry(BXGame& game, const LockRow& row) {
     game.makeText(wrongJp, wrongEn);
     switch (row.onWrong) {
-    case WrongReset::nothing: break;
-    case WrongReset::entry: game.clearLockEntry(row.id); break;
-    case WrongReset::switchesRedraw: {
-        std::ranges::fill(statesOf(game, row), 0);
-        // Only the panel the entry was made on is redrawn: once the player has moved on
-        // there is nothing to show the reset on. The redraw clears the message bar, so
-        // the message is shown again.
-        const loom::Ref<loom::Node> panel = game.currentPicture();
-        const loom::WeakRef<loom::Node> weakPanel = panel ? panel->weak() : loom::WeakRef<loom::Node>{};
-        const int lock = row.id;
-        game.runAction(loom::sequence(loom::delay(redrawSeconds), loom::callback([&game, weakPanel, lock] {
-                                          const loom::Ref<loom::Node> shown = weakPanel.lock();
-                                          if (!shown || shown != game.currentPicture()) return;
-                                          game.showLockPanel(lock);
-                                          game.makeText(wrongJp, wrongEn);
-                                      })));
-        break;
-    }
+        case WrongReset::nothing: break;
+        case WrongReset::entry: game.clearLockEntry(row.id); break;
+        case WrongReset::switchesRedraw: {
+            std::ranges::fill(statesOf(game, row), 0);
+            // Only the panel the entry was made on is redrawn: once the player has moved on
+            // there is nothing to show the reset on. The redraw clears the message bar, so
+            // the message is shown again.
+            const loom::Ref<loom::Node> panel = game.currentPicture();
+            const loom::WeakRef<loom::Node> weakPanel = panel ? panel->weak() : loom::WeakRef<loom::Node>{};
+            const int lock = row.id;
+            game.runAction(loom::sequence(loom::delay(redrawSeconds), loom::callback([&game, weakPanel, lock] {
+                                              const loom::Ref<loom::Node> shown = weakPanel.lock();
+                                              if (!shown || shown != game.currentPicture()) return;
+                                              game.showLockPanel(lock);
+                                              game.makeText(wrongJp, wrongEn);
+                                          })));
+            break;
+        }
     }
 }
 

@@ -37,7 +37,11 @@ struct ViewPicture {
 };
 const ViewPicture* viewPictureAt(int code);
 
-enum class HotspotCondition { always, flagIsZero, flagIsNotZero };
+enum class HotspotCondition {
+    always,
+    flagIsZero,
+    flagIsNotZero
+};
 
 struct MainViewHotspot {
     int code;

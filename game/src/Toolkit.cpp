@@ -5,8 +5,8 @@
 #include "loom/Action.h"
 #include "loom/Director.h"
 #include "loom/Particles.h"
-#include "state/Globals.h"
 #include "state/Effects.h"
+#include "state/Globals.h"
 #include "state/Keys.h"
 #include "state/Text.h"
 

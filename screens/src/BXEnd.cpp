@@ -1,19 +1,18 @@
 #include "screens/BXEnd.h"
 
-
 #include "ScreenSupport.h"
-#include "game/SceneNames.h"
 #include "game/Furniture.h"
 #include "game/SceneLinks.h"
+#include "game/SceneNames.h"
 #include "loom/Action.h"
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"
 #include "screens/CaptionedGrid.h"
+#include "screens/StoreIcons.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
 #include "tg_config.h"
-#include "screens/StoreIcons.h"
 
 namespace {
 
@@ -105,7 +104,7 @@ bool BXEnd::init() {
     chDetail2 = text::format(text::choose(endTexts.detail2), time.c_str());
     chDetail3 = text::choose(endTexts.detail3);
     tweetTextCleared = text::format(text::choose(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
-                                 config::thisAppRedirectURL, hashTag_.c_str());
+                                    config::thisAppRedirectURL, hashTag_.c_str());
     askReview = text::choose(endTexts.askReview);
     yesReview = text::choose(endTexts.yesReview);
     noReview = text::choose(endTexts.noReview);

@@ -2,8 +2,8 @@
 
 #include "ScreenSupport.h"
 #include "game/BXGame.h"
-#include "game/SceneNames.h"
 #include "game/Furniture.h"
+#include "game/SceneNames.h"
 #include "loom/Action.h"
 #include "loom/Label.h"
 #include "platform/BXNative.h"
@@ -72,15 +72,15 @@ bool BXHelpView::init() {
     const loom::WeakRef<loom::Node> weakBackdrop = backdrop;
     const std::string text = hintText;
     runAction(loom::sequence(loom::delay(hintTextDelaySeconds), loom::callback([weakBackdrop, text, screen] {
-        const loom::Ref<loom::Node> target = weakBackdrop.lock();
-        if (!target) return;
-        auto hint = loom::Label::createWithFontFile(text, "mplus-2c-regular.ttf", 40);
-        hint->setAlignment(loom::TextAlign::left);
-        hint->setDimensions(hintTextWidth, hintTextHeight);
-        hint->setLineHeight(hintTextLineHeight);
-        hint->setPosition(screen.width * 0.5f, screen.height * 0.45f);
-        target->addChild(hint);
-    })));
+                                 const loom::Ref<loom::Node> target = weakBackdrop.lock();
+                                 if (!target) return;
+                                 auto hint = loom::Label::createWithFontFile(text, "mplus-2c-regular.ttf", 40);
+                                 hint->setAlignment(loom::TextAlign::left);
+                                 hint->setDimensions(hintTextWidth, hintTextHeight);
+                                 hint->setLineHeight(hintTextLineHeight);
+                                 hint->setPosition(screen.width * 0.5f, screen.height * 0.45f);
+                                 target->addChild(hint);
+                             })));
     return true;
 }
 

@@ -11,7 +11,11 @@
 
 namespace {
 
-enum class Element { label, closeButton, picture };
+enum class Element {
+    label,
+    closeButton,
+    picture
+};
 
 // One element of the layer: a label (text, font), the close button or a picture (picture
 // name in both texts). Placed at (w × x, h × y − headerAdheight).
@@ -46,7 +50,7 @@ constexpr std::array<HowToElement, 10> howToElements{{
     {.kind = Element::picture, .text = {.jp = "tapHand01x1.png", .en = "tapHand01x1.png"}, .x = leftColumn, .y = 0.68f},
     {.kind = Element::picture, .text = {.jp = "tapHand01x2.png", .en = "tapHand01x2.png"}, .x = rightColumn, .y = 0.68f},
 }};
-    // clang-format on
+// clang-format on
 
 }  // namespace
 

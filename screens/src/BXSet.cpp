@@ -3,17 +3,17 @@
 #include <string>
 
 #include "ScreenSupport.h"
-#include "game/SceneNames.h"
 #include "game/SceneLinks.h"
+#include "game/SceneNames.h"
 #include "platform/BXNative.h"
 #include "screens/BXConfirmReset.h"
 #include "screens/BXHowTo.h"
 #include "screens/CaptionedGrid.h"
+#include "screens/StoreIcons.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
 #include "tg_config.h"
-#include "screens/StoreIcons.h"
 
 namespace {
 

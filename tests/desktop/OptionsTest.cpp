@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Options.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
-#include "Options.h"
 
 namespace {
 

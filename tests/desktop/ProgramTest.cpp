@@ -43,7 +43,6 @@ std::map<std::string, std::string> storedKeys(const fs::path& path) {
     return keys;
 }
 
-
 TEST(ProgramTest, TheSameScriptOnCopiesOfOneStorePrintsTheSame) {
     TempFolder folder;
     writeStore(folder / "original.sqlite3");

@@ -85,14 +85,14 @@ std::vector<ScriptStep> walkthroughSteps();
 struct RecordedWalk {
     std::vector<ScriptStep> steps;
     struct Point {
-        std::size_t firstChange = 0;  // the log index at which the step began
-        bool resumable = false;       // the player stood where a relaunch puts them
-        bool howTo = false;           // with the how-to shown over the game
-        int room = 0, direction = 0;  // where the player is
+        std::size_t firstChange = 0;            // the log index at which the step began
+        bool resumable = false;                 // the player stood where a relaunch puts them
+        bool howTo = false;                     // with the how-to shown over the game
+        int room = 0, direction = 0;            // where the player is
         int savedRoom = 0, savedDirection = 0;  // where a relaunch puts them
-        int detailView = 0;           // the close-up shown over that main view, 0 for none
-        int closeUpSlot = 8;          // the slot whose item close-up is open (8: none)...
-        int selectedSlot = 8;         // ...and the slot selected under it
+        int detailView = 0;                     // the close-up shown over that main view, 0 for none
+        int closeUpSlot = 8;                    // the slot whose item close-up is open (8: none)...
+        int selectedSlot = 8;                   // ...and the slot selected under it
         SavedKeys progress;
     };
     std::vector<Point> before;  // one per step, and one after the last

@@ -19,8 +19,8 @@
 #include "CutHarness.h"
 #include "TestVfs.h"
 #include "game/BXGame.h"
-#include "game/SceneNames.h"
 #include "game/ItemLedger.h"
+#include "game/SceneNames.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"
 #include "loom/Sprite.h"
@@ -46,8 +46,8 @@ constexpr double frameSeconds = ScriptDriver::frameSeconds;
 // A start state: the store's files, and how a player gets the same store.
 struct Start {
     TestVfs::Files files;
-    int stage = 0;          // 0: a new game
-    int prefixLines = 0;    // the walkthrough's first lines that lead there
+    int stage = 0;        // 0: a new game
+    int prefixLines = 0;  // the walkthrough's first lines that lead there
 };
 
 std::vector<Start> startStates(TestVfs& vfs) {

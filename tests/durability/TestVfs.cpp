@@ -155,11 +155,28 @@ int vfsGetLastError(sqlite3_vfs*, int, char*) { return 0; }
 int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return realVfs->xCurrentTimeInt64(realVfs, out); }
 
 sqlite3_vfs vfsObject = {
-    2, static_cast<int>(sizeof(OpenFile)), 1024, nullptr, "tessel-test-vfs", nullptr,
-    vfsOpen, vfsDelete, vfsAccess, vfsFullPathname,
-    nullptr, nullptr, nullptr, nullptr,  // no loadable extensions
-    vfsRandomness, vfsSleep, vfsCurrentTime, vfsGetLastError, vfsCurrentTimeInt64,
-    nullptr, nullptr, nullptr,
+    2,
+    static_cast<int>(sizeof(OpenFile)),
+    1024,
+    nullptr,
+    "tessel-test-vfs",
+    nullptr,
+    vfsOpen,
+    vfsDelete,
+    vfsAccess,
+    vfsFullPathname,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,  // no loadable extensions
+    vfsRandomness,
+    vfsSleep,
+    vfsCurrentTime,
+    vfsGetLastError,
+    vfsCurrentTimeInt64,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 }  // namespace

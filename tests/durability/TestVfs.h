@@ -32,9 +32,14 @@ public:
 
     // One change to a file, in the order the store made it.
     struct Change {
-        enum class Kind { write, truncate, sync, remove } kind;
+        enum class Kind {
+            write,
+            truncate,
+            sync,
+            remove
+        } kind;
         std::string path;
-        long long offset = 0;  // write: where; truncate: the new size
+        long long offset = 0;   // write: where; truncate: the new size
         std::string bytes{};    // write: what
         std::size_t order = 0;  // counts every change of the process
     };

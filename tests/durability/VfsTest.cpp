@@ -105,7 +105,10 @@ TEST_F(TestVfsTest, APowerCutKeepsOnlyWhatWasSyncedOrTearsTheLastWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vfs.clear();
-        { Db db; db.run("PRAGMA wal_checkpoint(TRUNCATE)"); }
+        {
+            Db db;
+            db.run("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
         TestVfs::Files disk;
         {
             Db db;

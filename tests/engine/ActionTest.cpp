@@ -89,7 +89,11 @@ TEST_F(ActionTest, InstantActionsTakeNoTime) {
 
 // Where a step is scheduled from: before the first frame by a touch, or during it by a
 // timed call-back or by a node's update.
-enum class ScheduledFrom { touch, callback, update };
+enum class ScheduledFrom {
+    touch,
+    callback,
+    update
+};
 
 struct ScheduledCase {
     const char* label;

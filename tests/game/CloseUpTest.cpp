@@ -3,7 +3,6 @@
 #include "TestLists.h"
 #include "loom/Sprite.h"
 
-
 namespace {
 
 constexpr int pictureButtonTag = 6;
@@ -172,7 +171,7 @@ TEST_F(CloseUpTest, OnlyTheLatestClosingReleasesTheHotspots) {
     tapCloseButton();
     openCloseUp(1);
     tapCloseButton();  // three frames after the first closing
-    wait(0.15);  // past the first closing's pause, not yet past this one's
+    wait(0.15);        // past the first closing's pause, not yet past this one's
     EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
     wait(0.05);
     EXPECT_EQ(intKey(keys::isModalPartsShow), 0);

@@ -5,7 +5,6 @@
 // The catalogue's own header, for its self-check; it is internal to the game library.
 #include "DetailCatalogue.h"
 
-
 namespace {
 
 class DetailEngineTest : public GameHarness {

@@ -556,7 +556,7 @@ struct Observed {
 struct TimelineCase {
     int event;
     int room, dir;
-    int from;  // the view the event is raised in; 0: the main view
+    int from;                                        // the view the event is raised in; 0: the main view
     std::vector<std::pair<const char*, int>> flags;  // as the raiser left them
     std::vector<Observed> expected;
 };

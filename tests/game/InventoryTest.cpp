@@ -3,7 +3,6 @@
 #include "TestLists.h"
 #include "loom/Sprite.h"
 
-
 namespace {
 
 class InventoryTest : public GameHarness {
@@ -55,7 +54,7 @@ TEST_F(InventoryTest, PickingUpTakesTheItemOutOfTheViewAndShowsItsCloseUp) {
     EXPECT_TRUE(played(takeSounds(), "play decision4.mp3"));
     EXPECT_EQ(intKey(keys::isModalPartsShow), 1);
     EXPECT_EQ(frames(), (Strings{"_frame1.png", "_frame2.png", "_frame0.png", "_frame0.png", "_frame0.png",
-                                      "_frame0.png"}));
+                                 "_frame0.png"}));
     EXPECT_EQ(iconOf(1), "p_knife.png");
 
     // Coming back after the close-up has closed: the item no longer lies there.
@@ -150,7 +149,7 @@ TEST_F(InventoryTest, UsingAnItemShiftsTheLaterOnesDown) {
     EXPECT_EQ(iconOf(2), "p_wrench.png");
     EXPECT_EQ(iconOf(3), "");
     EXPECT_EQ(frames(), (Strings{"_frame1.png", "_frame1.png", "_frame1.png", "_frame0.png", "_frame0.png",
-                                      "_frame0.png"}));
+                                 "_frame0.png"}));
     EXPECT_EQ(view().selected, noSlot);
     EXPECT_EQ(stringKey(keys::selectedParts), "");
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DetailCatalogue.h"
-#include "Items.h"
 #include "GameHarness.h"
+#include "Items.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
 
@@ -88,13 +88,17 @@ protected:
 
 constexpr const char* wrong = "It seems wrong";
 
-enum class Reset { keeps, empties, switchesOff };
+enum class Reset {
+    keeps,
+    empties,
+    switchesOff
+};
 
 TEST_F(Locks, EveryLockOpensOnItsValueAndAnswersAWrongEntryByItsRule) {
     struct Case {
         int lock;
-        Flags shown;        // what makes the panel take input
-        Flags needs;        // the prerequisite; the wrong attempt withholds its last flag
+        Flags shown;  // what makes the panel take input
+        Flags needs;  // the prerequisite; the wrong attempt withholds its last flag
         std::vector<int> taps;
         int enter;
         const char* press;  // the enter button's pressed picture
@@ -165,7 +169,7 @@ TEST_F(Locks, PanelsLayTheirPicturesOverlaysLabelsAndHotspots) {
         int lock;
         Flags flags;
         const char* picture;
-        std::vector<std::pair<int, loom::Rect>> spots;  // some element and enter rectangles
+        std::vector<std::pair<int, loom::Rect>> spots;              // some element and enter rectangles
         std::vector<std::pair<const char*, const char*>> overlays;  // node, picture
         std::vector<std::pair<int, const char*>> labels;
         std::size_t hotspots;

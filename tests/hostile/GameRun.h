@@ -38,15 +38,15 @@ struct RunSettings {
 struct GameRun {
     bool finished = false;  // false: killed after the timeout
     int waitStatus = 0;
-    long peakKb = 0;        // ru_maxrss of the child (and what it waited for)
-    std::string errors;     // its standard error
+    long peakKb = 0;     // ru_maxrss of the child (and what it waited for)
+    std::string errors;  // its standard error
     bool traced = false;
-    std::string trace;      // strace's lines, when traced
+    std::string trace;  // strace's lines, when traced
 
     bool exitedWith(int status) const { return finished && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == status; }
     bool touched(const std::string& text) const { return trace.find(text) != std::string::npos; }
     std::string describe() const {
-        std::string what = !finished ? "timed out"
+        std::string what = !finished                 ? "timed out"
                            : WIFSIGNALED(waitStatus) ? "killed by signal " + std::to_string(WTERMSIG(waitStatus))
                                                      : "exit status " + std::to_string(WEXITSTATUS(waitStatus));
         return what + "; standard error:\n" + errors.substr(0, 4000);

@@ -117,7 +117,10 @@ std::string repeated(const std::string& piece, std::size_t times) {
 
 // What a row plays: the start of a game, or the walkthrough as far as the pot boiling
 // (the only particle file of the house), with a frame drawn in each.
-enum class Play { gameStart, potBoiling };
+enum class Play {
+    gameStart,
+    potBoiling
+};
 
 struct Place {
     fs::path assets, outside, store;
@@ -249,7 +252,8 @@ std::map<std::string, std::string> storeContents(const fs::path& path) {
         contents[key] = std::visit([](const auto& v) {
             if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return "s:" + v;
             else return "i:" + std::to_string(v);
-        }, value);
+        },
+                                   value);
     });
     return contents;
 }
@@ -260,7 +264,10 @@ bool hasDamagedCopy(const fs::path& folder) {
     return false;
 }
 
-enum class Mode { headless, window };
+enum class Mode {
+    headless,
+    window
+};
 
 void PrintTo(Mode mode, std::ostream* out) { *out << (mode == Mode::window ? "window" : "headless"); }
 

@@ -199,8 +199,8 @@ protected:
     // The walkthrough on a new store: in the window, or headless.
     ChildRun walk(const std::string& name, bool window, bool realArt) {
         std::vector<std::string> arguments{TG_GAME_PROGRAM, window ? "--window" : "--headless", "--script",
-                                           TG_WALKTHROUGH_SCRIPT,       "--store",                (folder_ / (name + ".sqlite3")).string(),
-                                           "--lang",                    "en",                     "--scene",
+                                           TG_WALKTHROUGH_SCRIPT, "--store", (folder_ / (name + ".sqlite3")).string(),
+                                           "--lang", "en", "--scene",
                                            "game"};
         if (realArt) arguments.insert(arguments.end(), {"--assets", (folder_ / "art").string()});
         const tg_test::Environment environment{{"DISPLAY", display_},

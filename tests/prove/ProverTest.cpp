@@ -29,11 +29,11 @@ void removeEntry(loom::SettingsStore& store, const std::string& entry) {
 // One piece of content altered, and what the prover must say of it.
 struct PlantedFault {
     const char* name;
-    int stage;            // the store it starts from: the walkthrough cut at this stage
+    int stage;  // the store it starts from: the walkthrough cut at this stage
     prove::Hooks hooks{};
     std::vector<int> mustShow{};
-    char check;           // the check that fails
-    const char* named;    // what the report names
+    char check;                                         // the check that fails
+    const char* named;                                  // what the report names
     std::function<bool(const StoreSnapshot&)> atFault;  // holds of the keys the path leads to
 };
 

@@ -111,9 +111,9 @@ TEST_F(Settings, TapsBelowTheMenuReachNothingUntilItCloses) {
     const int touches = intKey(keys::touchCnt);
     const std::string picture = view().picture;
 
-    tapHotspot(2042);          // the table, under the menu's cover
-    tap({60, 145});            // the left button
-    tap({320, 450});           // the cover between the menu's buttons
+    tapHotspot(2042);  // the table, under the menu's cover
+    tap({60, 145});    // the left button
+    tap({320, 450});   // the cover between the menu's buttons
     EXPECT_EQ(intKey(keys::touchCnt), touches);
     EXPECT_EQ(view().picture, picture);
     EXPECT_EQ(intKey(keys::lastTag), 0);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Audio.h"
+#include "SdlTestSupport.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
-#include "SdlTestSupport.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ struct LogCapture {
     LogCapture() {
         loom::setLogSink([](loom::LogPriority, std::string_view, std::string_view message, void* self) {
             static_cast<LogCapture*>(self)->lines.emplace_back(message);
-        }, this);
+        },
+                         this);
     }
     ~LogCapture() { loom::setLogSink(nullptr, nullptr); }
 };

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ParticleFile.h"
-#include "loom/Log.h"
 #include "SdlTestSupport.h"
+#include "loom/Log.h"
 
 namespace {
 

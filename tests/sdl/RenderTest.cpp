@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "Draw.h"
+#include "Pixels.h"
+#include "SdlTestSupport.h"
 #include "loom/Button.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
 #include "loom_sdl/Window.h"
-#include "Draw.h"
-#include "Pixels.h"
-#include "SdlTestSupport.h"
 
 namespace {
 
@@ -108,11 +108,11 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     scene->addChild(panel);
     const auto image = render();
     const Color4 red{255, 0, 0, 255}, green{0, 255, 0, 255};
-    EXPECT_PRED3(near, at(image, {105, 105}), red, 3);        // a corner
-    EXPECT_PRED3(near, at(image, {250, 185}), red, 3);        // the top edge, stretched
-    EXPECT_PRED3(near, at(image, {112, 145}), green, 3);      // the frame stays 10 wide
-    EXPECT_PRED3(near, at(image, {250, 145}), green, 3);      // the middle
-    EXPECT_PRED3(near, at(image, {395, 145}), red, 3);        // the right edge
+    EXPECT_PRED3(near, at(image, {105, 105}), red, 3);    // a corner
+    EXPECT_PRED3(near, at(image, {250, 185}), red, 3);    // the top edge, stretched
+    EXPECT_PRED3(near, at(image, {112, 145}), green, 3);  // the frame stays 10 wide
+    EXPECT_PRED3(near, at(image, {250, 145}), green, 3);  // the middle
+    EXPECT_PRED3(near, at(image, {395, 145}), red, 3);    // the right edge
     EXPECT_PRED3(near, at(image, {405, 145}), black, 3);
 }
 
@@ -220,7 +220,8 @@ TEST_F(RenderTest, FireAddsWarmLightThatRises) {
         for (int x = 0; x < image.width; ++x) {
             const Color4 pixel = image.at(x, y);
             if (pixel.r + pixel.g + pixel.b < 30) continue;
-            if (pixel.r >= pixel.b) ++warm; else ++cold;
+            if (pixel.r >= pixel.b) ++warm;
+            else ++cold;
             if (y < emitter.y) ++above;
         }
     }

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "ProcessSupport.h"
+#include "SdlTestSupport.h"
 #include "loom/Button.h"
 #include "loom/Label.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
 #include "loom_sdl/Window.h"
-#include "ProcessSupport.h"
-#include "SdlTestSupport.h"
 
 namespace {
 

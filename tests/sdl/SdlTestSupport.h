@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "loom/Director.h"

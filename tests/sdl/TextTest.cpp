@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Draw.h"
+#include "SdlTestSupport.h"
 #include "Text.h"
 #include "loom/Label.h"
 #include "loom_sdl/Fonts.h"
-#include "SdlTestSupport.h"
 
 namespace {
 

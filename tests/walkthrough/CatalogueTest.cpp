@@ -54,7 +54,8 @@ TEST(Manifest, CommittedManifestListsEveryPictureOfTheHouse) {
     for (const std::string& name : missing) report += "  not listed: " + name + "\n";
     for (const std::string& name : extra) report += "  not used:   " + name + "\n";
     EXPECT_EQ(committed, expected)
-        << manifestPath() << " is out of date:\n" << report
+        << manifestPath() << " is out of date:\n"
+        << report
         << "Regenerate it with: cmake --build " TG_BUILD_DIR " --target make_manifest && " TG_BUILD_DIR
            "/tests/walkthrough/make_manifest";
 }

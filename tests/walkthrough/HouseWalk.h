@@ -33,8 +33,8 @@ struct SeenHotspot {
 };
 
 struct HouseWalk {
-    std::set<std::string> pictures;     // every picture file the game scene asked for
-    std::set<SeenHotspot> hotspots;     // every hotspot laid, with where it lay
+    std::set<std::string> pictures;  // every picture file the game scene asked for
+    std::set<SeenHotspot> hotspots;  // every hotspot laid, with where it lay
 };
 
 // Builds every main view and every detail id that has content, in both worlds, and steps

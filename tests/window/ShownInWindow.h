@@ -44,13 +44,13 @@ struct Stretch {
 };
 
 struct Shown {
-    bool ended = false;             // the stretch ran to its end (and the window closed)
-    std::uint64_t framesDrawn = 0;  // frames the window drew during the stretch
+    bool ended = false;               // the stretch ran to its end (and the window closed)
+    std::uint64_t framesDrawn = 0;    // frames the window drew during the stretch
     std::uint64_t framesStepped = 0;  // frames the game stepped during it, drawn or not
-    std::uint64_t firstFrames = 0;  // frames drawn before it (start-up and settling)
-    double seconds = 0;             // wall-clock length of the stretch
-    double cpuSeconds = 0;          // the process's CPU time (all threads) during it
-    int savedPlaySeconds = 0;       // the play time in the store when the window closed
+    std::uint64_t firstFrames = 0;    // frames drawn before it (start-up and settling)
+    double seconds = 0;               // wall-clock length of the stretch
+    double cpuSeconds = 0;            // the process's CPU time (all threads) during it
+    int savedPlaySeconds = 0;         // the play time in the store when the window closed
     double coreShare() const { return seconds > 0 ? cpuSeconds / seconds : 0; }
     double framesPerSecond() const { return seconds > 0 ? static_cast<double>(framesDrawn) / seconds : 0; }
 };

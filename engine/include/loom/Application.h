@@ -4,8 +4,17 @@
 
 namespace loom {
 
-enum class Platform { android, iphone, ipad, other };
-enum class Language { japanese, english, other };
+enum class Platform {
+    android,
+    iphone,
+    ipad,
+    other
+};
+enum class Language {
+    japanese,
+    english,
+    other
+};
 
 struct DeviceInfo {
     Platform platform = Platform::other;
@@ -16,7 +25,9 @@ struct DeviceInfo {
 class Application {
 public:
     virtual ~Application() = default;
-    struct ContextAttributes { int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8; };
+    struct ContextAttributes {
+        int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+    };
     virtual ContextAttributes contextAttributes() const { return {}; }
     virtual bool didFinishLaunching() = 0;
     virtual void didEnterBackground() = 0;

@@ -8,7 +8,12 @@
 
 namespace loom {
 
-enum class TouchPhase { began, moved, ended, cancelled };
+enum class TouchPhase {
+    began,
+    moved,
+    ended,
+    cancelled
+};
 
 // An image button: reports the four touch phases to its handler.
 class ImageButton : public Node {
@@ -21,18 +26,36 @@ public:
     const std::string& pictureName() const { return pictureName_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     // 9-slice: stretch the picture to a content size given with setContentSize.
-    void setNineSlice(bool enabled) { nineSlice_ = enabled; lookChanged(); }
+    void setNineSlice(bool enabled) {
+        nineSlice_ = enabled;
+        lookChanged();
+    }
     bool nineSlice() const { return nineSlice_; }
-    void setTitle(std::string text) { title_ = std::move(text); lookChanged(); }
+    void setTitle(std::string text) {
+        title_ = std::move(text);
+        lookChanged();
+    }
     const std::string& title() const { return title_; }
-    void setTitleColor(Color3 color) { titleColor_ = color; lookChanged(); }
+    void setTitleColor(Color3 color) {
+        titleColor_ = color;
+        lookChanged();
+    }
     Color3 titleColor() const { return titleColor_; }
-    void setTitleFontSize(float size) { titleSize_ = size; lookChanged(); }
+    void setTitleFontSize(float size) {
+        titleSize_ = size;
+        lookChanged();
+    }
     float titleFontSize() const { return titleSize_; }
-    void setTitleFont(std::string font) { titleFont_ = std::move(font); lookChanged(); }
+    void setTitleFont(std::string font) {
+        titleFont_ = std::move(font);
+        lookChanged();
+    }
     const std::string& titleFont() const { return titleFont_; }
     // While pressed the picture is drawn 1.1× larger unless zoom is off.
-    void setPressZoom(bool enabled) { pressZoom_ = enabled; lookChanged(); }
+    void setPressZoom(bool enabled) {
+        pressZoom_ = enabled;
+        lookChanged();
+    }
     bool pressZoom() const { return pressZoom_; }
     bool pressed() const { return pressed_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -67,7 +90,10 @@ public:
     const Ref<NineSliceSprite>& background() const { return background_; }
     // Outline mode draws only the enabled tap areas.
     void setEnabled(bool enabled) {
-        if (enabled_ != enabled) { enabled_ = enabled; lookChanged(); }
+        if (enabled_ != enabled) {
+            enabled_ = enabled;
+            lookChanged();
+        }
     }
     bool enabled() const { return enabled_; }
 

@@ -19,7 +19,10 @@
 
 namespace loom {
 
-enum class ResolutionPolicy { showAll, noBorder };
+enum class ResolutionPolicy {
+    showAll,
+    noBorder
+};
 
 // The GL view stands for the output surface: its frame size in pixels and the design
 // resolution mapped onto it. The frame is empty until the application creates the view.
@@ -52,7 +55,11 @@ public:
     void reset();
 
     // Output surface and resolution.
-    void setView(View view) { view_ = std::move(view); hasView_ = true; noteChange(); }
+    void setView(View view) {
+        view_ = std::move(view);
+        hasView_ = true;
+        noteChange();
+    }
     bool hasView() const { return hasView_; }
     void createView(std::string name, Size frameSize);
     View& view() { return view_; }

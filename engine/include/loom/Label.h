@@ -8,7 +8,11 @@
 
 namespace loom {
 
-enum class TextAlign { left, center, right };
+enum class TextAlign {
+    left,
+    center,
+    right
+};
 
 enum class FontKind {
     system,  // a font family name such as "Arial-BoldMT"
@@ -28,7 +32,10 @@ public:
     float fontSize() const { return fontSize_; }
     void setFontSize(float size);
     TextAlign alignment() const { return align_; }
-    void setAlignment(TextAlign align) { align_ = align; changed(); }
+    void setAlignment(TextAlign align) {
+        align_ = align;
+        changed();
+    }
     // 0 = no limit; otherwise lines wrap at this width.
     float fixedWidth() const { return fixedWidth_; }
     void setFixedWidth(float width);

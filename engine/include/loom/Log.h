@@ -4,7 +4,12 @@
 
 namespace loom {
 
-enum class LogPriority { debug, info, warning, error };
+enum class LogPriority {
+    debug,
+    info,
+    warning,
+    error
+};
 
 void log(LogPriority priority, std::string_view tag, std::string_view message);
 inline void logWarning(std::string_view message) { log(LogPriority::warning, "loom", message); }

@@ -34,7 +34,10 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     int tag() const { return tag_; }
     void setTag(int tag) {  // drawn beside the tap areas in outline mode
-        if (tag_ != tag) { tag_ = tag; lookChanged(); }
+        if (tag_ != tag) {
+            tag_ = tag;
+            lookChanged();
+        }
     }
 
     // Children, kept in drawing order: by z-order, ties by order of arrival.
@@ -61,22 +64,35 @@ public:
     // Geometry in the parent's space.
     Vec2 position() const { return position_; }
     void setPosition(Vec2 position) {
-        if (position_ != position) { position_ = position; lookChanged(); }
+        if (position_ != position) {
+            position_ = position;
+            lookChanged();
+        }
     }
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     Vec2 anchor() const { return anchor_; }
     void setAnchor(Vec2 anchor) {
-        if (anchor_ != anchor) { anchor_ = anchor; lookChanged(); }
+        if (anchor_ != anchor) {
+            anchor_ = anchor;
+            lookChanged();
+        }
     }
     virtual Size contentSize() const { return contentSize_; }
     virtual void setContentSize(Size size) {
-        if (contentSize_ != size) { contentSize_ = size; lookChanged(); }
+        if (contentSize_ != size) {
+            contentSize_ = size;
+            lookChanged();
+        }
     }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     void setScale(float scale) { setScale(scale, scale); }
     void setScale(float scaleX, float scaleY) {
-        if (scaleX_ != scaleX || scaleY_ != scaleY) { scaleX_ = scaleX; scaleY_ = scaleY; lookChanged(); }
+        if (scaleX_ != scaleX || scaleY_ != scaleY) {
+            scaleX_ = scaleX;
+            scaleY_ = scaleY;
+            lookChanged();
+        }
     }
 
     // Local space (0..contentSize) to parent space, and to the screen.
@@ -89,11 +105,17 @@ public:
     // Look.
     std::uint8_t opacity() const { return opacity_; }
     void setOpacity(std::uint8_t opacity) {
-        if (opacity_ != opacity) { opacity_ = opacity; lookChanged(); }
+        if (opacity_ != opacity) {
+            opacity_ = opacity;
+            lookChanged();
+        }
     }
     Color3 color() const { return color_; }
     void setColor(Color3 color) {
-        if (color_ != color) { color_ = color; lookChanged(); }
+        if (color_ != color) {
+            color_ = color;
+            lookChanged();
+        }
     }
     bool visible() const { return visible_; }
     void setVisible(bool visible);

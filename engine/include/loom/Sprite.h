@@ -28,7 +28,9 @@ public:
     static Ref<NineSliceSprite> create(const std::string& pictureName);
     std::string_view kind() const override { return "nineSlice"; }
     // Corner insets in picture pixels; default a third of each side.
-    struct Insets { float left, right, top, bottom; };
+    struct Insets {
+        float left, right, top, bottom;
+    };
     Insets insets() const;
     void setInsets(Insets insets) {
         insets_ = insets;

@@ -17,8 +17,8 @@ class Texture {
 public:
     Texture(std::string name, std::string path, Size pixelSize, bool placeholder)
         : name_(std::move(name)), path_(std::move(path)), size_(pixelSize), placeholder_(placeholder) {}
-    const std::string& name() const { return name_; }    // the bare file name asked for
-    const std::string& path() const { return path_; }    // resolved file, "" for a placeholder
+    const std::string& name() const { return name_; }  // the bare file name asked for
+    const std::string& path() const { return path_; }  // resolved file, "" for a placeholder
     Size pixelSize() const { return size_; }
     bool placeholder() const { return placeholder_; }
     // Back ends keep their decoded pixels here; the cache frees them on purge.
@@ -34,7 +34,11 @@ private:
 // How a back end draws a placeholder: a flat coloured picture with its caption; a thin
 // outline with its caption (for an overlay, so that the picture below stays visible); a
 // rounded tile with its caption (for a small picture that stands alone, such as an item).
-enum class PlaceholderLook { flat, outline, tile };
+enum class PlaceholderLook {
+    flat,
+    outline,
+    tile
+};
 
 class TextureCache {
 public:

@@ -12,7 +12,7 @@ namespace loom {
 
 struct Touch {
     int id = 0;
-    Vec2 location;       // design units of the screen, origin lower left
+    Vec2 location;  // design units of the screen, origin lower left
     Vec2 startLocation;
 };
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Text.h"
 #include "loom/Log.h"
 #include "loom_sdl/Render.h"
-#include "Text.h"
 
 namespace loom::sdl {
 

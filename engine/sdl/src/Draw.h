@@ -9,18 +9,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Pixels.h"
 #include "loom/Button.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
-#include "Pixels.h"
 
 namespace loom::sdl {
 
 // Design units to frame pixels (origin top left), taken from the director's own mapping.
 struct Viewport {
-    Vec2 designAtOrigin;      // design point at frame pixel (0, 0)
+    Vec2 designAtOrigin;       // design point at frame pixel (0, 0)
     float pixelsPerUnitX = 1;  // signed: frame y runs downwards
     float pixelsPerUnitY = -1;
     static Viewport of(Director& director);
@@ -43,7 +43,11 @@ public:
 
 private:
     // controlBackground: a tap area's picture; titledButton: a picture under a button's title.
-    enum class Role { picture, controlBackground, titledButton };
+    enum class Role {
+        picture,
+        controlBackground,
+        titledButton
+    };
     struct LabelEntry {
         std::weak_ptr<const Node> node;
         std::uint64_t revision = 0;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "Pixels.h"
 #include "loom/Label.h"
 #include "loom_sdl/Fonts.h"
-#include "Pixels.h"
 
 namespace loom::sdl {
 
@@ -16,8 +16,8 @@ struct TextStyle {
     FontKind kind = FontKind::system;
     std::string font;
     int pixelSize = 12;
-    float wrapWidth = 0;   // pixels; 0 = lines break only at "\n"
-    float linePitch = 0;   // pixels from line to line; 0 = 1.2 × the pixel size
+    float wrapWidth = 0;  // pixels; 0 = lines break only at "\n"
+    float linePitch = 0;  // pixels from line to line; 0 = 1.2 × the pixel size
     TextAlign align = TextAlign::left;
 };
 

@@ -43,11 +43,11 @@ inline constexpr int slidingPicture = 1002;  // a main view built with a slide
 inline constexpr int basePicture = 1003;     // a picture laid by updateBaseView
 inline constexpr int blinkMarker = 1004;
 inline constexpr int navButton = 1007;
-inline constexpr int label = 1007;           // in the picture
+inline constexpr int label = 1007;  // in the picture
 inline constexpr int closeUp = 1008;
 inline constexpr int messageBar = 1009;
 inline constexpr int inventoryBar = 1009;
-inline constexpr int modalLayer = 1011;      // how-to and settings layers
+inline constexpr int modalLayer = 1011;  // how-to and settings layers
 inline constexpr int unsavedNotice = 1012;
 }  // namespace z_order
 
@@ -85,8 +85,8 @@ inline constexpr int noSlot = 8;
 // What the script driver reports of the game scene (BXGame::driverView()).
 struct DriverHotspot {
     int tag = 0;
-    int kind = 0;          // 2000 or 2001
-    loom::Rect rect;       // design units of the picture, origin at its lower-left corner
+    int kind = 0;     // 2000 or 2001
+    loom::Rect rect;  // design units of the picture, origin at its lower-left corner
 };
 
 struct DriverLabel {
@@ -95,15 +95,15 @@ struct DriverLabel {
 };
 
 struct DriverView {
-    std::string picture;   // "newRoom"
-    std::string message;   // the message bar
+    std::string picture;  // "newRoom"
+    std::string message;  // the message bar
     bool leftVisible = false, backVisible = false, rightVisible = false;
     std::vector<std::string> inventory;
     int selected = noSlot, showing = noSlot;
-    std::optional<std::string> closeup;      // picture shown in the item close-up
-    std::vector<DriverHotspot> hotspots;     // laying order: the last lies on top
+    std::optional<std::string> closeup;   // picture shown in the item close-up
+    std::vector<DriverHotspot> hotspots;  // laying order: the last lies on top
     std::vector<DriverLabel> labels;
-    std::vector<std::string> parts;          // named children of the picture
+    std::vector<std::string> parts;  // named children of the picture
 };
 
 inline constexpr int inventorySlotCount = 6;

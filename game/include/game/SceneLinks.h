@@ -11,9 +11,9 @@ struct SceneLinks {
     std::function<loom::Ref<loom::Node>()> howTo;     // BXHowTo
     std::function<loom::Ref<loom::Node>()> settings;  // BXSet
     // Scenes the game leads to.
-    std::function<loom::Ref<loom::Scene>()> ending;   // BXEnd::createScene
-    std::function<loom::Ref<loom::Scene>()> title;    // BXTitle::createScene
-    std::function<loom::Ref<loom::Scene>()> hint;     // BXHelpView::createScene
+    std::function<loom::Ref<loom::Scene>()> ending;  // BXEnd::createScene
+    std::function<loom::Ref<loom::Scene>()> title;   // BXTitle::createScene
+    std::function<loom::Ref<loom::Scene>()> hint;    // BXHelpView::createScene
     // The address the game's banner opens; when empty it opens Icon0Url.
     std::function<std::string()> bannerLink;
 };

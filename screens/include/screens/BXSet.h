@@ -8,9 +8,9 @@
 #include "loom/Button.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
+#include "loom/Sprite.h"
 #include "screens/CaptionedGrid.h"
 #include "screens/ModalLayer.h"
-#include "loom/Sprite.h"
 #include "state/StoreHelpers.h"
 
 // Tags of the menu's buttons.

@@ -13,7 +13,7 @@ struct FontFace {
     std::string path;  // "" when nothing at all could be found
     int index = 0;     // face within a collection file
     std::string family, style;
-    int weight = 0;    // fontconfig weight (80 regular, 200 bold, 40 extra light ...)
+    int weight = 0;  // fontconfig weight (80 regular, 200 bold, 40 extra light ...)
     bool italic = false;
     bool operator==(const FontFace&) const = default;
 };
