@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "loom/Utf8.h"
+
 namespace loom {
 
 namespace {
@@ -9,37 +11,6 @@ namespace {
 TextMeasurer installedMeasurer;
 // Bumped when the measurer changes, so that cached sizes are measured again.
 std::uint64_t measurerGeneration = 0;
-
-// Decodes one UTF-8 code point at text[index], advancing index; malformed bytes count as one each.
-char32_t nextCodePoint(const std::string& text, std::size_t& index) {
-    const auto lead = static_cast<unsigned char>(text[index]);
-    int length = 1;
-    char32_t codePoint = lead;
-    if (lead >= 0xF0 && lead <= 0xF7) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    }
-    if (length == 1 || index + length > text.size()) {
-        ++index;
-        return lead;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto continuation = static_cast<unsigned char>(text[index + i]);
-        if ((continuation & 0xC0) != 0x80) {
-            ++index;
-            return lead;
-        }
-        codePoint = (codePoint << 6) | (continuation & 0x3F);
-    }
-    index += length;
-    return codePoint;
-}
 
 }  // namespace
 
@@ -117,8 +88,7 @@ Size defaultTextMeasure(const Label& label) {
     const float wrapWidth = label.fixedWidth();
     int lines = 1;
     float lineWidth = 0, widest = 0;
-    for (std::size_t index = 0; index < text.size();) {
-        const char32_t codePoint = nextCodePoint(text, index);
+    for (const char32_t codePoint : decodeUtf8(text)) {
         if (codePoint == U'\n') {
             widest = std::max(widest, lineWidth);
             lineWidth = 0;

@@ -9,6 +9,7 @@
 #include "SdlTestSupport.h"
 #include "Text.h"
 #include "loom/Label.h"
+#include "loom/Utf8.h"
 #include "loom_sdl/Fonts.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST(FontTest, JapaneseLabelsAreDrawnWithRealGlyphsNotBoxes) {
     const FontFace latin = resolveFont(FontKind::system, "Arial-BoldItalicMT", "Escape");
     ASSERT_TRUE(drawsMissingBox(latin, U'脱'));
     const FontFace face = resolveFont(FontKind::system, "Arial-BoldItalicMT", text);
-    for (char32_t codePoint : loom::sdl::decodeUtf8(text)) EXPECT_FALSE(drawsMissingBox(face, codePoint)) << "U+" << std::hex << static_cast<std::uint32_t>(codePoint);
+    for (char32_t codePoint : loom::decodeUtf8(text)) EXPECT_FALSE(drawsMissingBox(face, codePoint)) << "U+" << std::hex << static_cast<std::uint32_t>(codePoint);
 }
 
 class LabelDrawTest : public tg_test::OffscreenTest {

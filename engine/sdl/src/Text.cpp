@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "loom/Log.h"
+#include "loom/Utf8.h"
 
 namespace loom::sdl {
 

@@ -34,7 +34,4 @@ FontFace resolveFont(FontKind kind, const std::string& fontName, std::string_vie
 // True when the face has a glyph for every printable code point of the text.
 bool faceCovers(const FontFace& face, std::string_view text);
 
-// UTF-8 to code points; a malformed byte counts as one code point of its own.
-std::u32string decodeUtf8(std::string_view text);
-
 }  // namespace loom::sdl
