@@ -75,7 +75,7 @@ void BXGame::makeMainView(int slide) {
     loom::director().purgeCachedData();
     picture->runAction(loom::moveTo(slideSeconds, pictureOrigin));
     if (old) old->runAction(loom::moveTo(slideSeconds, {oldTargetX, pictureOrigin.y}));
-    runAction(loom::sequence(loom::delay(slideSeconds), loom::callback([this, weakOld = old ? old->weak() : loom::WeakRef<loom::Node>()] {
+    runAction(loom::sequence(loom::delay(slideSeconds), loom::callback([weakOld = old ? old->weak() : loom::WeakRef<loom::Node>()] {
                                  if (loom::Ref<loom::Node> gone = weakOld.lock()) {
                                      gone->removeAllChildren();
                                      gone->removeFromParent();

@@ -9,7 +9,7 @@ namespace {
 class Settings : public ScreensHarness {
 protected:
     // On a 640 × 1136 screen with the 100-unit banner band.
-    static constexpr loom::Vec2 hint{192, 750}, howToPlay{448, 750}, review{192, 550}, reset{448, 550};
+    static constexpr loom::Vec2 hint{192, 750}, howToPlay{448, 750}, review{192, 550};
     static constexpr loom::Vec2 close{576, 1136 * 0.9f - 100}, home{64, 1136 * 0.9f - 100}, share{320, 350};
     static loom::Vec2 storeIcon(int i) { return {16 + 88.0f * static_cast<float>(i) + 40, 220}; }
 };
