@@ -21,6 +21,16 @@ bool nameMatches(const PlaceholderRule& rule, std::string_view name) {
     return false;
 }
 
+std::vector<std::string> placeholderRuleNames() {
+    std::vector<std::string> names;
+    for (const PlaceholderRule& rule : placeholderRules) {
+        if (rule.match == NameMatch::exact) names.emplace_back(rule.pattern);
+        if (rule.match == NameMatch::numberedPng)
+            for (int number = 0; number < numberedPictureCount; ++number) names.push_back(std::string(rule.pattern) + std::to_string(number) + ".png");
+    }
+    return names;
+}
+
 loom::Size placeholderSizeFor(std::string_view name) {
     for (const PlaceholderRule& rule : placeholderRules)
         if (nameMatches(rule, name)) return rule.size;

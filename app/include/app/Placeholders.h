@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "loom/Geometry.h"
 #include "loom/Texture.h"
@@ -90,7 +91,13 @@ inline constexpr std::array fontFileStandIns{
 // Used when no row matches (a name that is neither ".jpg" nor ".png").
 inline constexpr loom::Size fallbackPlaceholderSize{64, 64};
 
+// The store icons are numbered from 0 ("icon0.png" … "icon6.png").
+inline constexpr int numberedPictureCount = 7;
+
 bool nameMatches(const PlaceholderRule& rule, std::string_view name);
+// The pictures the rules name outside the house's manifest: every exact name and each
+// numbered one.
+std::vector<std::string> placeholderRuleNames();
 loom::Size placeholderSizeFor(std::string_view name);
 loom::PlaceholderLook placeholderLookFor(const loom::Texture& texture);
 std::string placeholderCaptionFor(std::string_view name);

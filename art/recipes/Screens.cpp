@@ -1,0 +1,20 @@
+#include "../src/Recipes.h"
+
+namespace art {
+namespace {
+
+// clang-format off: a table laid out by hand
+constexpr Picture pictures[] = {
+    {.name = "", .source = ""},
+};
+constexpr Family families[] = {
+    {.name = "", .source = ""},
+};
+// clang-format on
+
+}  // namespace
+
+extern const Group screens;
+const Group screens{.name = "screens", .pictures = pictures, .families = families};
+
+}  // namespace art
