@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "Clues.h"
 #include "DetailCatalogue.h"
 #include "EventTimelines.h"
 #include "HeadlessEngine.h"
@@ -831,6 +832,7 @@ private:
                         if (result.mainCode >= 0) mainViews_.insert(result.mainCode);
                         if (result.detailId != 0 && !firstShown_.contains(result.detailId))
                             firstShown_.emplace(result.detailId, std::pair{index, lines});
+                        if (result.detailId != 0) noteClue(result.detailId, keys);
                         if (!seen.insert(result.view).second) break;
                         ++moves_;
                         ++views_;
@@ -839,6 +841,20 @@ private:
                 }
             }
         }
+    }
+
+    // A clue counts as seen only where its picture shows it and its lock is still closed.
+    static bool showsClueOf(const clues::Clue& clue, const StoreSnapshot& keys) {
+        const locks::LockRow* row = locks::rowOf(clue.lock);
+        if (row && row->opensFlag && intOf(keys, row->opensFlag) != 0) return false;
+        return std::ranges::all_of(clue.showsWhile, [&](const locks::Condition& condition) {
+            return !condition.key || intOf(keys, condition.key) == condition.value;
+        });
+    }
+
+    void noteClue(int detailId, const StoreSnapshot& keys) {
+        for (const clues::Clue& clue : clues::all())
+            if (clue.view == detailId && showsClueOf(clue, keys)) cluesSeen_.insert(clue.lock);
     }
 
     // Checks (b) on a state just found, on a store holding its keys.
@@ -939,6 +955,23 @@ private:
                     return;
                 }
             }
+        }
+
+        // Every lock still closed at the start shows its clue somewhere while it is closed.
+        for (const locks::LockRow& row : locks::lockRows()) {
+            const clues::Clue* clue = clues::of(row.id);
+            if (row.opensFlag && intOf(states_[0].keys, row.opensFlag) != 0) continue;  // open already
+            const bool seen = clue && (clue->view != 0 ? cluesSeen_.contains(row.id)
+                                                       : std::ranges::any_of(states_, [&](const State& s) { return showsClueOf(*clue, s.keys); }));
+            if (seen) continue;
+            const std::string about = "the clue of lock " + std::to_string(row.id) + (clue ? std::string(" (") + clue->picture + ")" : std::string(" (none)")) + " is never shown while the lock is closed";
+            if (clue && clue->view != 0 && !shownIds_.contains(clue->view)) {
+                missingView(clue->view);
+                fault_->what = about + ": " + fault_->what;
+            } else {
+                fault_ = Fault{.check = 'c', .what = about, .path = {}};
+            }
+            return;
         }
 
         // (d): the stage named must still be reachable.
@@ -1061,6 +1094,7 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<EdgeRecord> edges_;
     std::set<int> shownIds_, events_, mainViews_;
+    std::set<int> cluesSeen_;  // locks whose clue was shown while they were closed
     std::map<int, std::pair<std::size_t, std::vector<std::string>>> firstShown_;  // detail id: state, lines
     std::size_t moves_ = 0, views_ = 0;
     bool startEscapes_ = false;  // the start was the escape already under way

@@ -103,7 +103,7 @@ std::vector<std::string> wantedNames(const fs::path& manifest) {
     return names;
 }
 
-Plan plan(const fs::path& svgFolder, const fs::path& outFolder, const std::vector<std::string>& wanted) {
+Plan plan(std::span<const Group* const> groups, const fs::path& svgFolder, const fs::path& outFolder, const std::vector<std::string>& wanted) {
     Plan result;
     std::set<std::string> drawnNames;
     std::map<fs::path, std::vector<fs::path>> known;
@@ -120,7 +120,7 @@ Plan plan(const fs::path& svgFolder, const fs::path& outFolder, const std::vecto
         picture.recipe = recipe.str();
         result.pictures.push_back(std::move(picture));
     };
-    for (const Group* group : allGroups()) {
+    for (const Group* group : groups) {
         for (const Picture& picture : group->pictures)
             if (!picture.name.empty()) add(*group, std::string(picture.name), picture.source, picture.show, picture.element);
         for (const Family& family : group->families) {
@@ -139,6 +139,17 @@ BuildResult build(const Plan& plan, const fs::path& outFolder, unsigned threads,
     BuildResult result;
     fs::create_directories(outFolder);
     std::map<std::string, std::string> stamps = readStamps(outFolder);
+    std::set<std::string> planned;
+    for (const Planned& picture : plan.pictures) planned.insert(picture.name);
+    for (auto it = stamps.begin(); it != stamps.end();) {
+        if (planned.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        std::error_code ignored;
+        if (fs::remove(outFolder / it->first, ignored)) ++result.removed;
+        it = stamps.erase(it);
+    }
     std::vector<const Planned*> due;
     for (const Planned& picture : plan.pictures) {
         if (isOutOfDate(picture, stamps)) due.push_back(&picture);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Recipes.h"
 #include "Render.h"
 
 namespace art {
@@ -25,15 +26,16 @@ struct Plan {
 };
 
 // wanted: every picture name the game can ask for; those no recipe draws are listed as missing.
-Plan plan(const std::filesystem::path& svgFolder, const std::filesystem::path& outFolder, const std::vector<std::string>& wanted);
+Plan plan(std::span<const Group* const> groups, const std::filesystem::path& svgFolder, const std::filesystem::path& outFolder, const std::vector<std::string>& wanted);
 
 struct BuildResult {
-    int drawn = 0, upToDate = 0;
+    int drawn = 0, upToDate = 0, removed = 0;
     std::vector<std::string> failures;
 };
 
 // Draws what is out of date, on `threads` threads; a stamp file in outFolder remembers each
-// picture's recipe so that a changed recipe draws it again.
+// picture's recipe so that a changed recipe draws it again. A picture drawn before that no
+// recipe draws any more is removed, so that the game does not find it.
 BuildResult build(const Plan& plan, const std::filesystem::path& outFolder, unsigned threads, std::ostream& log);
 
 // Every picture the game can ask for: the manifest's and those the placeholder rules name.

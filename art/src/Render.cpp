@@ -4,6 +4,7 @@
 #include <jpeglib.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -77,10 +78,18 @@ std::string render(const RenderJob& job) {
     const int width = static_cast<int>(job.size.width), height = static_cast<int>(job.size.height);
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     Context cairo(cairo_create(surface.get()));
-    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    const bool drawn = job.element.empty()
-                           ? rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &error)
-                           : rsvg_handle_render_element(handle.get(), cairo.get(), ("#" + job.element).c_str(), &viewport, &error);
+    RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    const std::string id = "#" + job.element;
+    if (!job.element.empty()) {
+        // librsvg lays an element at the top of its viewport: centre it, its proportions kept.
+        RsvgRectangle ink{}, logical{};
+        if (!rsvg_handle_get_geometry_for_element(handle.get(), id.c_str(), &ink, &logical, &error)) return takeError(error, id.c_str());
+        if (ink.width <= 0 || ink.height <= 0) return "element " + id + " draws nothing";
+        const double scale = std::min(width / ink.width, height / ink.height);
+        viewport = {(width - ink.width * scale) / 2, (height - ink.height * scale) / 2, ink.width * scale, ink.height * scale};
+    }
+    const bool drawn = job.element.empty() ? rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &error)
+                                           : rsvg_handle_render_element(handle.get(), cairo.get(), id.c_str(), &viewport, &error);
     if (!drawn) return takeError(error, (job.source.filename().string() + (job.element.empty() ? "" : "#" + job.element)).c_str());
     cairo_surface_flush(surface.get());
     if (job.out.extension() == ".jpg") return writeJpeg(surface.get(), job.out);

@@ -37,10 +37,10 @@ int main(int argc, char** argv) {
         std::cerr << "usage: tg_art --svg DIR --manifest FILE --out DIR [--jobs N] [--strict]\n";
         return 2;
     }
-    const art::Plan plan = art::plan(svg, out, art::wantedNames(manifest));
+    const art::Plan plan = art::plan(art::allGroups(), svg, out, art::wantedNames(manifest));
     for (const std::string& error : plan.errors) std::cerr << "art: " << error << '\n';
     const art::BuildResult result = art::build(plan, out, jobs, std::cerr);
-    std::cerr << "art: " << result.drawn << " drawn, " << result.upToDate << " up to date, " << plan.missing.size()
+    std::cerr << "art: " << result.drawn << " drawn, " << result.upToDate << " up to date, " << result.removed << " removed, " << plan.missing.size()
               << " without a recipe (drawn as placeholders)\n";
     if (strict)
         for (const std::string& name : plan.missing) std::cerr << "art: no recipe draws " << name << '\n';

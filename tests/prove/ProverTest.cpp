@@ -72,6 +72,14 @@ const PlantedFault plantedFaults[] = {
      .check = 'c',
      .named = "detail view 2149 is never shown; the catalogue lays a hotspot to it in view 2148",
      .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2148; }},
+    {.name = "AMarkCardWithoutItsHotspotLeavesThePartsPanelWithoutAClue",
+     .stage = 22,
+     .hooks = {.afterView = [](BXGame& game) {
+         if (const loom::Ref<loom::Node> picture = game.currentPicture()) picture->removeChildByTag(2228);
+     }},
+     .check = 'c',
+     .named = "the clue of lock 2183 (d61doorL_mark) is never shown while the lock is closed: detail view 2228 is never shown",
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2227; }},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DetailCatalogue.h"
+#include "ClueTable.h"
 #include "HouseWalk.h"
 #include "Items.h"
 #include "LockRows.h"
@@ -61,3 +62,10 @@ TEST(Manifest, CommittedManifestListsEveryPictureOfTheHouse) {
 }
 
 }  // namespace
+
+TEST(ClueTable, CommittedClueTableIsWrittenFromTheGamesTables) {
+    std::ifstream file(clueTablePath(), std::ios::binary);
+    const std::string committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(committed, clueTableMarkdown()) << clueTablePath() << " is out of date. Regenerate it with: cmake --build " TG_BUILD_DIR
+                                                 " --target make_clue_table && " TG_BUILD_DIR "/tests/walkthrough/make_clue_table";
+}
