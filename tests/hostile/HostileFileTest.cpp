@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "BinaryPlist.h"
 #include "GameRun.h"
 #include "TempFolder.h"
 #include "state/SqliteStore.h"
@@ -197,6 +198,19 @@ const HostileCase hostileCases[] = {
              fs::resize_file(p.assets / "smoke.plist", 600ull * 1024 * 1024);
          },
      .message = "629145600 bytes, over the limit of 1048576",
+     .headless = false},
+    {.label = "particleFileWithANulInsideItsTextureName",
+     .play = Play::potBoiling,
+     .prepare =
+         [](const Place& p) {
+             writeBytes(p.assets / "smoke.plist", binary_plist::particleFileWith("textureFileName", binary_plist::utf16(std::u16string(u"smoke\0.png", 10))));
+         },
+     .message = "a string in it holds a NUL byte",
+     .headless = false},
+    {.label = "particleFileWhoseArraysReferToTheSameObjectsAThousandTimes",
+     .play = Play::potBoiling,
+     .prepare = [](const Place& p) { writeBytes(p.assets / "smoke.plist", binary_plist::particleFileOfSharedReferences()); },
+     .message = "parsed, it would make over 10000 objects",
      .headless = false},
     {.label = "particleTextureThatIsAnAbsolutePath",
      .play = Play::potBoiling,

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BinaryPlist.h"
 #include "ParticleFile.h"
 #include "SdlTestSupport.h"
 #include "loom/Log.h"
@@ -182,6 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"openedDeepAndNeverClosed", xmlNested(140000, false), "levels deep, over the limit"},
         RefusedFile{"binaryNestedTooDeep", binaryNested(loom::sdl::particleFileNestingLimit), "17 arrays or dictionaries"},
         RefusedFile{"binaryNestedDeepWithinTheSizeLimit", binaryNested(100000), "arrays or dictionaries, over the limit"},
+        RefusedFile{"aNulInsideTheTextureName", binary_plist::particleFileWith("textureFileName", binary_plist::utf16(std::u16string(u"smoke\0.png", 10))),
+                    "a string in it holds a NUL byte"},
+        RefusedFile{"aNulInsideANumberWrittenAsAString", binary_plist::particleFileWith("speed", binary_plist::utf16(std::u16string(u"40\0", 3))),
+                    "a string in it holds a NUL byte"},
+        RefusedFile{"aTextureNameThatIsNotUtf8", binary_plist::particleFileWith("textureFileName", binary_plist::ascii("smoke\xFF.png")),
+                    "a string in it is not UTF-8"},
+        RefusedFile{"arraysReferringToTheSameObjectsAThousandTimes", binary_plist::particleFileOfSharedReferences(),
+                    "parsed, it would make over 10000 objects"},
+        RefusedFile{"anArrayThatHoldsItself", binary_plist::particleFileWith("x", binary_plist::array({3})), "holds itself"},
         RefusedFile{"binaryWithAnOffsetTableOutsideTheFile", binaryNested(1).replace(binaryNested(1).size() - 8, 8, std::string(8, '\x7F')),
                     "offset table is damaged"}),
     [](const auto& info) { return std::string(info.param.label); });

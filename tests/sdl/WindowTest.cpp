@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "ProcessSupport.h"
 #include "SdlTestSupport.h"
@@ -14,6 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using tg_test::Environment;
+namespace fs = std::filesystem;
 
 constexpr const char* windowTitle = "Escape Game Tessel Grove";
 constexpr loom::Size design{640, 1136};
@@ -56,7 +58,7 @@ protected:
     }
 
     // Starts the game and finds its window; "" when it did not come up.
-    std::string startGame() {
+    std::string startGame(const std::vector<std::string>& extra = {}) {
         Environment environment = xEnvironment();
         environment["SDL_VIDEODRIVER"] = "x11";
         environment["SDL_AUDIODRIVER"] = "dummy";
@@ -67,8 +69,9 @@ protected:
         // of the back end itself are checked by the in-process tests.
         const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
         environment["ASAN_OPTIONS"] = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
-        if (!game_.start({TG_GAME_PROGRAM, "--store", (folder_ / "store.sqlite3").string()},
-                         environment, -1, (folder_ / "game.log").string()))
+        std::vector<std::string> arguments{TG_GAME_PROGRAM, "--store", (folder_ / "store.sqlite3").string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        if (!game_.start(arguments, environment, -1, (folder_ / "game.log").string()))
             return "";
         const auto found = xdotool({"search", "--sync", "--onlyvisible", "--name", windowTitle});
         if (!found || found->empty()) return "";
@@ -126,7 +129,13 @@ std::vector<SDL_Point> insideCorners(SDL_Rect r) {
 }
 
 TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPlace) {
-    ASSERT_FALSE(startGame().empty()) << "the game window did not appear; see " << (folder_ / "game.log");
+    // The first view and the table's close-up as flat pictures of the test's own, found before
+    // the game's art; the outlines on from the start, whatever art is there, so that H hides them.
+    const fs::path flat = folder_ / "flat";
+    fs::create_directories(flat);
+    tg_test::writePicture(flat / "00_00.jpg", 750, 750, 0xFF5A7AA0);
+    tg_test::writePicture(flat / "d00table.jpg", 750, 750, 0xFFB07A4A);
+    ASSERT_FALSE(startGame({"--assets", flat.string(), "--show-hotspots"}).empty()) << "the game window did not appear; see " << (folder_ / "game.log");
     const loom::sdl::Image title = screenshot();
     ASSERT_FALSE(title.empty()) << "F12 saved no screenshot";
     // The window was shrunk to fit the screen; the screenshot has its size.
@@ -138,7 +147,7 @@ TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPla
     // A new game shows how to play first; its close button.
     clickDesign(box, {576, 922});
     std::this_thread::sleep_for(500ms);
-    // Outlines off (they are on while the art is missing), so the picture shows plain.
+    // Outlines off, so the picture shows plain.
     press("h");
     const loom::sdl::Image first = screenshot();
     ASSERT_EQ(first.width, title.width);

@@ -9,4 +9,7 @@ namespace loom {
 // still shows every byte it holds.
 std::u32string decodeUtf8(std::string_view text);
 
+// True when the text is well-formed UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
 }  // namespace loom

@@ -11,8 +11,10 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "loom/Log.h"
+#include "loom/Utf8.h"
 
 namespace loom::sdl {
 
@@ -56,6 +58,14 @@ struct PlistDeleter {
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
+// A string node as the bytes it holds, read with its length (plist_get_string_val asserts on
+// a NUL byte inside).
+std::string stringOf(plist_t node) {
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+}
+
 std::optional<double> number(plist_t dictionary, const char* name) {
     plist_t value = plist_dict_get_item(dictionary, name);
     if (!value) return std::nullopt;
@@ -76,16 +86,12 @@ std::optional<double> number(plist_t dictionary, const char* name) {
             return flag ? 1.0 : 0.0;
         }
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(value, &text);
-            std::optional<double> parsed;
-            if (text) {
-                char* end = nullptr;
-                const double read = std::strtod(text, &end);
-                if (end != text) parsed = read;
-                std::free(text);
-            }
-            return parsed;
+            // Every string was checked to hold no NUL, so it ends where the parser ends it.
+            const std::string text = stringOf(value);
+            char* end = nullptr;
+            const double read = std::strtod(text.c_str(), &end);
+            if (end != text.c_str()) return read;
+            return std::nullopt;
         }
         default:
             return std::nullopt;
@@ -155,6 +161,92 @@ std::optional<int> binaryContainers(std::string_view bytes) {
     return containers;
 }
 
+// What parsing a binary property list would make: objects and bytes of strings and data,
+// counted over every reference as the parser copies them.
+struct Expansion {
+    std::uint64_t objects = 0, bytes = 0;
+};
+
+class BinaryExpansion {
+public:
+    explicit BinaryExpansion(std::string_view bytes) : bytes_(bytes) {}
+
+    // nullopt with why_ set when the file is damaged or refers to itself.
+    std::optional<Expansion> ofTop() {
+        constexpr std::size_t trailerSize = 32;
+        const std::size_t trailer = bytes_.size() - trailerSize;
+        offsetSize_ = static_cast<unsigned char>(bytes_[trailer + 6]);
+        refSize_ = static_cast<unsigned char>(bytes_[trailer + 7]);
+        objects_ = bigEndian(bytes_, trailer + 8, 8);
+        table_ = bigEndian(bytes_, trailer + 24, 8);
+        const std::uint64_t top = bigEndian(bytes_, trailer + 16, 8);
+        if (refSize_ < 1 || refSize_ > 8 || top >= objects_) return damaged("its top object is not in its offset table");
+        known_.assign(static_cast<std::size_t>(objects_), {});
+        state_.assign(static_cast<std::size_t>(objects_), 0);
+        return of(top);
+    }
+    const std::string& why() const { return why_; }
+
+private:
+    std::optional<Expansion> damaged(std::string why) {
+        why_ = std::move(why);
+        return std::nullopt;
+    }
+    static std::uint64_t capped(std::uint64_t a, std::uint64_t b) {
+        constexpr std::uint64_t cap = std::uint64_t{1} << 62;
+        return std::min(cap, a + b);
+    }
+    // The count after a marker whose low nibble is 0xF: an integer object follows.
+    std::optional<std::uint64_t> count(std::size_t& at, int info) {
+        if (info != 0xF) return static_cast<std::uint64_t>(info);
+        if (at >= table_) return std::nullopt;
+        const auto marker = static_cast<unsigned char>(bytes_[at]);
+        const std::size_t width = std::size_t{1} << (marker & 0x3);
+        if ((marker >> 4) != 0x1 || at + 1 + width > table_) return std::nullopt;
+        const std::uint64_t value = bigEndian(bytes_, at + 1, width);
+        at += 1 + width;
+        return value;
+    }
+    std::optional<Expansion> of(std::uint64_t object) {
+        const auto index = static_cast<std::size_t>(object);
+        if (state_[index] == 2) return known_[index];
+        if (state_[index] == 1) return damaged("an array or dictionary in it holds itself");
+        state_[index] = 1;
+        std::size_t at = static_cast<std::size_t>(bigEndian(bytes_, static_cast<std::size_t>(table_ + object * offsetSize_), offsetSize_));
+        const auto marker = static_cast<unsigned char>(bytes_[at++]);
+        const int kind = marker >> 4, info = marker & 0xF;
+        Expansion expansion{.objects = 1, .bytes = 0};
+        const std::optional<std::uint64_t> n = (kind >= 0x4 && kind <= 0x6) || kind == 0xA || kind == 0xC || kind == 0xD ? count(at, info) : 0;
+        if (!n) return damaged("a length in it runs past its objects");
+        if (kind == 0x4 || kind == 0x5) expansion.bytes = *n;
+        if (kind == 0x6) expansion.bytes = capped(*n, *n) * 2;  // UTF-16 becomes up to three bytes a unit
+        if (kind == 0xA || kind == 0xC || kind == 0xD) {
+            const std::uint64_t refs = kind == 0xD ? capped(*n, *n) : *n;
+            if (refs > (table_ - at) / refSize_) return damaged("an array or dictionary in it runs past its objects");
+            for (std::uint64_t r = 0; r < refs; ++r) {
+                const std::uint64_t child = bigEndian(bytes_, at + static_cast<std::size_t>(r) * refSize_, refSize_);
+                if (child >= objects_) return damaged("it refers to an object its offset table does not hold");
+                const std::optional<Expansion> inner = of(child);
+                if (!inner) return std::nullopt;
+                expansion.objects = capped(expansion.objects, inner->objects);
+                expansion.bytes = capped(expansion.bytes, inner->bytes);
+                // Past the limits the rest cannot make it smaller.
+                if (expansion.objects > particleFileObjectLimit || expansion.bytes > particleFileExpandedByteLimit) break;
+            }
+        }
+        state_[index] = 2;
+        known_[index] = expansion;
+        return expansion;
+    }
+
+    std::string_view bytes_;
+    std::size_t offsetSize_ = 0, refSize_ = 0;
+    std::uint64_t objects_ = 0, table_ = 0;
+    std::vector<Expansion> known_;
+    std::vector<char> state_;  // 0 unseen, 1 being counted, 2 counted
+    std::string why_;
+};
+
 // Why the bytes are not handed to the parser, or "" when they may be.
 std::string refusal(std::string_view bytes) {
     constexpr std::string_view binaryMagic = "bplist";
@@ -164,11 +256,38 @@ std::string refusal(std::string_view bytes) {
         if (*containers > particleFileNestingLimit)
             return "it holds " + std::to_string(*containers) + " arrays or dictionaries, over the limit of " +
                    std::to_string(particleFileNestingLimit);
+        BinaryExpansion expansion(bytes);
+        const std::optional<Expansion> parsed = expansion.ofTop();
+        if (!parsed) return expansion.why();
+        if (parsed->objects > particleFileObjectLimit)
+            return "parsed, it would make over " + std::to_string(particleFileObjectLimit) + " objects (its arrays refer to the same objects again and again)";
+        if (parsed->bytes > particleFileExpandedByteLimit)
+            return "parsed, it would make over " + std::to_string(particleFileExpandedByteLimit) + " bytes of strings and data";
         return "";
     }
     if (const int nesting = xmlNesting(bytes); nesting > particleFileNestingLimit)
         return "it nests " + std::to_string(nesting) + " levels deep, over the limit of " + std::to_string(particleFileNestingLimit);
     return "";
+}
+
+// Why a string of the dictionary cannot be used as text, or "" when every one can.
+std::string unsafeString(plist_t dictionary) {
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(dictionary, &iterator);
+    std::string why;
+    for (;;) {
+        // No key is asked for: plist_get_key_val asserts on a NUL inside one too.
+        plist_t value = nullptr;
+        plist_dict_next_item(dictionary, iterator, nullptr, &value);
+        if (!value) break;
+        if (plist_get_node_type(value) != PLIST_STRING) continue;
+        const std::string text = stringOf(value);
+        if (text.find('\0') != std::string::npos) why = "a string in it holds a NUL byte";
+        else if (!isValidUtf8(text)) why = "a string in it is not UTF-8";
+        if (!why.empty()) break;
+    }
+    std::free(iterator);
+    return why;
 }
 
 void logRefused(const std::string& path, const std::string& why) {
@@ -207,6 +326,10 @@ std::optional<ParticleSettings> readParticleFile(const std::string& path) {
         return std::nullopt;
     }
     plist_t dictionary = root.get();
+    if (const std::string why = unsafeString(dictionary); !why.empty()) {
+        logRefused(path, why);
+        return std::nullopt;
+    }
 
     ParticleSettings settings;
     float maxParticles = static_cast<float>(settings.maxParticles);
@@ -234,14 +357,8 @@ std::optional<ParticleSettings> readParticleFile(const std::string& path) {
     readColor(dictionary, finishColor, settings.finishColor);
     readColor(dictionary, finishColorVariance, settings.finishColorVariance);
     if (const auto destination = number(dictionary, key::blendDestination)) settings.additive = *destination == glOne;
-    if (plist_t texture = plist_dict_get_item(dictionary, key::textureName); texture && plist_get_node_type(texture) == PLIST_STRING) {
-        char* name = nullptr;
-        plist_get_string_val(texture, &name);
-        if (name) {
-            settings.textureName = name;
-            std::free(name);
-        }
-    }
+    if (plist_t texture = plist_dict_get_item(dictionary, key::textureName); texture && plist_get_node_type(texture) == PLIST_STRING)
+        settings.textureName = stringOf(texture);
     return settings;
 }
 

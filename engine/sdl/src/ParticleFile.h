@@ -13,9 +13,16 @@ inline constexpr std::uintmax_t particleFileByteLimit = std::uintmax_t{1024} * 1
 // nesting, and so does its clean-up, so a file nested deeper is refused before it is parsed.
 inline constexpr int particleFileNestingLimit = 16;
 
+// Parsed, a binary property list can be far bigger than its bytes: an array may refer to the
+// same object many times, and the parser copies it for every reference. Files whose parse
+// would make more objects, or more bytes of strings and data, than these are refused.
+inline constexpr std::uint64_t particleFileObjectLimit = 10000;
+inline constexpr std::uint64_t particleFileExpandedByteLimit = std::uint64_t{1024} * 1024;
+
 // Reads a particle file in the property-list format of 2D particle editors (XML or binary).
 // Keys that are absent keep the engine's defaults; nullopt (said why) when the file is no
-// dictionary, or is over the size or nesting limit.
+// dictionary, is over the size, nesting or expansion limits, or holds a string with a NUL
+// byte or that is not UTF-8.
 std::optional<ParticleSettings> readParticleFile(const std::string& path);
 
 }  // namespace loom::sdl
