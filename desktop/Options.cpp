@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "state/SqliteStore.h"
+#include "tg_version.h"
 
 loom::Language languageFromEnvironment(const EnvironmentLookup& lookup) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -50,6 +51,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     std::vector<std::string> assets;
 
     CLI::App app{"Escape Game Tessel Grove: a room-escape game.", "tessel-grove"};
+    app.set_version_flag("--version", std::string("tessel-grove ") + build_version::version + " (commit " + build_version::commit + ")",
+                         "Print the version and the commit it was built from");
     auto* headless = app.add_flag("--headless", options.headless,
                                   "No window and no sound device; a virtual clock that moves only when the script says so");
     auto* window = app.add_flag("--window", options.window,
@@ -93,6 +96,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return {.options = std::nullopt, .exitStatus = 0};
+    } catch (const CLI::CallForVersion&) {
+        out << app.version() << '\n';
         return {.options = std::nullopt, .exitStatus = 0};
     } catch (const CLI::ParseError& error) {
         err << "error: " << error.what() << "\nRun with --help for more information.\n";

@@ -57,7 +57,7 @@ constexpr float inventoryBarY = 860;
 }  // namespace
 
 void addUnsavedNotice(loom::Node& screen) {
-    if (loom::director().settings().keepsProgress()) return;
+    if (loom::director().settings().savesProgressNow()) return;
     const loom::Size visible = loom::director().visibleSize();
     auto notice = loom::Label::createWithSystemFont(text::choose(unsavedNotice), "Arial-BoldMT",
                                                     unsavedNoticeSize);
@@ -66,6 +66,12 @@ void addUnsavedNotice(loom::Node& screen) {
     notice->setColor(unsavedNoticeColour);
     notice->enableShadow();
     screen.addChild(notice, z_order::unsavedNotice, unsavedNoticeName);
+}
+
+void refreshUnsavedNotice(loom::Node& screen) {
+    const bool unsaved = !loom::director().settings().savesProgressNow();
+    if (const loom::Ref<loom::Node> notice = screen.childByName(unsavedNoticeName)) return notice->setVisible(unsaved);
+    if (unsaved) addUnsavedNotice(screen);
 }
 
 BXGame::BXGame() = default;
@@ -184,6 +190,8 @@ void BXGame::setupScreen() {
 }
 
 void BXGame::update(float dt) {
+    // The last frame's save decides: the notice comes while saving fails and goes once it works.
+    refreshUnsavedNotice(*this);
     playSecond.advance(dt);
     setIt(keys::totalSecond, playSecond.wholeSeconds());
 }

@@ -30,9 +30,12 @@ constexpr int busyTimeoutMs = 1000;
 // time every second; a 512-byte page halves what a 1024-byte one writes.
 constexpr const char* pageSize = "PRAGMA page_size=512";
 // Folding the log back into the file syncs both. Idle play commits one page a second (the
-// play time), so 4000 pages (a log of about 2 MB) come every hour or so and the stall stays
-// rare; what bounds a power cut is the store's sync(), not this.
-constexpr const char* checkpointPages = "PRAGMA wal_autocheckpoint=4000";
+// play time), so 100 pages come every minute and a half, a stall of two syncs beside the one
+// a minute that bounds a power cut (the store's sync(), not this). The log is cut back to 64 KB
+// each time, so that it never needs more room than that: on a full disk a log of megabytes
+// would hold the room the next saves need.
+constexpr const char* checkpointPages = "PRAGMA wal_autocheckpoint=100";
+constexpr const char* logSizeLimit = "PRAGMA journal_size_limit=65536";
 // Keys named in a warning are cut to this many bytes: they may be damage themselves.
 constexpr std::size_t shownKeyBytes = 40;
 
@@ -376,6 +379,7 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
         // rollback journal only a full sync keeps the file whole through a power cut.
         exec(db_, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", "set the sync mode");
         exec(db_, checkpointPages, "set the checkpoint interval");
+        exec(db_, logSizeLimit, "set the log's size limit");
         if (!hasTable) {
             exec(db_, createTable, "create the table");
             prepareStatements();
@@ -590,20 +594,26 @@ void SqliteSettingsStore::record(const std::string& key) {
 }
 
 void SqliteSettingsStore::commit() {
-    // Keys that failed in an earlier step go with this one, so that it saves them too.
-    for (const std::string& key : pending_) {
-        if (stepKeys_.contains(key)) continue;
-        if (!store(key)) {
-            failStep(key);
-            stepFailed_ = false;
-            return;
-        }
+    if (commitWithPending()) return committed();
+    // A full disk or a file-size limit: the log may be what fills it. Folded back into the
+    // file and cut to nothing, it frees its room, and the step is tried once more.
+    rollBack();
+    if (foldLog() && run(begin_)) {
+        inTransaction_ = true;
+        if (commitWithPending()) return committed();
     }
-    if (!run(commit_)) {
-        failStep(stepKeys_.empty() ? std::string() : *stepKeys_.begin());
-        stepFailed_ = false;
-        return;
-    }
+    failStep(std::string());
+    stepFailed_ = false;
+}
+
+// Keys that failed in an earlier step go with this one, so that it saves them too.
+bool SqliteSettingsStore::commitWithPending() {
+    for (const std::string& key : pending_)
+        if (!stepKeys_.contains(key) && !store(key)) return false;
+    return run(commit_);
+}
+
+void SqliteSettingsStore::committed() {
     inTransaction_ = false;
     stepKeys_.clear();
     ++committedSteps_;
@@ -615,15 +625,24 @@ void SqliteSettingsStore::commit() {
     }
 }
 
-void SqliteSettingsStore::failStep(const std::string& key) {
-    const std::string why = sqlite3_errmsg(db_);  // before the rollback replaces it
-    // SQLite may have rolled back already (a full disk does); else nothing of the step stays.
+// Nothing of the open step stays in the file; its keys wait in pending_ with the values they
+// have in memory, so that the game plays on consistently.
+void SqliteSettingsStore::rollBack() {
+    // SQLite may have rolled back already (a full disk does).
     if (inTransaction_ && !sqlite3_get_autocommit(db_)) run(rollback_);
     inTransaction_ = false;
-    // The copy in memory keeps the new values so that the game plays on consistently.
     pending_.insert(stepKeys_.begin(), stepKeys_.end());
-    if (!key.empty()) pending_.insert(key);
     stepKeys_.clear();
+}
+
+bool SqliteSettingsStore::foldLog() {
+    return wal_ && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteSettingsStore::failStep(const std::string& key) {
+    const std::string why = sqlite3_errmsg(db_);  // before the rollback replaces it
+    rollBack();
+    if (!key.empty()) pending_.insert(key);
     stepFailed_ = true;
     reportFailure(key, why);
 }

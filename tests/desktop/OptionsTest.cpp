@@ -145,8 +145,17 @@ TEST(OptionsTest, HelpListsTheOptions) {
     const ProgramRun run = runTesselGrove({"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--headless", "--script", "--store", "--lang", "--platform", "--frame", "--assets", "--scene",
-                               "--ads-ready", "--show-hotspots"})
+                               "--ads-ready", "--show-hotspots", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(OptionsTest, VersionNamesTheReleaseAndTheCommitAndStartsNothing) {
+    const ProgramRun run = runTesselGrove({"--version"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("tessel-grove " TG_PROJECT_VERSION " (commit ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.back(), '\n');
+    EXPECT_EQ(run.out.find("(commit unknown)"), std::string::npos) << "built from a git checkout: " << run.out;
+    EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ int fileRead(sqlite3_file* file, void* out, int amount, sqlite3_int64 offset) {
 
 int fileWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
     auto* open = reinterpret_cast<OpenFile*>(file);
+    const TestVfs::File* f = fileOf(file);
+    const sqlite3_int64 end = offset + amount, size = f ? static_cast<sqlite3_int64>(f->bytes.size()) : 0;
+    if (const int refused = open->vfs->admitWrite(static_cast<std::size_t>(std::max<sqlite3_int64>(end - size, 0))); refused != SQLITE_OK)
+        return refused;
     open->vfs->record({.kind = TestVfs::Change::Kind::write,
                        .path = *open->path,
                        .offset = offset,
@@ -204,6 +208,32 @@ TestVfs::File& TestVfs::create(const std::string& path) {
 }
 
 void TestVfs::remove(const std::string& path) { files_.erase(path); }
+
+void TestVfs::refuseWrites(std::size_t first, std::size_t count, Refusal refusal) {
+    refuseFrom_ = first;
+    refuseCount_ = count;
+    refusal_ = refusal;
+    writesAsked_ = writesRefused_ = 0;
+}
+
+void TestVfs::acceptWrites() {
+    refuseCount_ = 0;
+    capacity_ = 0;
+    writesAsked_ = writesRefused_ = 0;
+}
+
+int TestVfs::admitWrite(std::size_t growth) {
+    const std::size_t asked = writesAsked_++;
+    int code = SQLITE_OK;
+    if (asked >= refuseFrom_ && asked - refuseFrom_ < refuseCount_) code = refusal_ == Refusal::full ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+    if (capacity_ > 0 && growth > 0) {
+        std::size_t held = 0;
+        for (const auto& [path, file] : files_) held += file.bytes.size();
+        if (held + growth > capacity_) code = SQLITE_FULL;
+    }
+    if (code != SQLITE_OK) ++writesRefused_;
+    return code;
+}
 
 void TestVfs::record(Change change) {
     File* file = find(change.path);

@@ -11,6 +11,11 @@
 //   TestVfs::Files disk = vfs.afterPowerCut(TestVfs::Cut::drop);  // what was not synced is gone
 //   disk = vfs.afterPowerCut(TestVfs::Cut::tearLast);  // ...or reached the disk, its last sector torn
 //
+// and a disk that refuses writes:
+//
+//   vfs.refuseWrites(k, 5, TestVfs::Refusal::full);  // writes k to k + 4 from now fail: a full disk
+//   vfs.setCapacity(96 * 1024);                      // a small file system
+//
 // A process kill leaves the files as the process last wrote them (the operating system keeps
 // what write() handed it); a power cut keeps only what a sync made durable. Each file is
 // therefore kept twice: as last written, and as last synced. Locks are not modelled: one
@@ -64,6 +69,25 @@ public:
     // Syncs made so far, counted over all files.
     std::size_t syncs() const { return syncs_; }
 
+    // ---- a disk that refuses writes ----
+    enum class Refusal {
+        full,     // SQLITE_FULL, as the operating system's ENOSPC or EFBIG
+        ioError,  // SQLITE_IOERR_WRITE
+    };
+    // Of the writes asked for from now on (0: the next), those from `first` on, `count` of
+    // them, fail; nothing of them reaches the file.
+    void refuseWrites(std::size_t first, std::size_t count, Refusal refusal);
+    // The bytes all files together may hold; a write that would grow them past it fails as on
+    // a full disk. 0: no limit.
+    void setCapacity(std::size_t bytes) { capacity_ = bytes; }
+    // Every write succeeds again, without a capacity.
+    void acceptWrites();
+    // Writes asked for since refuseWrites or acceptWrites, and how many were refused.
+    std::size_t writesAsked() const { return writesAsked_; }
+    std::size_t writesRefused() const { return writesRefused_; }
+    // The SQLite code for a write that grows the files by `growth` bytes, counted (the C glue).
+    int admitWrite(std::size_t growth);
+
     // ---- the files themselves ----
     Files files() const;
     // Replaces every file by these (each taken as synced).
@@ -99,4 +123,6 @@ private:
     bool logging_ = false;
     std::size_t syncs_ = 0;
     std::size_t changes_ = 0;
+    std::size_t refuseFrom_ = 0, refuseCount_ = 0, writesAsked_ = 0, writesRefused_ = 0, capacity_ = 0;
+    Refusal refusal_ = Refusal::full;
 };

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"pngZeroWidth", pngHeader(0, 5), std::nullopt},
                       PictureCase{"pngCut", pngHeader(10, 10).substr(0, 20), std::nullopt},
                       PictureCase{"jpegCut", jpegHeader(0xC0, 10, 10).substr(0, 30), std::nullopt},
+                      PictureCase{"jpegWithoutItsStartOfImage", jpegHeader(0xC0, 10, 10).replace(1, 1, "\x00"), std::nullopt},
+                      PictureCase{"jpegStartingWithAnotherMarker", jpegHeader(0xC0, 10, 10).replace(1, 1, "\xE0"), std::nullopt},
                       PictureCase{"jpegScanBeforeFrame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
                       PictureCase{"text", "not a picture", std::nullopt}, PictureCase{"empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.label); });

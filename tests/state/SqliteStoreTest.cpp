@@ -253,15 +253,18 @@ TEST_F(SqliteStoreTest, ForEachVisitsKeysInOrderAndMayWrite) {
     EXPECT_TRUE(contentsOf(store).empty());
 }
 
+// A file-size limit under which no write fits, not even into a log folded back to nothing.
+constexpr rlim_t noRoom = 16;
+
 TEST_F(SqliteStoreTest, FailedWriteIsKeptAndRetriedByFlush) {
-    // In a child, whose file size limit can make the log full without touching this process.
+    // In a child, whose file size limit can make the disk full without touching this process.
     const int status = inChildProcess([&] {
         signal(SIGXFSZ, SIG_IGN);
         SqliteSettingsStore store(path);
         store.setInt("touchCnt", 1);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
-        const rlimit full{static_cast<rlim_t>(fs::file_size(path.native() + "-wal")), limit.rlim_max};
+        const rlimit full{noRoom, limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
         store.setInt("touchCnt", 2);
         if (store.pendingWrites() != 1) return 10;
@@ -279,6 +282,32 @@ TEST_F(SqliteStoreTest, FailedWriteIsKeptAndRetriedByFlush) {
     SqliteSettingsStore store(path);
     EXPECT_EQ(store.getInt("touchCnt"), 2);
     EXPECT_EQ(store.getString("newRoom"), "r10.jpg");
+}
+
+TEST_F(SqliteStoreTest, ALogThatFillsTheDiskIsFoldedBackAndTheStepSavedAtOnce) {
+    const int status = inChildProcess([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        SqliteSettingsStore store(path);
+        for (int second = 1; second <= 40; ++second) store.setInt("totalSecond", second);
+        // No file may grow past the log as it is: only the log's own room is left.
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{static_cast<rlim_t>(fs::file_size(path.native() + "-wal")), limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        {
+            loom::StoreStep use(store);
+            store.setInt("_battery", 1);
+            store.setString("parts0", "p_drone5.png");
+        }
+        if (store.pendingWrites() != 0) return 10;
+        if (!store.savesProgressNow()) return 11;
+        _exit(0);  // killed: nothing more than the step's own commit is in the file
+    });
+    ASSERT_EQ(status, 0);
+    SqliteSettingsStore store(path);
+    EXPECT_EQ(store.getInt("_battery"), 1);
+    EXPECT_EQ(store.getString("parts0"), "p_drone5.png");
+    EXPECT_EQ(store.getInt("totalSecond"), 40);
 }
 
 TEST_F(SqliteStoreTest, AStepStoppedHalfWayLeavesNothingOfItAndAnEndedStepIsWhole) {
@@ -335,7 +364,7 @@ TEST_F(SqliteStoreTest, AStepCommitsOnceAndAStepThatChangesNothingTouchesNothing
     EXPECT_EQ(store.committedSteps(), steps + 1);
 }
 
-// In a child, whose file size limit can make the log full without touching this process:
+// In a child, whose file size limit can make the disk full without touching this process:
 // a step of three writes fails to commit, then (when retry) the limit is lifted and the
 // next step, which writes one other key, saves all four.
 int failAStep(const fs::path& path, bool retry) {
@@ -344,7 +373,7 @@ int failAStep(const fs::path& path, bool retry) {
     store.setInt("before", 1);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit full{static_cast<rlim_t>(fs::file_size(path.native() + "-wal")), limit.rlim_max};
+    const rlimit full{noRoom, limit.rlim_max};
     setrlimit(RLIMIT_FSIZE, &full);
     {
         loom::StoreStep use(store);
@@ -353,6 +382,7 @@ int failAStep(const fs::path& path, bool retry) {
         store.setInt("arrPartsSize", 1);
     }
     if (store.pendingWrites() != 3) return 10;
+    if (store.savesProgressNow()) return 13;
     if (store.getString("parts0") != "p_drone5.png") return 11;
     if (!retry) _exit(0);
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -37,6 +37,9 @@ public:
     virtual void sync() {}
     // False when what is saved here is lost at the end of the run (the player is told so).
     virtual bool keepsProgress() const { return true; }
+    // False while the progress does not reach the file: it is not kept, or saving fails now
+    // (a full disk) and waits to be tried again (the player is told so while it lasts).
+    virtual bool savesProgressNow() const { return keepsProgress(); }
 };
 
 // Holds a store step open for its lifetime, for code that writes outside the director (the

@@ -52,9 +52,11 @@ inline constexpr int unsavedNotice = 1012;
 }  // namespace z_order
 
 // While the saved game cannot keep progress (a file the game may not write, a second game on
-// the same file) the game and title screens say so in a line at their top, above everything.
-// Does nothing while progress is kept.
+// the same file, a disk that refuses saves) the game and title screens say so in a line at
+// their top, above everything. Does nothing while progress is saved.
 void addUnsavedNotice(loom::Node& screen);
+// Shows or hides the notice as the store saves now, adding it when first needed.
+void refreshUnsavedNotice(loom::Node& screen);
 inline constexpr const char* unsavedNoticeName = "unsavedNotice";
 
 // Tags of the bottom-bar buttons (btnTouched).

@@ -61,6 +61,8 @@ public:
     void endStep() override;
     // Syncs the write-ahead log to the disk when a step was saved since the last sync.
     void sync() override;
+    // False from a failed save until a save works again.
+    bool savesProgressNow() const override { return !failing_; }
 
     const std::filesystem::path& path() const { return path_; }
     // Keys whose last write did not reach the file, waiting for a retry.
@@ -82,6 +84,10 @@ private:
     bool store(const std::string& key);
     bool run(sqlite3_stmt* statement);
     void commit();
+    bool commitWithPending();
+    void committed();
+    void rollBack();
+    bool foldLog();
     void failStep(const std::string& key);
     void reportFailure(const std::string& key, const std::string& what);
 
