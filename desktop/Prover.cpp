@@ -1094,7 +1094,7 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<EdgeRecord> edges_;
     std::set<int> shownIds_, events_, mainViews_;
-    std::set<int> cluesSeen_;  // locks whose clue was shown while they were closed
+    std::set<int> cluesSeen_;                                                     // locks whose clue was shown while they were closed
     std::map<int, std::pair<std::size_t, std::vector<std::string>>> firstShown_;  // detail id: state, lines
     std::size_t moves_ = 0, views_ = 0;
     bool startEscapes_ = false;  // the start was the escape already under way

@@ -15,8 +15,8 @@ namespace art {
 struct Planned {
     std::string name;
     RenderJob job;
-    std::string recipe;                            // what the picture is drawn from, for its stamp
-    std::vector<std::filesystem::path> inputs;     // the source and every file it refers to
+    std::string recipe;                         // what the picture is drawn from, for its stamp
+    std::vector<std::filesystem::path> inputs;  // the source and every file it refers to
 };
 
 struct Plan {

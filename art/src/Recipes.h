@@ -10,17 +10,17 @@ namespace art {
 // One picture. The name's extension chooses the format: ".jpg" opaque JPEG, ".png" PNG with
 // alpha. Its size is the size the game lays it at (the placeholder rules of the app).
 struct Picture {
-    std::string_view name;      // "00_10.jpg"
-    std::string_view source;    // an SVG file of art/svg
-    std::string_view show{};    // ids of the source's state groups (class "state") to show, space-separated
-    std::string_view element{}; // draw only this element, fitted to the picture; empty: the whole document
+    std::string_view name;       // "00_10.jpg"
+    std::string_view source;     // an SVG file of art/svg
+    std::string_view show{};     // ids of the source's state groups (class "state") to show, space-separated
+    std::string_view element{};  // draw only this element, fitted to the picture; empty: the whole document
 };
 
 // A family of pictures drawn from one source: one for each a in [0, a) and b in [0, b). "%a" and "%b" in name, show and element stand for the numbers.
 struct Family {
-    std::string_view name;      // "d10drwrL%a%b.png"
+    std::string_view name;  // "d10drwrL%a%b.png"
     std::string_view source;
-    std::string_view show{};    // "dial%a v%a-%b"
+    std::string_view show{};  // "dial%a v%a-%b"
     std::string_view element{};
     int a = 1, b = 1;
 };

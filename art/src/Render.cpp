@@ -16,7 +16,9 @@ constexpr int jpegQuality = 88;
 
 template <class T, void (*free)(T*)>
 struct Freer {
-    void operator()(T* p) const { if (p) free(p); }
+    void operator()(T* p) const {
+        if (p) free(p);
+    }
 };
 using Surface = std::unique_ptr<cairo_surface_t, Freer<cairo_surface_t, cairo_surface_destroy>>;
 using Context = std::unique_ptr<cairo_t, Freer<cairo_t, cairo_destroy>>;

@@ -12,7 +12,7 @@ struct RenderJob {
     std::string css;               // laid over the source's own style sheet
     std::string element;           // "" for the whole document, else an id to fit
     loom::Size size;
-    std::filesystem::path out;     // ".jpg" or ".png"
+    std::filesystem::path out;  // ".jpg" or ".png"
 };
 
 // Empty on success, else what went wrong.

@@ -43,7 +43,9 @@ bool isValidUtf8(std::string_view text) {
             ++index;
             continue;
         }
-        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                          : lead >= 0xF0 && lead <= 0xF4   ? 4
+                                                                                           : 0;
         if (length == 0 || index + static_cast<std::size_t>(length) > text.size()) return false;
         char32_t codePoint = lead & (0x7F >> length);
         for (int i = 1; i < length; ++i) {

@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "Build.h"
+#include "ProcessSupport.h"
 #include "app/Placeholders.h"
 
 namespace {
@@ -25,12 +30,42 @@ TEST(ArtSet, EveryPictureTheGameAsksForIsBuiltDecodesAndHasItsSize) {
         if (picture->w != static_cast<int>(size.width) || picture->h != static_cast<int>(size.height))
             report += "  " + name + ": " + std::to_string(picture->w) + " x " + std::to_string(picture->h) + ", laid at " +
                       std::to_string(static_cast<int>(size.width)) + " x " + std::to_string(static_cast<int>(size.height)) + "\n";
-        if (name.ends_with(".png") && !SDL_ISPIXELFORMAT_ALPHA(picture->format->format)) report += "  " + name + ": no alpha\n";
+        // A room overlay is laid over the whole room: it must let the room show through.
+        if (name.ends_with(overlayPictureExtension) && size == overlayPictureSize && !SDL_ISPIXELFORMAT_ALPHA(picture->format->format))
+            report += "  " + name + ": an overlay without transparency\n";
         SDL_FreeSurface(picture);
         ++checked;
     }
-    EXPECT_EQ(report, "") << "in " << TG_ART_DIR << ":\n" << report;
+    EXPECT_EQ(report, "") << "in " << TG_ART_DIR << ":\n"
+                          << report;
     EXPECT_GT(checked, 500);
 }
+
+// The program with no --assets finds the build's art beside itself: the whole walkthrough, in
+// both languages, asks for no picture the build does not draw.
+class WalkthroughWithTheBuiltArt : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WalkthroughWithTheBuiltArt, AsksForNoMissingPicture) {
+    const fs::path folder = fs::temp_directory_path() / ("tg-art-walk-" + std::string(GetParam()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path log = folder / "err.log";
+    tg_test::Child game;
+    ASSERT_TRUE(game.start({TG_GAME_PROGRAM, "--headless", "--scene", "game", "--lang", GetParam(), "--script", TG_WALKTHROUGH_SCRIPT,
+                            "--store", (folder / "store.sqlite3").string()},
+                           {}, -1, log.string()));
+    while (game.running()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::optional<int> status = game.stop();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "see " << log;
+    std::ifstream errors(log);
+    std::string missing;
+    for (std::string line; std::getline(errors, line);)
+        for (const char* trouble : {"missing picture", "unreadable picture", "cannot decode picture"})
+            if (line.find(trouble) != std::string::npos) missing += "  " + line + "\n";
+    EXPECT_EQ(missing, "");
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WalkthroughWithTheBuiltArt, ::testing::Values("en", "ja"));
 
 }  // namespace

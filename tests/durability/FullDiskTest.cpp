@@ -22,8 +22,8 @@ constexpr int shards = 8;
 constexpr std::size_t refusedInARow = 3;
 
 struct Played {
-    SavedKeys saved;          // the file's keys once the game has closed
-    std::size_t writes = 0;   // writes asked of the disk while the script played
+    SavedKeys saved;                              // the file's keys once the game has closed
+    std::size_t writes = 0;                       // writes asked of the disk while the script played
     bool noticeCame = false, noticeWent = false;  // the unsaved notice was shown, and hidden again
 };
 

@@ -1,7 +1,8 @@
-// The windowed game walks through every room of the house with real art (a picture of the
-// size the placeholder rule gives for every name of the manifest) and stays under its memory
-// ceiling: the texture purge keeps only the pictures in use. The window draws every frame
-// under a virtual X server while the walkthrough script plays in it (--window).
+// The windowed game walks through every room of the house with real art and stays under its
+// memory ceiling: the texture purge keeps only the pictures in use. The art is the game's own,
+// drawn by the build beside the program; a build without it writes a stand-in of the size the
+// placeholder rule gives for every name of the manifest. The window draws every frame under a
+// virtual X server while the walkthrough script plays in it (--window).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -40,17 +41,12 @@ std::vector<std::string> manifestNames() {
     return names;
 }
 
+#ifndef TG_ART_DIR
 // The manifest's pictures and those the placeholder rule names outside the house (the
 // title's and the ending's backgrounds, the banners, the numbered store icons): the whole art
 // of the game.
 std::vector<std::string> artNames(std::vector<std::string> names) {
-    constexpr int numberedPictures = 10;
-    for (const PlaceholderRule& rule : placeholderRules) {
-        if (rule.match == NameMatch::exact) names.emplace_back(rule.pattern);
-        if (rule.match == NameMatch::numberedPng)
-            for (int number = 0; number < numberedPictures; ++number)
-                names.push_back(std::string(rule.pattern) + std::to_string(number) + ".png");
-    }
+    for (std::string& name : placeholderRuleNames()) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
@@ -114,6 +110,7 @@ int writeAllArt(const fs::path& folder, const std::vector<std::string>& names) {
     for (std::thread& worker : workers) worker.join();
     return failed;
 }
+#endif
 
 struct ChildRun {
     int status = -1;          // wait status
@@ -196,13 +193,14 @@ protected:
         if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
     }
 
-    // The walkthrough on a new store: in the window, or headless.
-    ChildRun walk(const std::string& name, bool window, bool realArt) {
+    // The walkthrough on a new store: in the window, or headless; with the stand-in art when
+    // there is no art of the build's own.
+    ChildRun walk(const std::string& name, bool window, bool standIns) {
         std::vector<std::string> arguments{TG_GAME_PROGRAM, window ? "--window" : "--headless", "--script",
                                            TG_WALKTHROUGH_SCRIPT, "--store", (folder_ / (name + ".sqlite3")).string(),
                                            "--lang", "en", "--scene",
                                            "game"};
-        if (realArt) arguments.insert(arguments.end(), {"--assets", (folder_ / "art").string()});
+        if (standIns) arguments.insert(arguments.end(), {"--assets", (folder_ / "art").string()});
         const tg_test::Environment environment{{"DISPLAY", display_},
                                                {"SDL_VIDEODRIVER", "x11"},
                                                {"SDL_AUDIODRIVER", "dummy"},
@@ -219,20 +217,27 @@ protected:
 TEST_F(WindowMemoryTest, TheWindowedWalkthroughWithRealArtStaysUnderTheCeilingAndPlaysAsHeadless) {
     const std::vector<std::string> names = manifestNames();
     ASSERT_GT(names.size(), 500u) << "the manifest " << TG_MANIFEST << " is missing or short";
-    ASSERT_EQ(writeAllArt(folder_ / "art", artNames(names)), 0) << IMG_GetError();
+#ifdef TG_ART_DIR
+    constexpr bool standIns = false;
+    const fs::path art = TG_ART_DIR;
+#else
+    constexpr bool standIns = true;
+    const fs::path art = folder_ / "art";
+    ASSERT_EQ(writeAllArt(art, artNames(names)), 0) << IMG_GetError();
+#endif
     // Spot checks that the art is what the placeholder rule says.
     for (const std::string name : {"titleFull.jpg", "00_00.jpg", "_btnGear.png"}) {
-        SDL_Surface* read = IMG_Load((folder_ / "art" / name).c_str());
+        SDL_Surface* read = IMG_Load((art / name).c_str());
         ASSERT_NE(read, nullptr) << name << ": " << IMG_GetError();
         EXPECT_EQ(read->w, static_cast<int>(placeholderSizeFor(name).width)) << name;
         EXPECT_EQ(read->h, static_cast<int>(placeholderSizeFor(name).height)) << name;
         SDL_FreeSurface(read);
     }
 
-    const ChildRun windowed = walk("window", true, true);
+    const ChildRun windowed = walk("window", true, standIns);
     ASSERT_TRUE(WIFEXITED(windowed.status) && WEXITSTATUS(windowed.status) == 0)
         << "the windowed walk failed (status " << windowed.status << "); see " << (folder_ / "window.log");
-    const ChildRun headless = walk("headless", false, true);
+    const ChildRun headless = walk("headless", false, standIns);
     ASSERT_TRUE(WIFEXITED(headless.status) && WEXITSTATUS(headless.status) == 0) << "see " << (folder_ / "headless.log");
 
     // The same game went on in the window: every dump as headless, the last in the ending.

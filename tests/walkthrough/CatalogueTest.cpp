@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "DetailCatalogue.h"
 #include "ClueTable.h"
+#include "DetailCatalogue.h"
 #include "HouseWalk.h"
 #include "Items.h"
 #include "LockRows.h"
@@ -66,6 +66,5 @@ TEST(Manifest, CommittedManifestListsEveryPictureOfTheHouse) {
 TEST(ClueTable, CommittedClueTableIsWrittenFromTheGamesTables) {
     std::ifstream file(clueTablePath(), std::ios::binary);
     const std::string committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(committed, clueTableMarkdown()) << clueTablePath() << " is out of date. Regenerate it with: cmake --build " TG_BUILD_DIR
-                                                 " --target make_clue_table && " TG_BUILD_DIR "/tests/walkthrough/make_clue_table";
+    EXPECT_EQ(committed, clueTableMarkdown()) << clueTablePath() << " is out of date. Regenerate it with: cmake --build " TG_BUILD_DIR " --target make_clue_table && " TG_BUILD_DIR "/tests/walkthrough/make_clue_table";
 }
