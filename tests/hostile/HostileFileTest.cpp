@@ -230,12 +230,14 @@ const HostileCase hostileCases[] = {
          },
      .message = "a path, not a file name",
      .headless = false},
+    // Under a limit of a kilobyte the store still saves (its log folded back each time); under
+    // one smaller than a page of the log no step fits at all.
     {.label = "storeUnderAFileSizeLimit",
      .play = Play::gameStart,
      .prepare = [](const Place&) {},
      .message = "could not save",
      .window = false,
-     .fileSizeLimit = 1024},
+     .fileSizeLimit = 512},
 };
 
 // --- Running them --------------------------------------------------------------------------
