@@ -1,0 +1,134 @@
+#include "SoundBuild.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Encode.h"
+
+namespace sfx {
+namespace fs = std::filesystem;
+namespace {
+
+// Bumped when the synthesiser changes what a recipe sounds like, so that every sound is made again.
+constexpr std::string_view synthVersion = "1";
+constexpr std::string_view stampFile = ".sound-stamps";
+
+std::string stampOf(const Sound& sound) { return std::string(synthVersion) + " " + std::string(encodingVersion) + " " + describe(sound); }
+
+std::map<std::string, std::string> readStamps(const fs::path& outFolder) {
+    std::map<std::string, std::string> stamps;
+    std::ifstream file(outFolder / stampFile);
+    for (std::string line; std::getline(file, line);)
+        if (const auto tab = line.find('\t'); tab != std::string::npos) stamps[line.substr(0, tab)] = line.substr(tab + 1);
+    return stamps;
+}
+
+void writeStamps(const fs::path& outFolder, const std::map<std::string, std::string>& stamps) {
+    const fs::path temporary = outFolder / (std::string(stampFile) + ".new");
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        for (const auto& [name, recipe] : stamps) file << name << '\t' << recipe << '\n';
+    }
+    fs::rename(temporary, outFolder / stampFile);
+}
+
+// Written beside and renamed over, so that the game never reads half a file.
+std::string writeFile(const fs::path& path, const std::string& bytes) {
+    const fs::path temporary = path.string() + ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file) return "cannot write " + temporary.string();
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    return error ? "cannot rename to " + path.string() + ": " + error.message() : "";
+}
+
+std::string makeInto(const Sound& sound, const fs::path& outFolder) {
+    const Made made = make(sound);
+    if (made.limitedDb > maxLimiting)
+        return "its peaks were pressed down " + std::to_string(made.limitedDb) + " dB to reach the loudness; give it more body";
+    std::string error;
+    const std::string bytes = encode(sound.name, made.samples, error);
+    if (!error.empty()) return error;
+    return writeFile(outFolder / sound.name, bytes);
+}
+
+}  // namespace
+
+BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsigned threads, std::ostream& log) {
+    BuildResult result;
+    fs::create_directories(outFolder);
+    std::map<std::string, std::string> stamps = readStamps(outFolder);
+    std::set<std::string> planned;
+    for (const Sound& sound : sounds) planned.emplace(sound.name);
+    for (auto it = stamps.begin(); it != stamps.end();) {
+        if (planned.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        std::error_code ignored;
+        if (fs::remove(outFolder / it->first, ignored)) ++result.removed;
+        it = stamps.erase(it);
+    }
+    std::vector<const Sound*> due;
+    std::set<std::string_view> seen;
+    for (const Sound& sound : sounds) {
+        const std::string name(sound.name);
+        std::vector<std::string> wrong = problems(sound);
+        if (!seen.insert(sound.name).second) wrong.push_back(name + ": made twice");
+        if (!wrong.empty()) {
+            for (std::string& problem : wrong) {
+                log << "sound: " << problem << '\n';
+                result.failures.push_back(std::move(problem));
+            }
+            stamps.erase(name);
+            continue;
+        }
+        const auto stamp = stamps.find(name);
+        if (stamp != stamps.end() && stamp->second == stampOf(sound) && fs::exists(outFolder / name)) ++result.upToDate;
+        else due.push_back(&sound);
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex lock;
+    std::vector<std::thread> workers;
+    threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(due.size(), 1)));
+    workers.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (std::size_t at; (at = next++) < due.size();) {
+                const Sound& sound = *due[at];
+                const std::string error = makeInto(sound, outFolder);
+                const std::lock_guard guard(lock);
+                const std::string name(sound.name);
+                if (error.empty()) {
+                    stamps[name] = stampOf(sound);
+                    ++result.made;
+                } else {
+                    stamps.erase(name);
+                    result.failures.push_back(std::string(name).append(": ").append(error));
+                    log << "sound: " << result.failures.back() << '\n';
+                }
+            }
+        });
+    for (std::thread& worker : workers) worker.join();
+    writeStamps(outFolder, stamps);
+    return result;
+}
+
+std::vector<std::string> missing(std::span<const Sound> sounds, const std::vector<std::string>& wanted) {
+    std::set<std::string_view> made;
+    for (const Sound& sound : sounds) made.insert(sound.name);
+    std::vector<std::string> lacking;
+    for (const std::string& name : wanted)
+        if (!made.contains(name)) lacking.push_back(name);
+    return lacking;
+}
+
+}  // namespace sfx
