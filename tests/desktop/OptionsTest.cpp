@@ -154,7 +154,9 @@ TEST(OptionsTest, VersionNamesTheReleaseAndTheCommitAndStartsNothing) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("tessel-grove " TG_PROJECT_VERSION " (commit ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.back(), '\n');
+#ifdef TG_FROM_GIT_CHECKOUT
     EXPECT_EQ(run.out.find("(commit unknown)"), std::string::npos) << "built from a git checkout: " << run.out;
+#endif
     EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
