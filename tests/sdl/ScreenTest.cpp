@@ -1,5 +1,5 @@
-// Screens against small golden images: the game's own screens through the program's
-// headless driver, and a scene of every kind of node drawn in-process. A difference within
+// Screens against small golden images: the game's own screens, with the art the build draws,
+// through the program's headless driver, and a scene of every kind of node drawn in-process. A difference within
 // the tolerance (font hinting, rounding) passes; on failure both images are saved.
 // To accept a deliberate change of look: TG_UPDATE_GOLDEN=1 ctest -R ScreenTest
 #include <gtest/gtest.h>
@@ -96,6 +96,9 @@ constexpr ScreenCase screenCases[] = {
 
 TEST(ScreenTest, GameScreensLookAsBefore) {
     if (!fs::exists(TG_GAME_PROGRAM)) GTEST_SKIP() << "the game program is not built";
+#ifndef TG_BUILT_ART
+    GTEST_SKIP() << "the golden screens show the game's own art, which this build does not draw";
+#endif
     const fs::path folder = tg_test::freshFolder("screens");
     for (const ScreenCase& c : screenCases) {
         SCOPED_TRACE(c.name);
