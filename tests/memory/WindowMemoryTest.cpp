@@ -246,11 +246,13 @@ TEST_F(WindowMemoryTest, TheWindowedWalkthroughWithRealArtStaysUnderTheCeilingAn
     ASSERT_EQ(windowDumps.size(), headlessDumps.size());
     for (std::size_t i = 0; i < windowDumps.size(); ++i) EXPECT_EQ(windowDumps[i], headlessDumps[i]) << "dump " << i + 1;
     EXPECT_NE(windowDumps.back().find("\"scene\":\"end\""), std::string::npos) << windowDumps.back();
-    // Every picture was real art: none was missing or unreadable.
+    // Every picture was real art: none was missing or unreadable; with the build's own art,
+    // every sound was there too.
+    std::vector<const char*> troubles{"missing picture", "unreadable picture", "cannot decode picture"};
+    if (!standIns) troubles.push_back("missing sound");
     std::ifstream log(folder_ / "window.log");
     for (std::string line; std::getline(log, line);)
-        for (const char* trouble : {"missing picture", "unreadable picture", "cannot decode picture"})
-            EXPECT_EQ(line.find(trouble), std::string::npos) << line;
+        for (const char* trouble : troubles) EXPECT_EQ(line.find(trouble), std::string::npos) << line;
 
     const long peakMb = windowed.peakResidentKb / 1024;
     std::cout << "peak resident size of the windowed walk with real art: " << peakMb << " MB (headless: "
