@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Recipes.h"
+#include "Stamps.h"
 #include "app/Placeholders.h"
 
 namespace art {
@@ -58,23 +59,6 @@ std::vector<fs::path> inputsOf(const fs::path& source, std::map<fs::path, std::v
     std::vector<fs::path> list(inputs.begin(), inputs.end());
     known[source] = list;
     return list;
-}
-
-std::map<std::string, std::string> readStamps(const fs::path& outFolder) {
-    std::map<std::string, std::string> stamps;
-    std::ifstream file(outFolder / stampFile);
-    for (std::string line; std::getline(file, line);)
-        if (const auto tab = line.find('\t'); tab != std::string::npos) stamps[line.substr(0, tab)] = line.substr(tab + 1);
-    return stamps;
-}
-
-void writeStamps(const fs::path& outFolder, const std::map<std::string, std::string>& stamps) {
-    const fs::path temporary = outFolder / (std::string(stampFile) + ".new");
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        for (const auto& [name, recipe] : stamps) file << name << '\t' << recipe << '\n';
-    }
-    fs::rename(temporary, outFolder / stampFile);
 }
 
 bool isOutOfDate(const Planned& picture, const std::map<std::string, std::string>& stamps) {
@@ -138,7 +122,7 @@ Plan plan(std::span<const Group* const> groups, const fs::path& svgFolder, const
 BuildResult build(const Plan& plan, const fs::path& outFolder, unsigned threads, std::ostream& log) {
     BuildResult result;
     fs::create_directories(outFolder);
-    std::map<std::string, std::string> stamps = readStamps(outFolder);
+    std::map<std::string, std::string> stamps = readStamps(outFolder, stampFile);
     std::set<std::string> planned;
     for (const Planned& picture : plan.pictures) planned.insert(picture.name);
     for (auto it = stamps.begin(); it != stamps.end();) {
@@ -176,7 +160,7 @@ BuildResult build(const Plan& plan, const fs::path& outFolder, unsigned threads,
             }
         });
     for (std::thread& worker : workers) worker.join();
-    writeStamps(outFolder, stamps);
+    writeStamps(outFolder, stampFile, stamps);
     return result;
 }
 

@@ -101,45 +101,13 @@ std::string xmlNested(std::size_t depth, bool closed) {
            repeated("<array>", depth) + (closed ? repeated("</array>", depth) : "") + "</dict></plist>";
 }
 
-void bigEndianInto(std::string& bytes, std::uint64_t value, int width) {
-    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-}
-
 // A binary property list: a dictionary {maxParticles: 9, x: [[[...]]]} with `depth` arrays.
 std::string binaryNested(int depth) {
-    std::string bytes = "bplist00";
-    std::vector<std::uint64_t> offsets;
-    auto object = [&](const std::string& body) {
-        offsets.push_back(bytes.size());
-        bytes += body;
-    };
-    const int arrays = depth, keyMax = 1, value = 2, keyX = 3, firstArray = 4;  // the dictionary is object 0
-    std::string body("\xD2", 1);
-    for (int ref : {keyMax, keyX, value, depth > 0 ? firstArray : value}) bigEndianInto(body, static_cast<std::uint64_t>(ref), 2);
-    object(body);
-    object("\x5CmaxParticles");
-    object(std::string("\x10\x09", 2));
-    object("\x51x");
-    for (int i = 0; i < arrays; ++i) {
-        std::string array;
-        if (i + 1 < arrays) {
-            const int inner = firstArray + i + 1;  // the array this one holds
-            array = "\xA1";
-            bigEndianInto(array, static_cast<std::uint64_t>(inner), 2);
-        } else {
-            array = "\xA0";
-        }
-        object(array);
-    }
-    const std::uint64_t table = bytes.size();
-    for (std::uint64_t offset : offsets) bigEndianInto(bytes, offset, 4);
-    bytes += std::string(6, '\0');
-    bytes += static_cast<char>(4);  // offset size
-    bytes += static_cast<char>(2);  // reference size
-    bigEndianInto(bytes, offsets.size(), 8);
-    bigEndianInto(bytes, 0, 8);
-    bigEndianInto(bytes, table, 8);
-    return bytes;
+    using namespace binary_plist;
+    constexpr int firstArray = 4;  // after the dictionary and its two keys and value
+    std::vector<std::string> objects{dictionary({{1, 2}, {3, depth > 0 ? firstArray : 2}}), ascii("maxParticles"), integer(9), ascii("x")};
+    for (int i = 0; i < depth; ++i) objects.push_back(i + 1 < depth ? array({firstArray + i + 1}) : array({}));
+    return build(objects);
 }
 
 struct RefusedFile {

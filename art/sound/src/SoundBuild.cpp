@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Encode.h"
+#include "Stamps.h"
 
 namespace sfx {
 namespace fs = std::filesystem;
@@ -19,23 +20,6 @@ constexpr std::string_view synthVersion = "1";
 constexpr std::string_view stampFile = ".sound-stamps";
 
 std::string stampOf(const Sound& sound) { return std::string(synthVersion) + " " + std::string(encodingVersion) + " " + describe(sound); }
-
-std::map<std::string, std::string> readStamps(const fs::path& outFolder) {
-    std::map<std::string, std::string> stamps;
-    std::ifstream file(outFolder / stampFile);
-    for (std::string line; std::getline(file, line);)
-        if (const auto tab = line.find('\t'); tab != std::string::npos) stamps[line.substr(0, tab)] = line.substr(tab + 1);
-    return stamps;
-}
-
-void writeStamps(const fs::path& outFolder, const std::map<std::string, std::string>& stamps) {
-    const fs::path temporary = outFolder / (std::string(stampFile) + ".new");
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        for (const auto& [name, recipe] : stamps) file << name << '\t' << recipe << '\n';
-    }
-    fs::rename(temporary, outFolder / stampFile);
-}
 
 // Written beside and renamed over, so that the game never reads half a file.
 std::string writeFile(const fs::path& path, const std::string& bytes) {
@@ -65,7 +49,7 @@ std::string makeInto(const Sound& sound, const fs::path& outFolder) {
 BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsigned threads, std::ostream& log) {
     BuildResult result;
     fs::create_directories(outFolder);
-    std::map<std::string, std::string> stamps = readStamps(outFolder);
+    art::Stamps stamps = art::readStamps(outFolder, stampFile);
     std::set<std::string> planned;
     for (const Sound& sound : sounds) planned.emplace(sound.name);
     for (auto it = stamps.begin(); it != stamps.end();) {
@@ -118,7 +102,7 @@ BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsi
             }
         });
     for (std::thread& worker : workers) worker.join();
-    writeStamps(outFolder, stamps);
+    art::writeStamps(outFolder, stampFile, stamps);
     return result;
 }
 
