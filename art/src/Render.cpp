@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace art {
@@ -68,34 +69,108 @@ std::string writeJpeg(cairo_surface_t* surface, const std::filesystem::path& out
     return std::fclose(file) == 0 ? "" : "cannot write " + out.string();
 }
 
+// A source loaded and styled as its recipe asks, and the viewport its picture is drawn in.
+struct Prepared {
+    Handle handle;
+    RsvgRectangle viewport{};
+    std::string error;
+};
+
+template <class Result>
+Result failed(std::string error) {
+    Result result;
+    result.error = std::move(error);
+    return result;
+}
+
+Prepared prepare(const RenderJob& job) {
+    Prepared prepared;
+    GError* error = nullptr;
+    prepared.handle.reset(rsvg_handle_new_from_file(job.source.c_str(), &error));
+    if (!prepared.handle) return failed<Prepared>(takeError(error, job.source.c_str()));
+    if (!job.css.empty() &&
+        !rsvg_handle_set_stylesheet(prepared.handle.get(), reinterpret_cast<const guint8*>(job.css.data()), job.css.size(), &error))
+        return failed<Prepared>(takeError(error, "style"));
+    const double width = job.size.width, height = job.size.height;
+    prepared.viewport = {0, 0, width, height};
+    if (!job.element.empty()) {
+        // librsvg lays an element at the top of its viewport: centre it, its proportions kept.
+        const std::string id = "#" + job.element;
+        RsvgRectangle ink{}, logical{};
+        if (!rsvg_handle_get_geometry_for_element(prepared.handle.get(), id.c_str(), &ink, &logical, &error)) return failed<Prepared>(takeError(error, id.c_str()));
+        if (ink.width <= 0 || ink.height <= 0) return failed<Prepared>("element " + id + " draws nothing");
+        const double scale = std::min(width / ink.width, height / ink.height);
+        prepared.viewport = {(width - ink.width * scale) / 2, (height - ink.height * scale) / 2, ink.width * scale, ink.height * scale};
+    }
+    return prepared;
+}
+
+Surface blank(const RenderJob& job) { return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(job.size.width), static_cast<int>(job.size.height))); }
+
+std::string drawPicture(const RenderJob& job, Prepared& prepared, cairo_surface_t* surface) {
+    GError* error = nullptr;
+    Context cairo(cairo_create(surface));
+    const std::string id = "#" + job.element;
+    const bool drawn = job.element.empty() ? rsvg_handle_render_document(prepared.handle.get(), cairo.get(), &prepared.viewport, &error)
+                                           : rsvg_handle_render_element(prepared.handle.get(), cairo.get(), id.c_str(), &prepared.viewport, &error);
+    if (!drawn) return takeError(error, (job.source.filename().string() + (job.element.empty() ? "" : "#" + job.element)).c_str());
+    cairo_surface_flush(surface);
+    return "";
+}
+
+Image imageOf(cairo_surface_t* surface) {
+    Image image{.width = cairo_image_surface_get_width(surface), .height = cairo_image_surface_get_height(surface), .pixels = {}};
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::copy(row, row + image.width, image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
+    }
+    return image;
+}
+
 }  // namespace
 
 std::string render(const RenderJob& job) {
-    GError* error = nullptr;
-    Handle handle(rsvg_handle_new_from_file(job.source.c_str(), &error));
-    if (!handle) return takeError(error, job.source.c_str());
-    if (!job.css.empty() &&
-        !rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(job.css.data()), job.css.size(), &error))
-        return takeError(error, "style");
-    const int width = static_cast<int>(job.size.width), height = static_cast<int>(job.size.height);
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    Context cairo(cairo_create(surface.get()));
-    RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    const std::string id = "#" + job.element;
-    if (!job.element.empty()) {
-        // librsvg lays an element at the top of its viewport: centre it, its proportions kept.
-        RsvgRectangle ink{}, logical{};
-        if (!rsvg_handle_get_geometry_for_element(handle.get(), id.c_str(), &ink, &logical, &error)) return takeError(error, id.c_str());
-        if (ink.width <= 0 || ink.height <= 0) return "element " + id + " draws nothing";
-        const double scale = std::min(width / ink.width, height / ink.height);
-        viewport = {(width - ink.width * scale) / 2, (height - ink.height * scale) / 2, ink.width * scale, ink.height * scale};
-    }
-    const bool drawn = job.element.empty() ? rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &error)
-                                           : rsvg_handle_render_element(handle.get(), cairo.get(), id.c_str(), &viewport, &error);
-    if (!drawn) return takeError(error, (job.source.filename().string() + (job.element.empty() ? "" : "#" + job.element)).c_str());
-    cairo_surface_flush(surface.get());
+    Prepared prepared = prepare(job);
+    if (!prepared.error.empty()) return prepared.error;
+    const Surface surface = blank(job);
+    if (std::string error = drawPicture(job, prepared, surface.get()); !error.empty()) return error;
     if (job.out.extension() == ".jpg") return writeJpeg(surface.get(), job.out);
     return cairo_surface_write_to_png(surface.get(), job.out.c_str()) == CAIRO_STATUS_SUCCESS ? "" : "cannot write " + job.out.string();
+}
+
+Drawing draw(const RenderJob& job, std::span<const std::string> layers) {
+    Prepared prepared = prepare(job);
+    if (!prepared.error.empty()) return failed<Drawing>(prepared.error);
+    // A layer lies where the whole document puts it, not where a fitted element is laid.
+    if (!layers.empty() && !job.element.empty()) return failed<Drawing>("layers of " + job.source.filename().string() + " fitted to #" + job.element);
+    Drawing drawing;
+    {
+        const Surface surface = blank(job);
+        if (std::string error = drawPicture(job, prepared, surface.get()); !error.empty()) return failed<Drawing>(error);
+        drawing.picture = imageOf(surface.get());
+    }
+    for (const std::string& layer : layers) {
+        GError* error = nullptr;
+        const std::string id = "#" + layer;
+        RsvgRectangle ink{}, logical{};
+        if (!rsvg_handle_get_geometry_for_layer(prepared.handle.get(), id.c_str(), &prepared.viewport, &ink, &logical, &error))
+            return failed<Drawing>(takeError(error, (job.source.filename().string() + id).c_str()));
+        // What the recipe hides has no ink: not drawn, which keeps a family of overlays quick.
+        if (ink.width <= 0 || ink.height <= 0) {
+            drawing.layers.emplace_back();
+            continue;
+        }
+        const Surface surface = blank(job);
+        Context cairo(cairo_create(surface.get()));
+        if (!rsvg_handle_render_layer(prepared.handle.get(), cairo.get(), id.c_str(), &prepared.viewport, &error))
+            return failed<Drawing>(takeError(error, (job.source.filename().string() + id).c_str()));
+        cairo_surface_flush(surface.get());
+        drawing.layers.push_back(imageOf(surface.get()));
+    }
+    return drawing;
 }
 
 }  // namespace art

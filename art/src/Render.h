@@ -1,7 +1,11 @@
 #pragma once
-// Drawing one SVG source into one picture file.
+// Drawing one SVG source into one picture file, or into memory for the tests that look at
+// what a recipe draws.
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "loom/Geometry.h"
 
@@ -17,5 +21,23 @@ struct RenderJob {
 
 // Empty on success, else what went wrong.
 std::string render(const RenderJob& job);
+
+// A picture in memory as cairo draws it: premultiplied ARGB32, 0xAARRGGBB, row after row.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct Drawing {
+    std::string error;  // empty on success
+    Image picture;      // what render() writes
+    // Each asked-for element alone, where and as it lies in the picture (its ancestors'
+    // transforms, clips and opacity), drawn over nothing; 0 × 0 where the recipe hides it.
+    std::vector<Image> layers;
+};
+
+// `layers`: ids of elements of the source's own document (a piece drawn from another file is
+// addressed by the id of the <use> that draws it). Refused for a picture fitted to one element.
+Drawing draw(const RenderJob& job, std::span<const std::string> layers = {});
 
 }  // namespace art
