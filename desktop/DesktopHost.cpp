@@ -7,11 +7,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "loom/Director.h"
+#include "loom/Files.h"
 #include "loom/Log.h"
 
 extern char** environ;
@@ -61,6 +64,43 @@ bool isWebAddress(std::string_view url) {
     std::string_view host = authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
     host = host.substr(0, host.starts_with('[') ? host.find(']') + 1 : host.find(':'));
     return !host.empty();
+}
+
+bool isLocalPageAddress(std::string_view address) {
+    for (const char c : address)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_' && c != '/') return false;
+    for (std::string_view rest = address;;) {
+        const std::size_t slash = rest.find('/');
+        if (!loom::isFileName(rest.substr(0, slash))) return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+std::string fileUrlOf(std::string_view absolutePath) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : absolutePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            url += c;
+            continue;
+        }
+        url += '%';
+        url += hex[byte >> 4];
+        url += hex[byte & 0x0F];
+    }
+    return url;
+}
+
+std::string localPageUrl(std::string_view address) {
+    if (!isLocalPageAddress(address)) return {};
+    const std::string found = loom::director().files().fullPathForRelative(std::string(address));
+    if (found.empty()) return {};
+    // Asset folders given on the command line may be relative to the working directory.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(found, error);
+    return error ? std::string() : fileUrlOf(absolute.lexically_normal().string());
 }
 
 bool startProgram(const std::vector<std::string>& arguments) {
@@ -149,13 +189,19 @@ void DesktopHost::showWeb(const char* url, const char* title) {
 
 void DesktopHost::openInBrowser(const char* url) {
     const std::string address = url ? url : "";
-    if (!isWebAddress(address)) {
-        loom::log(loom::LogPriority::warning, logTag, "refused to open \"" + address + "\": not an http or https address");
+    const bool web = isWebAddress(address);
+    if (!web && !isLocalPageAddress(address)) {
+        loom::log(loom::LogPriority::warning, logTag, "refused to open \"" + address + "\": not an http or https address, nor a page of the game's own");
         return;
     }
     if (!opensBrowser_) return;
-    if (!launcher_ || !launcher_({"xdg-open", address}))
-        loom::log(loom::LogPriority::warning, logTag, "could not start xdg-open for " + address);
+    const std::string target = web ? address : localPageUrl(address);
+    if (target.empty()) {
+        loom::log(loom::LogPriority::warning, logTag, "no asset folder has the page " + address);
+        return;
+    }
+    if (!launcher_ || !launcher_({"xdg-open", target}))
+        loom::log(loom::LogPriority::warning, logTag, "could not start xdg-open for " + target);
 }
 
 void DesktopHost::unityAdsInitialize(const char* gameId, bool flag) { record(nlohmann::ordered_json::array({"UnityAdsInitialize", text(gameId), flag})); }

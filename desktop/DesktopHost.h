@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's answer to the host operations: every call is recorded for the script
-// driver; a windowed run opens web addresses in the user's browser.
+// driver; a windowed run opens web addresses, and the game's own pages found in the asset
+// folders, in the user's browser.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,22 @@
 #include "platform/BXNative.h"
 
 // Only absolute http and https addresses with a host part, and no spaces or control
-// characters, are handed to the browser.
+// characters, are handed to the browser as they are.
 bool isWebAddress(std::string_view url);
+
+// A page of the game's own (the walkthrough's "walkthrough/07/index.html"): a relative
+// address of letters, digits, '.', '-', '_' and '/' whose every part is a file name, so
+// no "..", no absolute path, no scheme, query or fragment.
+bool isLocalPageAddress(std::string_view address);
+
+// The file:// address of an absolute path, every byte but letters, digits, "-._~" and '/'
+// percent-encoded.
+std::string fileUrlOf(std::string_view absolutePath);
+
+// The file:// address of a local page found in the asset folders of loom::director().files(),
+// searched as pictures are (the first folder that has it wins); "" when the address is no
+// local page address or no asset folder has the file.
+std::string localPageUrl(std::string_view address);
 
 // Starts a program from an argument list (no shell), without waiting for it to end; its
 // standard output goes to standard error. False when it could not be started.
@@ -25,7 +40,7 @@ public:
 
     explicit DesktopHost(bool adsReady = false) : adsReady_(adsReady) {}
 
-    // Web addresses go to the browser only when this is on (windowed runs).
+    // Web addresses and local pages go to the browser only when this is on (windowed runs).
     void setOpensBrowser(bool opens) { opensBrowser_ = opens; }
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     void setClipboard(Clipboard clipboard) { clipboard_ = std::move(clipboard); }

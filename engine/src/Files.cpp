@@ -107,8 +107,20 @@ void FileSearch::addSearchPath(std::string relative) {
     found_.clear();
 }
 
-std::string FileSearch::fullPathFor(const std::string& name) const {
-    if (!isFileName(name)) return {};
+std::string FileSearch::fullPathFor(const std::string& name) const { return isFileName(name) ? search(name) : std::string(); }
+
+std::string FileSearch::fullPathForRelative(const std::string& relative) const {
+    std::string_view rest = relative;
+    for (;;) {
+        const std::size_t slash = rest.find('/');
+        if (!isFileName(rest.substr(0, slash))) return {};
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return search(relative);
+}
+
+std::string FileSearch::search(const std::string& name) const {
     if (const auto known = found_.find(name); known != found_.end()) return known->second;
     const fs::path asked(name);
     const auto isFile = [this](const fs::path& candidate) {

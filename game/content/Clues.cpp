@@ -40,8 +40,17 @@ constexpr Clue table[] = {
 std::span<const Clue> all() { return table; }
 
 const Clue* of(int lock) {
-    const auto found = std::ranges::find(table, lock, &Clue::lock);
+    const auto found = std::find_if(std::begin(table), std::end(table), [&](const Clue& clue) { return clue.lock == lock; });
     return found == std::end(table) ? nullptr : &*found;
+}
+
+const char* stageFlagOf(int lock) {
+    // The parts panel's event writes its stage's flag; the drone-room drawer holds the key
+    // whose door ends its stage.
+    if (lock == partsPanel) return k32PartsCorrect;
+    if (lock == drawerButtons) return k50doorUnlock;
+    const LockRow* row = rowOf(lock);
+    return row ? row->opensFlag : nullptr;
 }
 
 }  // namespace clues

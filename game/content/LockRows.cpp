@@ -106,8 +106,8 @@ constexpr bool reachable(const LockRow& row, int value) {
 
 constexpr bool everyLockIsComplete() {
     for (const LockRow& row : rows) {
-        if (std::ranges::count(rows, row.id, &LockRow::id) != 1) return false;
-        if (std::ranges::count(layouts, row.id, &PanelLayout::id) != 1) return false;
+        if (std::count_if(std::begin(rows), std::end(rows), [&](const LockRow& other) { return other.id == row.id; }) != 1) return false;
+        if (std::count_if(std::begin(layouts), std::end(layouts), [&](const PanelLayout& layout) { return layout.id == row.id; }) != 1) return false;
         const OpeningValue* opening = openingIn(row.id);
         if (!opening || row.elements > maxElements || answerLength(row) > maxElements) return false;
         for (int i = 0; i < answerLength(row); ++i)
@@ -128,8 +128,8 @@ constexpr bool inputTagsAreDistinct() {
     };
     for (const LockRow& row : rows) {
         for (int tag = row.firstInput; tag < row.firstInput + row.elements; ++tag)
-            if (std::ranges::count_if(rows, [&](const LockRow& other) { return owns(other, tag); }) != 1) return false;
-        if (row.enterTag != 0 && std::ranges::count_if(rows, [&](const LockRow& other) { return owns(other, row.enterTag); }) != 1)
+            if (std::count_if(std::begin(rows), std::end(rows), [&](const LockRow& other) { return owns(other, tag); }) != 1) return false;
+        if (row.enterTag != 0 && std::count_if(std::begin(rows), std::end(rows), [&](const LockRow& other) { return owns(other, row.enterTag); }) != 1)
             return false;
     }
     return true;
@@ -139,7 +139,7 @@ static_assert(inputTagsAreDistinct(), "two locks share an input tag");
 // Each kind of element needs its way of showing itself.
 constexpr bool panelsShowEveryElement() {
     for (const PanelLayout& layout : layouts) {
-        const auto row = std::ranges::find(rows, layout.id, &LockRow::id);
+        const auto row = std::find_if(std::begin(rows), std::end(rows), [&](const LockRow& r) { return r.id == layout.id; });
         if (row == std::end(rows)) return false;
         const bool overlays = layout.overlay && layout.overlayNode;
         switch (row->kind) {
@@ -171,12 +171,12 @@ std::span<const PanelLayout> panelLayouts() { return layouts; }
 std::span<const OpeningValue> openingValues() { return openings; }
 
 const LockRow* rowOf(int id) {
-    const auto found = std::ranges::find(rows, id, &LockRow::id);
+    const auto found = std::find_if(std::begin(rows), std::end(rows), [&](const LockRow& row) { return row.id == id; });
     return found == std::end(rows) ? nullptr : &*found;
 }
 
 const PanelLayout* layoutOf(int id) {
-    const auto found = std::ranges::find(layouts, id, &PanelLayout::id);
+    const auto found = std::find_if(std::begin(layouts), std::end(layouts), [&](const PanelLayout& layout) { return layout.id == id; });
     return found == std::end(layouts) ? nullptr : &*found;
 }
 
@@ -187,6 +187,22 @@ std::span<const int> answerOf(int id) {
     const OpeningValue* opening = openingOf(id);
     if (!row || !opening) return {};
     return std::span(opening->value).first(static_cast<std::size_t>(answerLength(*row)));
+}
+
+std::string answerText(int id) {
+    const LockRow* row = rowOf(id);
+    if (!row) return {};
+    std::string text;
+    for (const int value : answerOf(id)) {
+        if (row->kind == Kind::letterDial) {
+            const std::string_view set = row->letters == LetterSet::a ? letterSetA : letterSetB;
+            text += set[static_cast<std::size_t>(value)];
+            continue;
+        }
+        if (!text.empty()) text += ' ';
+        text += std::to_string(value);
+    }
+    return text;
 }
 
 Input inputOf(int tag) {

@@ -12,16 +12,20 @@
 namespace clues {
 
 struct Clue {
-    int lock = 0;                               // the lock (its panel's id) the clue opens
-    int view = 0;                               // the detail view that shows it; 0: an item's close-up
-    const char* picture = nullptr;              // the picture that shows it, without extension
+    int lock = 0;                                  // the lock (its panel's id) the clue opens
+    int view = 0;                                  // the detail view that shows it; 0: an item's close-up
+    const char* picture = nullptr;                 // the picture that shows it, without extension
     std::array<locks::Condition, 2> showsWhile{};  // the view shows the clue only while these hold
-    text::Pair what;                            // the clue in words
+    text::Pair what;                               // the clue in words
 };
 
 std::span<const Clue> all();
 
 // The clue of a lock; nullptr when it has none.
 const Clue* of(int lock);
+
+// The saved flag that finishes the hint stage a lock belongs to: the one its opening writes,
+// except where the stage ends a step later. nullptr when the id is no lock.
+const char* stageFlagOf(int lock);
 
 }  // namespace clues

@@ -8,6 +8,7 @@
 // consecutive tags from firstInput; element i has tag firstInput + i.
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace locks {
@@ -146,6 +147,11 @@ const OpeningValue* openingOf(int id);
 // The opening value of a lock as many numbers as it has elements (or presses); empty when
 // the id is no lock. The event script reads the side panel's sequence from here.
 std::span<const int> answerOf(int id);
+
+// The opening value as a player enters it, for the clue table and the walkthrough pages:
+// letters as the word, parts as slot by slot, everything else as the numbers the panel
+// counts in (dials from 0, buttons from 1), space-separated; empty when the id is no lock.
+std::string answerText(int id);
 
 // The lock and element a kind-2001 tag belongs to.
 struct Input {

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "TempFolder.h"
+#include "loom/Director.h"
+#include "loom/Files.h"
 #include "loom/Log.h"
 
 namespace {
@@ -105,10 +108,91 @@ TEST(DesktopHostTest, OpensOnlyWebAddressesAndOnlyInAWindowedRun) {
                            {"xdg-open", "http://example.com/walk/03/"},
                        }));
     ASSERT_EQ(log.lines.size(), 3u);
-    EXPECT_EQ(log.lines[0], "refused to open \"https://example.com/a b;c\": not an http or https address");
-    EXPECT_EQ(log.lines[1], "refused to open \"file:///etc/passwd\": not an http or https address");
+    EXPECT_EQ(log.lines[0], "refused to open \"https://example.com/a b;c\": not an http or https address, nor a page of the game's own");
+    EXPECT_EQ(log.lines[1], "refused to open \"file:///etc/passwd\": not an http or https address, nor a page of the game's own");
     // Refused calls are still what the game did.
     EXPECT_EQ(host.takeCalls().size(), 6u);
+}
+
+TEST(DesktopHostTest, LocalPageAddresses) {
+    struct Case {
+        const char* address;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {.address = "walkthrough/07/index.html", .accepted = true},
+        {.address = "index.html", .accepted = true},
+        {.address = "walk_through-2/a.b.html", .accepted = true},
+        {.address = "", .accepted = false},
+        {.address = "/etc/passwd", .accepted = false},
+        {.address = "../walkthrough/07/index.html", .accepted = false},
+        {.address = "walkthrough/../../etc/passwd", .accepted = false},
+        {.address = "walkthrough/./07/index.html", .accepted = false},
+        {.address = "walkthrough//07/index.html", .accepted = false},
+        {.address = "walkthrough/07/", .accepted = false},
+        {.address = "file:///etc/passwd", .accepted = false},
+        {.address = "javascript:alert(1)", .accepted = false},
+        {.address = "walkthrough/07/index.html?x=1", .accepted = false},
+        {.address = "walkthrough/07/index.html#top", .accepted = false},
+        {.address = "walkthrough/07/index%2Ehtml", .accepted = false},
+        {.address = "walkthrough\\07\\index.html", .accepted = false},
+        {.address = "walk through/07/index.html", .accepted = false},
+        {.address = "-walkthrough/07/index.html", .accepted = true},  // one argument of a file:// address, never an option
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(isLocalPageAddress(c.address), c.accepted);
+    }
+}
+
+TEST(DesktopHostTest, FileAddressesEncodeEveryByteThatIsNotPlain) {
+    EXPECT_EQ(fileUrlOf("/home/a/assets/walkthrough/07/index.html"), "file:///home/a/assets/walkthrough/07/index.html");
+    EXPECT_EQ(fileUrlOf("/home/my games/素材/x#1?.html"), "file:///home/my%20games/%E7%B4%A0%E6%9D%90/x%231%3F.html");
+    EXPECT_EQ(fileUrlOf("/a/100%/b~c_d-e.f"), "file:///a/100%25/b~c_d-e.f");
+}
+
+// The game's own walkthrough page: found in the asset folders as a picture is, and opened as
+// the file:// address of the file found.
+TEST(DesktopHostTest, OpensALocalPageAsTheFileAddressOfTheFirstAssetFolderThatHasIt) {
+    LogCapture log;
+    TempFolder first, second, outside;
+    const std::string firstPage = first.write("assets one/walkthrough/07/index.html", "seven");
+    second.write("walkthrough/07/index.html", "seven, shadowed");
+    const std::string secondPage = second.write("walkthrough/08/index.html", "eight");
+    outside.write("secret.html", "not a page");
+    loom::FileSearch& files = loom::director().files();
+    files.clear();
+    files.addRoot((first.path() / "assets one").string());
+    files.addRoot(second.path().string());
+
+    std::vector<std::vector<std::string>> started;
+    DesktopHost host;
+    host.setLauncher([&](const std::vector<std::string>& arguments) {
+        started.push_back(arguments);
+        return true;
+    });
+    host.showWeb("walkthrough/07/index.html", "Walkthrough");
+    EXPECT_TRUE(started.empty()) << "a headless run opens nothing";
+
+    host.setOpensBrowser(true);
+    host.showWeb("walkthrough/07/index.html", "Walkthrough");
+    host.showWeb("walkthrough/08/index.html", "答え");
+    host.showWeb("walkthrough/09/index.html", "Walkthrough");
+    host.showWeb(("../../" + outside.path().filename().string() + "/secret.html").c_str(), "Walkthrough");
+    host.showWeb((outside.path() / "secret.html").c_str(), "Walkthrough");
+    files.clear();
+
+    // The temporary folders' own names have no byte to encode.
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{
+                           {"xdg-open", "file://" + first.path().string() + "/assets%20one/walkthrough/07/index.html"},
+                           {"xdg-open", "file://" + secondPage},
+                       }));
+    EXPECT_EQ(readBytes(firstPage), "seven");
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[0], "no asset folder has the page walkthrough/09/index.html");
+    EXPECT_EQ(log.lines[1].rfind("refused to open \"../../", 0), 0u) << log.lines[1];
+    EXPECT_EQ(log.lines[2], "refused to open \"" + (outside.path() / "secret.html").string() +
+                                "\": not an http or https address, nor a page of the game's own");
 }
 
 TEST(DesktopHostTest, ShareTextGoesToTheClipboard) {

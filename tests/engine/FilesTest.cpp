@@ -188,6 +188,40 @@ TEST(FileSearch, NeverLooksOutsideItsFoldersForANameThatIsAPath) {
     EXPECT_EQ(search.fullPathFor(".."), "");
 }
 
+TEST(FileSearch, FindsARelativePathOfFileNamesInTheFirstRootThatHasItAndNothingOutside) {
+    TempFolder first, second, outside;
+    outside.write("secret.html", "x");
+    second.write("walkthrough/07/index.html", "x");
+    const std::string winner = first.write("walkthrough/07/index.html", "x");
+    const std::string secondOnly = second.write("walkthrough/08/index.html", "x");
+    first.write("walkthrough/09/index.html/inside", "x");  // a folder by that name is not a file
+    loom::FileSearch search;
+    search.addRoot(first.path().string());
+    search.addRoot(second.path().string());
+    search.addSearchPath("UI");
+    const std::string climbing = "walkthrough/../../" + outside.path().filename().string() + "/secret.html";
+    struct Case {
+        std::string path, found;
+    };
+    const Case cases[] = {
+        {.path = "walkthrough/07/index.html", .found = winner},
+        {.path = "walkthrough/08/index.html", .found = secondOnly},
+        {.path = "walkthrough/09/index.html", .found = ""},
+        {.path = "walkthrough/10/index.html", .found = ""},
+        {.path = "", .found = ""},
+        {.path = climbing, .found = ""},
+        {.path = outside.path().string() + "/secret.html", .found = ""},
+        {.path = "./walkthrough/07/index.html", .found = ""},
+        {.path = "walkthrough//07/index.html", .found = ""},
+        {.path = "walkthrough/07/", .found = ""},
+        {.path = "walkthrough\\07\\index.html", .found = ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(search.fullPathForRelative(c.path), c.found);
+    }
+}
+
 class TextureCacheTest : public EngineTest {
 protected:
     static void captureLog(loom::LogPriority priority, std::string_view, std::string_view message, void* context) {

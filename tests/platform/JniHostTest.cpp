@@ -60,9 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"sendTweet", [] { BXNative::sendTweet(japaneseShare, "twitterImg_s.jpg", "_imgTitle_jp.png"); },
                  {{"sendTweet", japaneseShare, "twitterImg_s.jpg", "_imgTitle_jp.png"}}},
         HostCase{"openUrl", [] { BXNative::openUrl(config::AndIcon3Url); }, {{"openUrl", config::AndIcon3Url}}},
-        HostCase{"showWeb",
-                 [] { BXNative::showWeb((std::string(config::walkthroughBaseUrl) + "07/").c_str(), "答え"); },
-                 {{"showWeb", std::string(config::walkthroughBaseUrl) + "07/", "答え"}}},
+        // The game's own page goes over as the relative address the host looks up; a
+        // studio's site as its address.
+        HostCase{"showWeb", [] { BXNative::showWeb("walkthrough/07/index.html", "答え"); },
+                 {{"showWeb", "walkthrough/07/index.html", "答え"}}},
+        HostCase{"showWebSite",
+                 [] { BXNative::showWeb("https://walkthrough.example.com/walk/tessel_grove/tessel_grove/07/", "答え"); },
+                 {{"showWeb", "https://walkthrough.example.com/walk/tessel_grove/tessel_grove/07/", "答え"}}},
         HostCase{"UnityAdsInit", [] { UnityAdsInit(config::unityAdsGameId, false); },
                  {{"UnityAdsInitialize", config::unityAdsGameId, "false"}}},
         HostCase{"UnityAdsIsReady", [] { UnityAdsIsReady(rewardedVideoPlacement); },
@@ -118,7 +122,7 @@ void everyOperation() {
     BXNative::showInterstitial();
     BXNative::sendTweet(japaneseShare, "twitterImg_s.jpg", "_imgTitle_jp.png");
     BXNative::openUrl(config::AndDeveloperUrl);
-    BXNative::showWeb(config::walkthroughBaseUrl, "答え");
+    BXNative::showWeb("walkthrough/01/index.html", "答え");
     UnityAdsInit(config::unityAdsGameId, false);
     if (UnityAdsIsReady(rewardedVideoPlacement)) UnityAdsShow(rewardedVideoPlacement);
     createNADViewTop(config::nendApiKey, config::nendSpotId, true);

@@ -71,7 +71,7 @@ TEST_F(MissingHostTest, BXNativeCallsAndTheBannerDoNothingAndWriteNoGlueLine) {
     BXNative::showInterstitial();
     BXNative::sendTweet("text", "twitterImg_s.jpg", "_imgTitle_en.png");
     BXNative::openUrl(config::AndThisAppUrl);
-    BXNative::showWeb(config::walkthroughBaseUrl, "Walkthrough");
+    BXNative::showWeb("walkthrough/01/index.html", "Walkthrough");
     createNADViewTop(config::nendApiKey, config::nendSpotId, true);
     EXPECT_EQ(log.messages("UnityAdsJNI"), std::vector<std::string>{});
 }
@@ -92,7 +92,7 @@ TEST_F(MissingHostTest, TenThousandFailedCallsLeaveNoLocalReference) {
         BXNative::showInterstitial();
         BXNative::sendTweet("text", "twitterImg_s.jpg", "_imgTitle_en.png");
         BXNative::openUrl(config::AndThisAppUrl);
-        BXNative::showWeb(config::walkthroughBaseUrl, "Walkthrough");
+        BXNative::showWeb("walkthrough/01/index.html", "Walkthrough");
         UnityAdsInit(config::unityAdsGameId, false);
         UnityAdsIsReady(rewardedVideoPlacement);
         UnityAdsShow(rewardedVideoPlacement);

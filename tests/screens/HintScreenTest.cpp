@@ -5,6 +5,7 @@
 #include "ScreensHarness.h"
 #include "loom/Label.h"
 #include "screens/BXHelpView.h"
+#include "screens/HintStages.h"
 #include "tg_config.h"
 
 namespace {
@@ -15,7 +16,13 @@ protected:
     static constexpr loom::Vec2 menuHint{192, 750};
     static constexpr loom::Vec2 close{576, 1136 * 0.9f - 100}, walkthrough{320, 150};
 
-    static std::string page(const char* suffix) { return std::string(config::walkthroughEndpoint) + "/walk/tessel_grove/tessel_grove" + suffix; }
+    // The address the walkthrough button opens for a stage ("07"): the game's own page, or
+    // the studio's site where the build names one.
+    static std::string page(const std::string& stage) {
+        const std::string endpoint = config::walkthroughEndpoint;
+        if (endpoint.empty()) return "walkthrough/" + stage + "/index.html";
+        return endpoint + "/walk/tessel_grove/tessel_grove/" + stage + "/";
+    }
 
     void openHintScreen() {
         if (loom::director().runningScene()) loom::director().replaceScene(BXHelpView::createScene());
@@ -55,7 +62,7 @@ TEST_F(Hint, FromTheMenuTheHintShowsAfterItsPauseAndOnlyWalkthroughTapsCount) {
     tap(walkthrough);
     tap(walkthrough);
     EXPECT_EQ(intKey(keys::helpWatch), 5);
-    const std::string opened = "showWeb|" + page("01/") + "|Walkthrough";
+    const std::string opened = "showWeb|" + page("01") + "|Walkthrough";
     EXPECT_EQ(host->take(), (std::vector<std::string>{opened, opened}));
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"play fClick_01.mp3", "play fClick_01.mp3"}));
 
@@ -123,17 +130,17 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
     // clang-format off: a table laid out by hand
     const Case cases[] = {
         {.name = "fresh game", .finished = {}, .value = 1, .language = loom::Language::english,
-         .hint = "Number of chocolate and dish color", .page = "01/", .webTitle = "Walkthrough"},
+         .hint = "Number of chocolate and dish color", .page = "01", .webTitle = "Walkthrough"},
         {.name = "a flag holding 2 counts as set", .finished = {keys::k01pictureUnlock}, .value = 2, .language = loom::Language::english,
-         .hint = "Character of a mug", .page = "02/", .webTitle = "Walkthrough"},
+         .hint = "Character of a mug", .page = "02", .webTitle = "Walkthrough"},
         {.name = "stage 14 unset, later ones set", .finished = join(firstThirteen, fromFifteen), .value = 1,
-         .language = loom::Language::english, .hint = "How to take something glittery?", .page = "14/", .webTitle = "Walkthrough"},
+         .language = loom::Language::english, .hint = "How to take something glittery?", .page = "14", .webTitle = "Walkthrough"},
         {.name = "the battery picked up", .finished = join(firstThirteen, {keys::itemLithiumBattery}), .value = 1,
-         .language = loom::Language::japanese, .hint = "引出のスイッチを起動させるには？", .page = "15/", .webTitle = "答え"},
+         .language = loom::Language::japanese, .hint = "引出のスイッチを起動させるには？", .page = "15", .webTitle = "答え"},
         {.name = "every stage done", .finished = join(join(firstThirteen, {keys::itemLithiumBattery}), fromFifteen), .value = 1,
-         .language = loom::Language::english, .hint = "", .page = "01/", .webTitle = "Walkthrough"},
+         .language = loom::Language::english, .hint = "", .page = "01", .webTitle = "Walkthrough"},
         {.name = "japanese, stage 7", .finished = {firstThirteen.begin(), firstThirteen.begin() + 6}, .value = 1,
-         .language = loom::Language::japanese, .hint = "ガリレオ温度計の玉の位置", .page = "07/", .webTitle = "答え"},
+         .language = loom::Language::japanese, .hint = "ガリレオ温度計の玉の位置", .page = "07", .webTitle = "答え"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -149,9 +156,35 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
 
         host->take();
         tap(walkthrough);
-        EXPECT_EQ(host->take(), std::vector<std::string>{"showWeb|" + page(c.page.c_str()) + "|" + c.webTitle});
+        EXPECT_EQ(host->take(), std::vector<std::string>{"showWeb|" + page(c.page) + "|" + c.webTitle});
         EXPECT_EQ(intKey(keys::helpWatch), 1);
     }
+}
+
+TEST(WalkthroughAddress, IsTheGamesOwnPageWithoutAnEndpointAndTheSitesPageWithOne) {
+    struct Case {
+        int stage;
+        const char* endpoint;
+        const char* address;
+    };
+    // clang-format off: a table laid out by hand
+    const Case cases[] = {
+        {.stage = 7, .endpoint = "", .address = "walkthrough/07/index.html"},
+        {.stage = 1, .endpoint = "", .address = "walkthrough/01/index.html"},
+        {.stage = 24, .endpoint = "", .address = "walkthrough/24/index.html"},
+        {.stage = 0, .endpoint = "", .address = "walkthrough/01/index.html"},  // every stage done
+        {.stage = 25, .endpoint = "", .address = "walkthrough/01/index.html"},
+        {.stage = -3, .endpoint = "", .address = "walkthrough/01/index.html"},
+        {.stage = 7, .endpoint = "https://studio.example.org", .address = "https://studio.example.org/walk/tessel_grove/tessel_grove/07/"},
+        {.stage = 12, .endpoint = "http://127.0.0.1:8080", .address = "http://127.0.0.1:8080/walk/tessel_grove/tessel_grove/12/"},
+        {.stage = 0, .endpoint = "https://studio.example.org", .address = "https://studio.example.org/walk/tessel_grove/tessel_grove/01/"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " at \"" + c.endpoint + "\"");
+        EXPECT_EQ(walkthroughUrl(c.stage, c.endpoint), c.address);
+    }
+    EXPECT_EQ(walkthroughPage(7), "walkthrough/07/index.html");
 }
 
 TEST_F(Hint, TheScreenInBothLanguagesWithItsHintAddedAfterThePause) {

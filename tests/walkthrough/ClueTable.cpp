@@ -1,7 +1,6 @@
 #include "ClueTable.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 
 #include "Clues.h"
@@ -10,38 +9,7 @@
 
 namespace {
 
-// The opening value as a player enters it: letters as the word, parts as slot by slot,
-// everything else as the numbers the panel counts in (dials from 0, buttons from 1).
-std::string answerText(const locks::LockRow& row) {
-    const std::span<const int> answer = locks::answerOf(row.id);
-    std::string text;
-    for (std::size_t i = 0; i < answer.size(); ++i) {
-        if (row.kind == locks::Kind::letterDial) {
-            const std::string_view set = row.letters == locks::LetterSet::a ? locks::letterSetA : locks::letterSetB;
-            text += set[static_cast<std::size_t>(answer[i])];
-            continue;
-        }
-        if (!text.empty()) text += ' ';
-        text += std::to_string(answer[i]);
-    }
-    return text;
-}
-
-// The flag of the hint stage a lock belongs to: the one its opening writes, except where
-// the stage ends a step later (the parts panel's event writes its flag; the drone-room
-// drawer holds the key whose door ends the stage).
-const char* stageFlagOf(const locks::LockRow& row) {
-    if (row.id == locks::partsPanel) return "32PartsCorrect";
-    if (row.id == locks::drawerButtons) return "50doorUnlock";
-    return row.opensFlag;
-}
-
-int stageOf(const locks::LockRow& row) {
-    const char* flag = stageFlagOf(row);
-    for (int stage = 1; stage <= hintStageCount; ++stage)
-        if (flag && std::strcmp(hintStages[static_cast<std::size_t>(stage - 1)].flag, flag) == 0) return stage;
-    return 0;
-}
+int stageOf(const locks::LockRow& row) { return hintStageOf(clues::stageFlagOf(row.id)); }
 
 const char* kindName(locks::Kind kind) {
     switch (kind) {
@@ -76,7 +44,7 @@ std::string clueTableMarkdown() {
     for (const locks::LockRow* row : rows) {
         const clues::Clue* clue = clues::of(row->id);
         const int stage = stageOf(*row);
-        out << "| " << stage << " | " << row->id << " | " << kindName(row->kind) << " | " << answerText(*row) << " | "
+        out << "| " << stage << " | " << row->id << " | " << kindName(row->kind) << " | " << locks::answerText(row->id) << " | "
             << (clue ? clue->what.en : "(none)") << " | ";
         if (clue) out << (clue->view ? "view " + std::to_string(clue->view) + ", " : std::string("the item's close-up, ")) << '`' << clue->picture << '`';
         out << " | " << (stage ? hintStages[static_cast<std::size_t>(stage - 1)].text.en : "") << " |\n";

@@ -25,6 +25,10 @@ public:
     // asset folders do not change while the game runs, and a missing picture asked for every
     // frame would otherwise cost a look at every folder every time.
     std::string fullPathFor(const std::string& name) const;
+    // The same for a relative path of file names joined by '/' ("walkthrough/07/index.html"),
+    // searched in the same order; "" when none exists or the path is absolute or has a part
+    // that is no file name (empty, ".", "..", a backslash).
+    std::string fullPathForRelative(const std::string& relative) const;
     // For whoever changes the files under the folders (tests): every name is looked up again.
     void forgetFoundFiles();
     // Files looked for on disk so far (one per folder tried), for tests of the remembering.
@@ -32,9 +36,11 @@ public:
     void clear();
 
 private:
+    std::string search(const std::string& asked) const;
+
     std::vector<std::string> roots_;
     std::vector<std::string> paths_;
-    mutable std::unordered_map<std::string, std::string> found_;  // name -> full path, "" when absent
+    mutable std::unordered_map<std::string, std::string> found_;  // name or path -> full path, "" when absent
     mutable std::uint64_t filesLookedFor_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // is stuck, and the hint screen names it and opens its walkthrough page.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "state/Text.h"
 
@@ -21,6 +22,21 @@ extern const std::array<HintStage, hintStageCount> hintStages;
 // 0 when every stage is finished.
 int currentHintStage();
 
-// The walkthrough page of a stage: the configured base address followed by the two-digit
-// number and a slash. With every stage finished (0) it is the first stage's page.
+// The stage (1..24) a flag finishes; 0 when it finishes none (or is nullptr).
+int hintStageOf(const char* flag);
+
+// The game's own walkthrough pages sit in this folder of the assets: one index.html for
+// all stages, and walkthroughPage(stage) for each.
+inline constexpr std::string_view walkthroughFolder = "walkthrough";
+
+// The game's own page of a stage, relative to an asset folder: "walkthrough/07/index.html".
+// Stages out of 1..24 (0: every stage finished) give the first stage's page.
+std::string walkthroughPage(int stage);
+
+// The walkthrough address of a stage. With no endpoint (empty) it is the game's own page,
+// walkthroughPage(stage), which the host finds in its asset folders; else the studio's site:
+// the endpoint, "/walk/tessel_grove/tessel_grove/" and the two-digit stage with a slash.
+std::string walkthroughUrl(int stage, std::string_view endpoint);
+
+// The walkthrough address at the configured endpoint (TG_WALKTHROUGH_ENDPOINT).
 std::string walkthroughUrl(int stage);
