@@ -53,11 +53,12 @@ constexpr std::array bookkeeping{
 
 bool isEntryKey(std::string_view key) {
     if (!key.starts_with("parts") || key.size() == 5) return false;
-    return std::ranges::all_of(key.substr(5), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string_view digits = key.substr(5);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isBookkeeping(std::string_view key) {
-    return isEntryKey(key) || std::ranges::find(bookkeeping, key) != bookkeeping.end();
+    return isEntryKey(key) || std::find(bookkeeping.begin(), bookkeeping.end(), key) != bookkeeping.end();
 }
 
 int intOf(const StoreSnapshot& keys, std::string_view key) {
@@ -94,7 +95,7 @@ std::string progressId(const StoreSnapshot& keys) {
         id += ';';
     }
     std::vector<std::string> entries = inventoryOf(keys);
-    std::ranges::sort(entries);
+    std::sort(entries.begin(), entries.end());
     id += "|";
     for (const std::string& entry : entries) id += entry + ",";
     return id;
@@ -152,7 +153,7 @@ private:
         const auto found = values_.find(key);
         const loom::StoredValue* value = found == values_.end() ? nullptr : &found->second;
         if (!watch_.written.contains(key) && !watch_.reads.contains(key) &&
-            std::ranges::find(unreadKeys, key) == unreadKeys.end())
+            std::find(unreadKeys.begin(), unreadKeys.end(), key) == unreadKeys.end())
             watch_.reads.emplace(std::string(key), value ? std::optional(*value) : std::nullopt);
         return value;
     }
@@ -678,7 +679,7 @@ private:
         const Entry& add(Entry entry, const Flat& state, Explorer& explorer) {
             std::vector<int> keys;
             for (const auto& read : entry.reads) keys.push_back(explorer.keyNumber(read.first));
-            auto group = std::ranges::find(groups, keys, &Group::keys);
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.keys == keys; });
             if (group == groups.end()) {
                 groups.push_back({keys, {}});
                 group = groups.end() - 1;
@@ -794,7 +795,7 @@ private:
             std::vector<std::pair<float, float>> blind;
             const std::vector<Move> moves = view.moves;
             for (const Move& move : moves) {
-                if (move.kind == Move::Kind::useItem && std::ranges::find(blind, std::pair{move.point.x, move.point.y}) != blind.end())
+                if (move.kind == Move::Kind::useItem && std::find(blind.begin(), blind.end(), std::pair{move.point.x, move.point.y}) != blind.end())
                     continue;
                 const Played& result = played(keys, flat, at, viewKey, move, id);
                 if (move.kind == Move::Kind::tap && !result.selectionRead) blind.emplace_back(move.point.x, move.point.y);
@@ -847,7 +848,7 @@ private:
     static bool showsClueOf(const clues::Clue& clue, const StoreSnapshot& keys) {
         const locks::LockRow* row = locks::rowOf(clue.lock);
         if (row && row->opensFlag && intOf(keys, row->opensFlag) != 0) return false;
-        return std::ranges::all_of(clue.showsWhile, [&](const locks::Condition& condition) {
+        return std::all_of(clue.showsWhile.begin(), clue.showsWhile.end(), [&](const locks::Condition& condition) {
             return !condition.key || intOf(keys, condition.key) == condition.value;
         });
     }
@@ -946,7 +947,7 @@ private:
                 }
             for (const locks::LockRow& row : locks::lockRows()) {
                 // The keypad's flag is written by the move that leaves the house.
-                const bool opened = row.opensFlag ? std::ranges::any_of(states_, [&](const State& s) {
+                const bool opened = row.opensFlag ? std::any_of(states_.begin(), states_.end(), [&](const State& s) {
                     return intOf(s.keys, row.opensFlag) != 0 || (row.id == locks::doorKeypad && s.escapes);
                 })
                                                   : events_.contains(row.event);
@@ -962,7 +963,7 @@ private:
             const clues::Clue* clue = clues::of(row.id);
             if (row.opensFlag && intOf(states_[0].keys, row.opensFlag) != 0) continue;  // open already
             const bool seen = clue && (clue->view != 0 ? cluesSeen_.contains(row.id)
-                                                       : std::ranges::any_of(states_, [&](const State& s) { return showsClueOf(*clue, s.keys); }));
+                                                       : std::any_of(states_.begin(), states_.end(), [&](const State& s) { return showsClueOf(*clue, s.keys); }));
             if (seen) continue;
             const std::string about = "the clue of lock " + std::to_string(row.id) + (clue ? std::string(" (") + clue->picture + ")" : std::string(" (none)")) + " is never shown while the lock is closed";
             if (clue && clue->view != 0 && !shownIds_.contains(clue->view)) {
@@ -1040,14 +1041,14 @@ private:
                 return;
             }
             std::set<std::string> both;
-            std::ranges::set_intersection(found->second, held, std::inserter(both, both.begin()));
+            std::set_intersection(found->second.begin(), found->second.end(), held.begin(), held.end(), std::inserter(both, both.begin()));
             found->second = std::move(both);
         };
         for (const EdgeRecord& edge : edges_) {
             const std::set<std::string> held = milestonesOf(states_[edge.from].keys);
             const std::set<std::string> reached = milestonesOf(states_[edge.to].keys);
             std::set<std::string> fresh;
-            std::ranges::set_difference(reached, held, std::inserter(fresh, fresh.begin()));
+            std::set_difference(reached.begin(), reached.end(), held.begin(), held.end(), std::inserter(fresh, fresh.begin()));
             for (const int event : edge.events) {
                 if (event == events::stoveFireMain || event == events::stoveFireClose || event == events::batteryMarker ||
                     event == events::droneMarker)
@@ -1074,7 +1075,7 @@ private:
             result.milestones.insert(milestone);
             for (const std::string& need : held) {
                 // Only the nearest needs: one implied by another need is left out.
-                const bool implied = std::ranges::any_of(held, [&](const std::string& other) {
+                const bool implied = std::any_of(held.begin(), held.end(), [&](const std::string& other) {
                     const auto found = needs.find(other);
                     return other != need && found != needs.end() && found->second.contains(need);
                 });

@@ -12,6 +12,7 @@
 #include "loom/Button.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
+#include "loom/Numbers.h"
 #include "loom/Sprite.h"
 
 #include "game/BXGame.h"
@@ -88,12 +89,7 @@ std::string inQuotes(std::string_view text) {
 }
 
 // The whole word must be a finite decimal number; "12abc", "inf" and "" are not.
-std::optional<double> parseNumber(std::string_view word) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<double> parseNumber(std::string_view word) { return loom::parseDecimal(word); }
 
 std::optional<std::uint64_t> parseCount(std::string_view word) {
     std::uint64_t value = 0;

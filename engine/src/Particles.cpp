@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "loom/Director.h"
+#include "loom/Numbers.h"
 
 namespace loom {
 
@@ -153,7 +154,8 @@ void ParticleSystem::update(float dt) {
         p.position = {s.sourcePositionVariance.x * nextSigned(seed_), s.sourcePositionVariance.y * nextSigned(seed_)};
         const float radians = (s.angle + s.angleVariance * nextSigned(seed_)) * std::numbers::pi_v<float> / 180;
         const float speed = s.speed + s.speedVariance * nextSigned(seed_);
-        p.velocity = {std::cos(radians) * speed, std::sin(radians) * speed};
+        // Not std::cos and std::sin: the C libraries differ in the last bit on some angles.
+        p.velocity = {cosOf(radians) * speed, sinOf(radians) * speed};
         p.life = std::max(0.01f, s.lifespan + s.lifespanVariance * nextSigned(seed_));
         p.startSize = std::max(0.0f, s.startSize + s.startSizeVariance * nextSigned(seed_));
         p.finishSize = s.finishSize < 0 ? p.startSize : std::max(0.0f, s.finishSize + s.finishSizeVariance * nextSigned(seed_));

@@ -160,7 +160,7 @@ void livingRoom(BXGame& game, int) {
 }
 
 void nearTheStove(BXGame& game, int id) {
-    const auto* view = std::ranges::find(byTheStove, id, &View::id);
+    const auto* view = std::find_if(std::begin(byTheStove), std::end(byTheStove), [&](const View& v) { return v.id == id; });
     if (view == std::end(byTheStove)) return;
     layView(game, *view);
     if (game.Yes(k11StoveOn)) game.PlaySELoop(fireLoop);

@@ -354,7 +354,7 @@ constexpr CloudDrift cloudDriftEntry{
 std::span<const Timeline> timelines() { return timelineTable; }
 
 const Timeline* timelineOf(int event) {
-    const auto found = std::ranges::find(timelineTable, event, &Timeline::event);
+    const auto found = std::find_if(std::begin(timelineTable), std::end(timelineTable), [&](const Timeline& t) { return t.event == event; });
     return found == std::end(timelineTable) ? nullptr : &*found;
 }
 

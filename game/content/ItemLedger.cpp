@@ -110,7 +110,7 @@ constexpr bool picturesAreUnique() {
     return true;
 }
 
-static_assert(std::ranges::all_of(itemTable, wellFormed), "an item of the ledger is malformed");
+static_assert(std::all_of(std::begin(itemTable), std::end(itemTable), wellFormed), "an item of the ledger is malformed");
 static_assert(picturesAreUnique(), "an inventory picture stands for two forms of items");
 static_assert(isPictureOf(pictures::drone, itemDrone) && isPictureOf(pictures::memoFolded, itemMemo1) &&
                   isPictureOf(pictures::battery, itemBattery),

@@ -59,13 +59,13 @@ constexpr PickUp pickUps[] = {
 
 const Description* descriptionOf(std::string_view key) {
     for (const DescribedKeys& entry : descriptions)
-        if (std::ranges::any_of(entry.keys, [&](const char* described) { return described && key == described; }))
+        if (std::any_of(std::begin(entry.keys), std::end(entry.keys), [&](const char* described) { return described && key == described; }))
             return &entry.text;
     return nullptr;
 }
 
 const PickUp* pickUpOf(int tag) {
-    const auto found = std::ranges::find(pickUps, tag, &PickUp::tag);
+    const auto found = std::find_if(std::begin(pickUps), std::end(pickUps), [&](const PickUp& p) { return p.tag == tag; });
     return found == std::end(pickUps) ? nullptr : &*found;
 }
 

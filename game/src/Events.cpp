@@ -33,7 +33,7 @@ void saveOutcome(BXGame& game, const Timeline& timeline) {
         BXData& data = BXData::shared();
         const std::string picture = pictureOfItemKey(timeline.handsOver);
         const std::vector<std::string> carried = data.getPartsArray();
-        const bool alreadyCarried = std::ranges::find(carried, picture) != carried.end();
+        const bool alreadyCarried = std::find(carried.begin(), carried.end(), picture) != carried.end();
         if (!alreadyCarried && static_cast<int>(carried.size()) < inventorySlotCount) {
             // The entry first: a flag without the item would be the one state that loses it.
             data.addPartsToPartsArray(picture);
@@ -49,7 +49,7 @@ void saveOutcome(BXGame& game, const Timeline& timeline) {
 void showHandedOver(BXGame& game, const std::string& key, int event) {
     const std::string picture = pictureOfItemKey(key);
     const std::vector<std::string> carried = BXData::shared().getPartsArray();
-    const auto found = std::ranges::find(carried, picture);
+    const auto found = std::find(carried.begin(), carried.end(), picture);
     if (found == carried.end()) {
         // Not saved at the raise (no room then): the ordinary pick-up decides.
         game.getPartsRoutine(key, event, pickupOpensCloseUp);
@@ -181,11 +181,15 @@ void startCloudDrift(BXGame& game) {
 
 // Starts the endless animation of an event that has one; false for every other id.
 bool startEndlessAnimation(BXGame& game, int event) {
-    if (const auto fire = std::ranges::find(fireLoops(), event, &FireLoop::event); fire != fireLoops().end()) {
+    const std::span<const FireLoop> loops = fireLoops();
+    if (const auto fire = std::find_if(loops.begin(), loops.end(), [&](const FireLoop& f) { return f.event == event; });
+        fire != loops.end()) {
         startFireLoop(game, *fire);
         return true;
     }
-    if (const auto marker = std::ranges::find(blinkMarkers(), event, &BlinkMarker::event); marker != blinkMarkers().end()) {
+    const std::span<const BlinkMarker> markers = blinkMarkers();
+    if (const auto marker = std::find_if(markers.begin(), markers.end(), [&](const BlinkMarker& m) { return m.event == event; });
+        marker != markers.end()) {
         startBlinkMarker(game, *marker);
         return true;
     }

@@ -93,7 +93,7 @@ bool BXGame::init() {
 static void finishDronePowerUp() {
     if (BXData::shared().strKey(keys::showingParts) != "p_drone4.png") return;
     const std::vector<std::string> carried = BXData::shared().getPartsArray();
-    const auto poweringUp = std::ranges::find(carried, "p_drone4.png");
+    const auto poweringUp = std::find(carried.begin(), carried.end(), "p_drone4.png");
     if (poweringUp != carried.end())
         BXData::shared().replacePartsAtIndex(static_cast<int>(poweringUp - carried.begin()), "p_drone5.png");
 }

@@ -83,7 +83,7 @@ void BXGame::deleteSelectPartsRoutine() {
     const std::string selected = strKey(keys::selectedParts);
     int index = selectedPartsIndex;
     if (index < 0 || index >= static_cast<int>(parts.size()) || parts[index] != selected) {
-        const auto found = std::ranges::find(parts, selected);
+        const auto found = std::find(parts.begin(), parts.end(), selected);
         index = found == parts.end() ? noSlot : static_cast<int>(found - parts.begin());
     }
     if (index != noSlot) BXData::shared().removePartsAtIndex(index);

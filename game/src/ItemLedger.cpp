@@ -24,11 +24,12 @@ std::vector<std::string> carriedEntries(loom::SettingsStore& store) {
 
 bool showsStage(const std::string& entry, const Stage& stage) {
     if (entry == pictureOfItemKey(stage.key)) return true;
-    return std::ranges::any_of(stage.morePictures, [&](const char* p) { return p && entry == p; });
+    return std::any_of(std::begin(stage.morePictures), std::end(stage.morePictures), [&](const char* p) { return p && entry == p; });
 }
 
 bool carriedInside(const std::vector<std::string>& entries, const Use& use) {
-    return std::ranges::any_of(use.carriedInside, [&](const char* p) { return p && std::ranges::find(entries, p) != entries.end(); });
+    return std::any_of(std::begin(use.carriedInside), std::end(use.carriedInside),
+                       [&](const char* p) { return p && std::find(entries.begin(), entries.end(), p) != entries.end(); });
 }
 
 bool isUsed(loom::SettingsStore& store, const std::vector<std::string>& entries, const Use& use) {
@@ -108,9 +109,10 @@ void checkItem(loom::SettingsStore& store, const std::vector<std::string>& entri
 }
 
 bool isItemPicture(const std::string& entry) {
-    return std::ranges::any_of(table(), [&](const Item& item) {
-        return std::ranges::any_of(std::span(item.stages).first(static_cast<std::size_t>(item.stageCount)),
-                                   [&](const Stage& stage) { return showsStage(entry, stage); });
+    const auto items = table();
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) {
+        const auto stages = std::span(item.stages).first(static_cast<std::size_t>(item.stageCount));
+        return std::any_of(stages.begin(), stages.end(), [&](const Stage& stage) { return showsStage(entry, stage); });
     });
 }
 
@@ -124,8 +126,10 @@ std::vector<Finding> check(loom::SettingsStore& store) {
         if (!isItemPicture(entry)) findings.push_back({entry, "is carried but is no item of the house"});
     for (const char* slot : keys::d32Slots) {
         const int value = store.getInt(slot);
-        const bool known = value == 0 || std::ranges::any_of(table(), [&](const Item& item) {
-                               return item.placedAs == value && std::ranges::find(item.slots, slot) != item.slots.end();
+        const auto items = table();
+        const bool known = value == 0 || std::any_of(items.begin(), items.end(), [&](const Item& item) {
+                               return item.placedAs == value &&
+                                      std::find(std::begin(item.slots), std::end(item.slots), slot) != std::end(item.slots);
                            });
         if (!known) findings.push_back({slot, "holds " + std::to_string(value) + ", which is no part"});
     }

@@ -43,7 +43,7 @@ bool holds(BXGame& game, const Condition& condition) {
 }
 
 bool prerequisitesHold(BXGame& game, const LockRow& row) {
-    return std::ranges::all_of(row.needs, [&](const Condition& need) { return holds(game, need); });
+    return std::all_of(std::begin(row.needs), std::end(row.needs), [&](const Condition& need) { return holds(game, need); });
 }
 
 // What element i shows now.
@@ -102,7 +102,8 @@ void wrongEntry(BXGame& game, const LockRow& row) {
         case WrongReset::nothing: break;
         case WrongReset::entry: game.clearLockEntry(row.id); break;
         case WrongReset::switchesRedraw: {
-            std::ranges::fill(statesOf(game, row), 0);
+            const std::span<int> states = statesOf(game, row);
+            std::fill(states.begin(), states.end(), 0);
             // Only the panel the entry was made on is redrawn: once the player has moved on
             // there is nothing to show the reset on. The redraw clears the message bar, so
             // the message is shown again.

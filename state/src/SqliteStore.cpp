@@ -14,6 +14,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -67,10 +68,12 @@ void exec(sqlite3* db, const char* sql, const std::string& doing, bool damaged =
     if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc, doing, damaged);
 }
 
-// All rows of a one-column query, as text.
-std::vector<std::string> queryColumn(sqlite3* db, const char* sql, const std::string& doing) {
+// All rows of a one-column query, as text. With errorIsDamage, a plain SQLITE_ERROR is damage
+// too (where busy, locked or an I/O error is not).
+std::vector<std::string> queryColumn(sqlite3* db, const char* sql, const std::string& doing, bool errorIsDamage = false) {
+    const auto damaged = [errorIsDamage](int rc) { return errorIsDamage && (rc & 0xff) == SQLITE_ERROR; };
     sqlite3_stmt* statement = nullptr;
-    if (int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); rc != SQLITE_OK) fail(db, rc, doing, false);
+    if (int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); rc != SQLITE_OK) fail(db, rc, doing, damaged(rc));
     std::vector<std::string> rows;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -78,7 +81,7 @@ std::vector<std::string> queryColumn(sqlite3* db, const char* sql, const std::st
         rows.emplace_back(text ? text : "");
     }
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) fail(db, rc, doing, false);
+    if (rc != SQLITE_DONE) fail(db, rc, doing, damaged(rc));
     return rows;
 }
 
@@ -279,6 +282,17 @@ std::optional<std::string> shortFileDamage(const fs::path& path) {
     return std::nullopt;
 }
 
+// SQLite's integrity report is a line naming the database, then a line for each problem (up
+// to a hundred); a warning is one line, so it names the first.
+std::string firstProblem(std::string report) {
+    constexpr std::string_view databaseLine = "*** in database main ***\n";
+    if (report.starts_with(databaseLine)) report.erase(0, databaseLine.size());
+    const std::size_t end = report.find('\n');
+    if (end == std::string::npos) return report;
+    const auto more = std::count(report.begin() + static_cast<std::ptrdiff_t>(end), report.end(), '\n');
+    return report.substr(0, end) + " (and " + std::to_string(more) + " more)";
+}
+
 std::unique_ptr<loom::SettingsStore> inMemory(std::ostream& warnings) {
     warnings << "tessel-grove: this run keeps its progress in memory only; it is lost when the game ends.\n";
     return std::make_unique<loom::MemorySettingsStore>(false);
@@ -364,9 +378,14 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 
         // Nothing is written before the file is known sound: a damaged or foreign file is
         // to be moved aside exactly as it was found. The first read fails on a non-database.
-        const auto check = queryColumn(db_, "PRAGMA integrity_check", "check the file");
+        // A file SQLite opens but cannot read at all (a schema format it does not know) fails
+        // here with a plain error.
+        const auto check = queryColumn(db_, "PRAGMA integrity_check", "check the file", true);
         if (check.size() != 1 || check[0] != "ok")
-            throw StoreOpenError("integrity check: " + (check.empty() ? std::string("no answer") : check[0]), true);
+            throw StoreOpenError("integrity check: " + (check.empty() ? std::string("no answer") : firstProblem(check[0])), true);
+        // A header whose write version SQLite does not know makes the file read-only, which
+        // shows only once the file has been read.
+        if (sqlite3_db_readonly(db_, "main") == 1) throw StoreOpenError("its header allows no writing", true);
         const bool hasTable =
             !queryColumn(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", "read the schema")
                  .empty();

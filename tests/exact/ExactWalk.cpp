@@ -3,10 +3,10 @@
 // its geometry, look and particles to the last bit. Two builds that print the same lines
 // computed the same numbers, where the dumps only show three decimals.
 //   exact_walk SCRIPT ja|en
-#include <bit>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -42,14 +42,22 @@ public:
         for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void i32(std::int32_t v) { u64(static_cast<std::uint32_t>(v)); }
-    void f32(float v) { u64(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void f32(float v) { u64(bitsOf<std::uint32_t>(v)); }
+    void f64(double v) { u64(bitsOf<std::uint64_t>(v)); }
     void vec(loom::Vec2 v) { f32(v.x), f32(v.y); }
     void size(loom::Size s) { f32(s.width), f32(s.height); }
     void color(loom::Color4 c) { u64(std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24); }
     std::uint64_t value() const { return value_; }
 
 private:
+    // std::bit_cast is missing from the browser build's C++ library.
+    template <typename Bits, typename Float>
+    static Bits bitsOf(Float v) {
+        static_assert(sizeof(Bits) == sizeof(Float));
+        Bits bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
     void byte(std::uint8_t b) {
         value_ ^= b;
         value_ *= 0x100000001b3u;

@@ -331,7 +331,8 @@ TEST_F(EventTest, TheFallenBatteryMarkerGoesWithItsViewAndNeverDoubles) {
     seed(keys::k51droneFly, 1);
     enterAt(2, 2);
     const auto markers = [this] {
-        return std::ranges::count_if(game().children(), [](const auto& child) { return child->name() == blinkMarkerName; });
+        const auto& children = game().children();
+        return std::count_if(children.begin(), children.end(), [](const auto& child) { return child->name() == blinkMarkerName; });
     };
     ASSERT_EQ(markers(), 1);
     EXPECT_FALSE(locked());
@@ -637,7 +638,7 @@ protected:
             const loom::Ref<loom::Node> picture = game().currentPicture();
             if (!picture) return;
             for (const loom::Ref<loom::Node>& child : picture->children()) {
-                if (std::ranges::find(laid, child) != laid.end()) continue;
+                if (std::find(laid.begin(), laid.end(), child) != laid.end()) continue;
                 laid.push_back(child);
                 if (!report) continue;
                 if (const auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child))
@@ -733,7 +734,7 @@ TEST_F(EventTest, WhatMovesFollowsItsPath) {
         raisedAt_ = loom::director().time();
         if (c.from) game().makeDetailView(c.from);
         const auto& raised = game().raisedEvents;
-        if (std::ranges::find(raised, c.event) == raised.end()) raise(c.event);
+        if (std::find(raised.begin(), raised.end(), c.event) == raised.end()) raise(c.event);
         for (const PathCase::Sample& sample : c.samples) {
             SCOPED_TRACE(sample.at);
             runUntil(std::max(sample.at, frame));

@@ -102,13 +102,13 @@ TEST(ItemLedgerTest, KnowsEveryItemThatCanBePickedUpAndEveryItemAKeyNames) {
     for (int tag = 2001; tag <= 2024; ++tag)
         if (const items::PickUp* pickUp = items::pickUpOf(tag)) {
             SCOPED_TRACE(pickUp->key);
-            EXPECT_NE(std::ranges::find_if(known, [&](const char* k) { return std::string(k) == pickUp->key; }), known.end());
+            EXPECT_NE(std::find_if(known.begin(), known.end(), [&](const char* k) { return std::string(k) == pickUp->key; }), known.end());
         }
     ASSERT_EQ(known.size(), ledger::table().size());
     for (std::size_t i = 0; i < known.size(); ++i) EXPECT_STREQ(known[i], ledger::table()[i].key);
     // Items that are picked up are the ones a new game puts back.
     for (const char* key : known)
-        EXPECT_NE(std::ranges::find_if(keys::resetKeys, [&](const char* k) { return std::string(k) == key; }),
+        EXPECT_NE(std::find_if(keys::resetKeys.begin(), keys::resetKeys.end(), [&](const char* k) { return std::string(k) == key; }),
                   keys::resetKeys.end())
             << key;
 }

@@ -98,6 +98,14 @@ std::string jpegClaiming(std::uint16_t width, std::uint16_t height) {
     return bytes + std::string("\xFF\xD9", 2);
 }
 
+// The start of a JPEG whose first frame is 257 x 257 (with no zero byte, which would end
+// SDL_image's search for "<svg"), then an SVG picture of side x side.
+std::string jpegHeaderBeforeAnSvg(int side) {
+    const std::string header("\xFF\xD8\xFF\xC0\x01\x11\x08\x01\x01\x01\x01\x03", 12), size = std::to_string(side);
+    return header + "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size + "\"><rect width=\"" + size +
+           "\" height=\"" + size + "\" fill=\"red\"/></svg>";
+}
+
 std::string particleFile(const std::string& extraKeys) {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
@@ -172,6 +180,12 @@ const HostileCase hostileCases[] = {
     {.label = "pngWithASoundHeaderAndNoPictureData",
      .play = Play::gameStart,
      .prepare = [](const Place& p) { writeBytes(p.assets / "_frame0.png", pngSignature + pngHeaderChunk(90, 90, 8, 6)); },
+     .message = "cannot decode picture"},
+    // Found by fuzzing: the header check read the JPEG's small frame, and SDL_image, which
+    // picks its decoder by the bytes, drew the SVG after it.
+    {.label = "jpegHeaderBeforeAnSvgOf20000Square",
+     .play = Play::gameStart,
+     .prepare = [](const Place& p) { writeBytes(p.assets / "_frame0.png", jpegHeaderBeforeAnSvg(20000)); },
      .message = "cannot decode picture"},
     {.label = "inventoryEntryClimbingOutOfTheAssets",
      .play = Play::gameStart,

@@ -61,7 +61,8 @@ const PlantedFault plantedFaults[] = {
      .check = 'b',
      .named = "_wrench",
      .atFault = [](const StoreSnapshot& keys) {
-         return intIn(keys, "_wrench") == 1 && std::ranges::count(inventoryIn(keys), "p_wrench.png") == 0;
+         const std::vector<std::string> inventory = inventoryIn(keys);
+         return intIn(keys, "_wrench") == 1 && std::count(inventory.begin(), inventory.end(), "p_wrench.png") == 0;
      }},
     {.name = "ACounterWithoutTheHotspotToItsPictureLeavesThePictureUnreachable",
      .stage = 22,
@@ -151,7 +152,7 @@ TEST(ProveCommand, TheInventoryOrderChangesNeitherTheVerdictNorTheStatesCounted)
     const prove::Result asSaved = prove::prove({.start = start, .fromNewGame = false});
     std::vector<std::string> entries = inventoryIn(start);
     ASSERT_GE(entries.size(), 2u);
-    std::ranges::reverse(entries);
+    std::reverse(entries.begin(), entries.end());
     for (std::size_t i = 0; i < entries.size(); ++i) start["parts" + std::to_string(i)] = entries[i];
     const prove::Result reversed = prove::prove({.start = start, .fromNewGame = false});
     EXPECT_FALSE(asSaved.fault);

@@ -493,6 +493,33 @@ constexpr Damage damages[]{
      }},
     {"foreignTable",
      [](const fs::path& path) { RawDb(path).exec("CREATE TABLE settings(name, data); INSERT INTO settings VALUES(1, 2)"); }},
+    // Found by fuzzing: the header's largest root page (bytes 52..55) made up. SQLite reads the
+    // file, and its integrity report is two lines.
+    {"largestRootPageMadeUp",
+     [](const fs::path& path) {
+         fillStore(path);
+         std::string bytes = readBytes(path);
+         bytes.replace(52, 4, std::string("\x30\x00\x00\xdc", 4));
+         writeBytes(path, bytes);
+     }},
+    // Found by fuzzing: a schema format (bytes 44..47) SQLite does not know; it opens the
+    // file, but no read of it works.
+    {"unknownSchemaFormat",
+     [](const fs::path& path) {
+         fillStore(path);
+         std::string bytes = readBytes(path);
+         bytes.replace(44, 4, std::string("\x00\x00\x00\x05", 4));
+         writeBytes(path, bytes);
+     }},
+    // Found by fuzzing: a write version (byte 18) past SQLite's 2. SQLite reads the file but
+    // refuses every write to it, which it finds out only at the first read.
+    {"writeVersionFromTheFuture",
+     [](const fs::path& path) {
+         fillStore(path);
+         std::string bytes = readBytes(path);
+         bytes[18] = 3;
+         writeBytes(path, bytes);
+     }},
 };
 
 class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
@@ -515,6 +542,9 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(readBytes(moved[0].native() + "-wal"), staleLog);
     EXPECT_NE(warnings.str().find(path.string()), std::string::npos) << warnings.str();
     EXPECT_NE(warnings.str().find(moved[0].string()), std::string::npos) << warnings.str();
+    // One line, naming the game, whatever SQLite's report of the damage holds.
+    std::istringstream lines(warnings.str());
+    for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("tessel-grove: ")) << warnings.str();
 
     store->setInt("touchCnt", 9);
     store.reset();

@@ -184,9 +184,20 @@ void FrameDrawer::drawSelf(const Node& node, const Transform& world, float alpha
 
 namespace {
 
-// Decoded into ARGB8888; nullptr when the file cannot be read (IMG_GetError says why).
+// Decoded into ARGB8888; nullptr when the file cannot be read (IMG_GetError says why). The
+// decoder is the one of the format whose header was checked against the side limit, told by
+// the first byte as readPictureSize tells it: IMG_Load picks by what the bytes look like, and
+// a file that begins as a small JPEG may go on as an SVG of any size.
 SDL_Surface* decodePicture(const std::string& path, bool* opaque) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    Uint8 first = 0;
+    const bool peeked = SDL_RWread(file, &first, 1, 1) == 1 && SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
+    SDL_Surface* loaded = nullptr;
+    if (peeked && first == 0x89) loaded = IMG_LoadPNG_RW(file);
+    else if (peeked && first == 0xFF) loaded = IMG_LoadJPG_RW(file);
+    else SDL_SetError("not a PNG or JPEG picture");
+    SDL_RWclose(file);
     if (!loaded) return nullptr;
     if (opaque) *opaque = !loaded->format->Amask && !SDL_HasColorKey(loaded);
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
