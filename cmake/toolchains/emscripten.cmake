@@ -25,11 +25,13 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${TG_WEB_PREFIX}")
 # The try_compile projects of a configure run see the same settings.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TG_WEB_RUNTIME TG_WEB_PREFIX)
 
-# Without -fexceptions emcc ignores exceptions, and a throw ends the program.
-set(CMAKE_C_FLAGS_INIT "-fexceptions")
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# Without -fexceptions emcc ignores exceptions, and a throw ends the program. USE_SDL=0:
+# emcc would otherwise put the headers of its own SDL 1.3 emulation on every include path,
+# ahead of the SDL2 built from Debian's sources.
+set(CMAKE_C_FLAGS_INIT "-fexceptions -sUSE_SDL=0")
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -sUSE_SDL=0")
 # The game's memory grows with the house; the exit status of main is the program's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1")
 if(TG_WEB_RUNTIME STREQUAL "node")
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=node -sNODERAWFS=1")
 endif()

@@ -68,10 +68,13 @@ void exec(sqlite3* db, const char* sql, const std::string& doing, bool damaged =
     if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc, doing, damaged);
 }
 
-// All rows of a one-column query, as text. With errorIsDamage, a plain SQLITE_ERROR is damage
-// too (where busy, locked or an I/O error is not).
+// All rows of a one-column query, as text. With errorIsDamage, a plain SQLITE_ERROR, a value
+// too big and running out of memory are damage too (where busy, locked or an I/O error is not).
 std::vector<std::string> queryColumn(sqlite3* db, const char* sql, const std::string& doing, bool errorIsDamage = false) {
-    const auto damaged = [errorIsDamage](int rc) { return errorIsDamage && (rc & 0xff) == SQLITE_ERROR; };
+    const auto damaged = [errorIsDamage](int rc) {
+        const int primary = rc & 0xff;
+        return errorIsDamage && (primary == SQLITE_ERROR || primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM);
+    };
     sqlite3_stmt* statement = nullptr;
     if (int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); rc != SQLITE_OK) fail(db, rc, doing, damaged(rc));
     std::vector<std::string> rows;
@@ -378,8 +381,9 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 
         // Nothing is written before the file is known sound: a damaged or foreign file is
         // to be moved aside exactly as it was found. The first read fails on a non-database.
-        // A file SQLite opens but cannot read at all (a schema format it does not know) fails
-        // here with a plain error.
+        // A file SQLite opens but cannot read at all fails here with a plain error (a schema
+        // format it does not know), or, where a damaged length claims gigabytes, as too big or
+        // out of memory: reading a sound store of kilobytes needs far less.
         const auto check = queryColumn(db_, "PRAGMA integrity_check", "check the file", true);
         if (check.size() != 1 || check[0] != "ok")
             throw StoreOpenError("integrity check: " + (check.empty() ? std::string("no answer") : firstProblem(check[0])), true);

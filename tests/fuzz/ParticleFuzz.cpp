@@ -31,6 +31,9 @@ void checkRanges(const loom::ParticleSettings& s) {
                               s.startSizeVariance, s.finishSize, s.finishSizeVariance})
         if (!std::isfinite(value)) tg_fuzz::fault("a number read as infinite or NaN");
     if (!finite(s.gravity) || !finite(s.sourcePositionVariance)) tg_fuzz::fault("a vector read as infinite or NaN");
+    const float half = loom::sdl::particleSizeLimit / 2;
+    if (s.startSize > half || s.finishSize > half || std::fabs(s.startSizeVariance) > half || std::fabs(s.finishSizeVariance) > half)
+        tg_fuzz::fault("a particle size past half the size limit");
     if (s.textureName.find('\0') != std::string::npos) tg_fuzz::fault("a texture name holding a NUL byte");
     if (!loom::isValidUtf8(s.textureName)) tg_fuzz::fault("a texture name that is not UTF-8");
 }

@@ -81,6 +81,21 @@ TEST_F(ParticleFileTest, AbsentKeysKeepTheDefaults) {
     EXPECT_FALSE(settings->additive);
 }
 
+// Found by fuzzing: a particle of 10000 units made the software renderer ask 400 MB for it.
+TEST_F(ParticleFileTest, SizesAreKeptWithinTheLimitEitherWay) {
+    const auto settings = loom::sdl::readParticleFile(write(
+        "huge.plist",
+        R"(<?xml version="1.0"?><plist version="1.0"><dict><key>startParticleSize</key><real>10000</real>)"
+        R"(<key>startParticleSizeVariance</key><real>-1e30</real><key>finishParticleSize</key><real>3e38</real>)"
+        R"(<key>finishParticleSizeVariance</key><real>5000</real></dict></plist>)"));
+    ASSERT_TRUE(settings);
+    const float half = loom::sdl::particleSizeLimit / 2;
+    EXPECT_EQ(settings->startSize, half);
+    EXPECT_EQ(settings->startSizeVariance, -half);
+    EXPECT_EQ(settings->finishSize, half);
+    EXPECT_EQ(settings->finishSizeVariance, half);
+}
+
 TEST_F(ParticleFileTest, WhatIsNoParticleFileIsRefused) {
     EXPECT_FALSE(loom::sdl::readParticleFile((folder_ / "absent.plist").string()));
     EXPECT_FALSE(loom::sdl::readParticleFile(write("empty.plist", "")));

@@ -520,6 +520,17 @@ constexpr Damage damages[]{
          bytes[18] = 3;
          writeBytes(path, bytes);
      }},
+    // Found by fuzzing: the schema row's length (its cell on the first page) made 4 GB, and
+    // its record header after it longer than the page. SQLite cannot reserve that much to
+    // read it, and says it is out of memory.
+    {"schemaRowClaimingGigabytes",
+     [](const fs::path& path) {
+         fillStore(path);
+         std::string bytes = readBytes(path);
+         const std::size_t cell = static_cast<unsigned char>(bytes[108]) << 8 | static_cast<unsigned char>(bytes[109]);
+         bytes.replace(cell, 12, std::string("\xff\xff\xff\xff\x6e") + "gssetti");
+         writeBytes(path, bytes);
+     }},
 };
 
 class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};

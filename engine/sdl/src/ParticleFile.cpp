@@ -352,6 +352,9 @@ std::optional<ParticleSettings> readParticleFile(const std::string& path) {
     read(dictionary, key::finishSize, settings.finishSize);
     read(dictionary, key::finishSizeVariance, settings.finishSizeVariance);
     if (settings.finishSize < 0) settings.finishSize = sameAsStart;
+    constexpr float half = particleSizeLimit / 2;
+    for (float* size : {&settings.startSize, &settings.finishSize}) *size = std::min(*size, half);
+    for (float* variance : {&settings.startSizeVariance, &settings.finishSizeVariance}) *variance = std::clamp(*variance, -half, half);
     readColor(dictionary, startColor, settings.startColor);
     readColor(dictionary, startColorVariance, settings.startColorVariance);
     readColor(dictionary, finishColor, settings.finishColor);

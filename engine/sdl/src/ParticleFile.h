@@ -19,10 +19,16 @@ inline constexpr int particleFileNestingLimit = 16;
 inline constexpr std::uint64_t particleFileObjectLimit = 10000;
 inline constexpr std::uint64_t particleFileExpandedByteLimit = std::uint64_t{1024} * 1024;
 
+// A particle is drawn as a square of its size, and the software renderer makes a picture of
+// the whole square for each one: a size of 100000 units asks 40 GB a particle. A file's sizes
+// and their variances (either way) are each kept within half of this, so no particle is
+// larger (the house's are under 100 units).
+inline constexpr float particleSizeLimit = 2048;
+
 // Reads a particle file in the property-list format of 2D particle editors (XML or binary).
-// Keys that are absent keep the engine's defaults; nullopt (said why) when the file is no
-// dictionary, is over the size, nesting or expansion limits, or holds a string with a NUL
-// byte or that is not UTF-8.
+// Keys that are absent keep the engine's defaults, and sizes are kept within
+// particleSizeLimit; nullopt (said why) when the file is no dictionary, is over the size,
+// nesting or expansion limits, or holds a string with a NUL byte or that is not UTF-8.
 std::optional<ParticleSettings> readParticleFile(const std::string& path);
 
 }  // namespace loom::sdl
