@@ -25,6 +25,7 @@ int drawArt(const fs::path& svg, const fs::path& out) {
     const std::string jobs = std::to_string(cores);
     const std::vector<std::string> words{TG_ART_TOOL, "--svg", svg.string(), "--manifest", TG_MANIFEST, "--out", out.string(), "--jobs", jobs};
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     const pid_t child = fork();

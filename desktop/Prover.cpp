@@ -968,7 +968,7 @@ private:
             const std::string about = "the clue of lock " + std::to_string(row.id) + (clue ? std::string(" (") + clue->picture + ")" : std::string(" (none)")) + " is never shown while the lock is closed";
             if (clue && clue->view != 0 && !shownIds_.contains(clue->view)) {
                 missingView(clue->view);
-                fault_->what = about + ": " + fault_->what;
+                if (fault_) fault_->what = about + ": " + fault_->what;
             } else {
                 fault_ = Fault{.check = 'c', .what = about, .path = {}};
             }

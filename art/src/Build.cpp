@@ -91,7 +91,7 @@ Plan plan(std::span<const Group* const> groups, const fs::path& svgFolder, const
     Plan result;
     std::set<std::string> drawnNames;
     std::map<fs::path, std::vector<fs::path>> known;
-    auto add = [&](const Group& group, std::string name, std::string_view source, std::string_view show, std::string_view element) {
+    auto add = [&](const Group& group, const std::string& name, std::string_view source, std::string_view show, std::string_view element) {
         if (!drawnNames.insert(name).second) return result.errors.push_back(std::string(group.name) + ": " + name + " is drawn twice");
         const fs::path path = svgFolder / source;
         if (!fs::exists(path)) return result.errors.push_back(std::string(group.name) + ": " + name + ": no source " + path.string());
@@ -143,6 +143,7 @@ BuildResult build(const Plan& plan, const fs::path& outFolder, unsigned threads,
     std::mutex lock;
     std::vector<std::thread> workers;
     threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(due.size(), 1)));
+    workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             for (std::size_t at; (at = next++) < due.size();) {

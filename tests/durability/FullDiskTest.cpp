@@ -73,7 +73,7 @@ TEST(FullDisk, AStoreOnASmallFileSystemKeepsTheEscape) {
     const std::vector<ScriptStep> steps = walkthroughSteps();
     const Played free = playWalkthrough(vfs, steps);
     // 96 KB for the store file and its log, as on the file system of the attack.
-    const Played small = playWalkthrough(vfs, steps, [&] { vfs.setCapacity(96 * 1024); });
+    const Played small = playWalkthrough(vfs, steps, [&] { vfs.setCapacity(std::size_t{96} * 1024); });
     EXPECT_EQ(small.saved.at(keys::k32Clear), "1") << "the escape is not saved";
     EXPECT_TRUE(progressOf(free.saved) == progressOf(small.saved)) << describeDifference(progressOf(free.saved), progressOf(small.saved));
     EXPECT_EQ(small.saved.at(keys::totalSecond), free.saved.at(keys::totalSecond));
