@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace art {
 
@@ -27,6 +29,22 @@ inline void writeStamps(const std::filesystem::path& outFolder, std::string_view
         for (const auto& [name, recipe] : stamps) file << name << '\t' << recipe << '\n';
     }
     std::filesystem::rename(temporary, outFolder / stampFile);
+}
+
+// Removes the files the stamps name that are no longer made, and their stamps, so that the
+// game does not find them; the number removed.
+inline int removeUnmade(const std::filesystem::path& outFolder, Stamps& stamps, const std::set<std::string>& made) {
+    int removed = 0;
+    for (auto it = stamps.begin(); it != stamps.end();) {
+        if (made.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        std::error_code ignored;
+        if (std::filesystem::remove(outFolder / it->first, ignored)) ++removed;
+        it = stamps.erase(it);
+    }
+    return removed;
 }
 
 }  // namespace art

@@ -125,15 +125,7 @@ BuildResult build(const Plan& plan, const fs::path& outFolder, unsigned threads,
     std::map<std::string, std::string> stamps = readStamps(outFolder, stampFile);
     std::set<std::string> planned;
     for (const Planned& picture : plan.pictures) planned.insert(picture.name);
-    for (auto it = stamps.begin(); it != stamps.end();) {
-        if (planned.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        std::error_code ignored;
-        if (fs::remove(outFolder / it->first, ignored)) ++result.removed;
-        it = stamps.erase(it);
-    }
+    result.removed += removeUnmade(outFolder, stamps, planned);
     std::vector<const Planned*> due;
     for (const Planned& picture : plan.pictures) {
         if (isOutOfDate(picture, stamps)) due.push_back(&picture);

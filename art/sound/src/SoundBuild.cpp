@@ -52,15 +52,7 @@ BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsi
     art::Stamps stamps = art::readStamps(outFolder, stampFile);
     std::set<std::string> planned;
     for (const Sound& sound : sounds) planned.emplace(sound.name);
-    for (auto it = stamps.begin(); it != stamps.end();) {
-        if (planned.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        std::error_code ignored;
-        if (fs::remove(outFolder / it->first, ignored)) ++result.removed;
-        it = stamps.erase(it);
-    }
+    result.removed += art::removeUnmade(outFolder, stamps, planned);
     std::vector<const Sound*> due;
     std::set<std::string_view> seen;
     for (const Sound& sound : sounds) {
