@@ -55,9 +55,21 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Text taken from the file (a key, or a name SQLite quotes from a damaged schema) goes into a
+// warning of one line: its control bytes are shown as '?' so that it cannot end the line or
+// forge another one, and it is cut to a length a reader can take in.
+std::string oneLine(std::string text, std::size_t maxBytes) {
+    if (text.size() > maxBytes) text = text.substr(0, maxBytes) + "...";
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return text;
+}
+
 std::string describe(sqlite3* db, int rc) {
+    constexpr std::size_t shownErrorBytes = 200;
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text.empty() ? sqlite3_errstr(rc) : text;
+    return oneLine(text.empty() ? sqlite3_errstr(rc) : text, shownErrorBytes);
 }
 
 [[noreturn]] void fail(sqlite3* db, int rc, const std::string& doing, bool damaged) {
@@ -243,7 +255,7 @@ bool writable(const fs::path& path) {
 }
 
 std::string shownKey(const std::string& key) {
-    return "\"" + (key.size() > shownKeyBytes ? key.substr(0, shownKeyBytes) + "..." : key) + "\"";
+    return "\"" + oneLine(key, shownKeyBytes) + "\"";
 }
 
 void warnOversized(const SqliteSettingsStore& store, const fs::path& path, std::ostream& warnings) {

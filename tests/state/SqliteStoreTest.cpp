@@ -531,6 +531,14 @@ constexpr Damage damages[]{
          bytes.replace(cell, 12, std::string("\xff\xff\xff\xff\x6e") + "gssetti");
          writeBytes(path, bytes);
      }},
+    // Found by fuzzing: a schema whose text SQLite cannot read, under a name that holds a line
+    // end; SQLite's report quotes the name.
+    {"schemaNameAcrossLines",
+     [](const fs::path& path) {
+         fillStore(path);
+         RawDb(path).exec("CREATE TABLE \"a\nb\"(x); PRAGMA writable_schema=ON; "
+                          "UPDATE sqlite_schema SET sql = 'CREATE TABLE \"a\nb\"(x' WHERE name = 'a\nb'");
+     }},
 };
 
 class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInterface<Damage> {};
