@@ -30,8 +30,17 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TG_WEB_RUNTIME TG_WEB_PREFIX)
 # ahead of the SDL2 built from Debian's sources.
 set(CMAKE_C_FLAGS_INIT "-fexceptions -sUSE_SDL=0")
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions -sUSE_SDL=0")
-# The game's memory grows with the house; the exit status of main is the program's.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1")
+# The game's memory grows with the house. Under node the exit status of main is the
+# program's; the page's game lives on after main has returned.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1")
 if(TG_WEB_RUNTIME STREQUAL "node")
-  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=node -sNODERAWFS=1")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1")
+else()
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -sENVIRONMENT=web")
 endif()
+
+# The libraries of the cache are static: pkg-config gives what they need in turn too, and
+# reads no .pc file of the machine's own.
+set(ENV{PKG_CONFIG_LIBDIR} "${TG_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(PKG_CONFIG_ARGN --static CACHE STRING "Arguments pkg-config is given")

@@ -15,6 +15,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#endif
 
 #include "Audio.h"
 #include "Draw.h"
@@ -36,6 +40,10 @@ constexpr double maxFrameStep = 0.1;
 // worth measuring.
 constexpr double longestSleep = 1.0;
 std::uint64_t framesDrawn = 0;
+#if defined(__EMSCRIPTEN__)
+// Calls of the page's loop by the browser: none while a still scene sleeps.
+std::uint64_t browserFrames = 0;
+#endif
 constexpr float windowShareOfScreen = 0.9f;
 
 void report(const std::string& message) { log(LogPriority::error, "window", message); }
@@ -100,8 +108,11 @@ public:
         SDL_DestroyWindow(window_);
     }
 
-    int run(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+    // Everything before the first frame.
+    void start(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
         scripted_ = static_cast<bool>(options.scriptedFrame);
+        scriptedFrame_ = options.scriptedFrame;
+        scriptedFrameSeconds_ = options.scriptedFrameSeconds;
         screenshotName_ = options.screenshotName;
         onBackground_ = onBackground;
         onForeground_ = onForeground;
@@ -112,43 +123,100 @@ public:
         updateFrameSize();
         director().setRenderer([this](Director&) { present(); });
         lastFrame_ = nextFrame_ = Clock::now();
+    }
+
+    // The blocking loop, until the window is closed or the script ends.
+    int run() {
         while (!quit_) {
             SDL_Event event;
             // While minimised nothing is drawn: wait for the window to come back.
             if (minimised_ && SDL_WaitEvent(&event)) take(event);
             while (SDL_PollEvent(&event)) take(event);
             if (quit_) break;
-            const auto now = Clock::now();
-            if (minimised_) {
-                lastFrame_ = nextFrame_ = now;
-                sleeping_ = 0;
-                continue;
-            }
-            // Frames on a fixed beat of the frame interval, even with vsync asked for: some
-            // displays (a virtual X server, a compositor that ignores it) return at once, and
-            // a faster monitor would run the game faster than its 60 frames a second.
-            const auto early = nextFrame_ - now;
-            if (early > std::chrono::milliseconds(1)) {
-                const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(early).count();
+            const std::optional<Clock::duration> wait = turn();
+            if (!wait) break;
+            if (*wait > Clock::duration::zero()) {
+                const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
                 if (sleeping_ <= 0) SDL_Delay(static_cast<Uint32>(milliseconds));
                 // Nothing moves: asleep until the next input or the next step that is due.
                 else if (SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds))) take(event);
-                continue;
             }
-            const auto interval = frameInterval();
-            // A frame that ran late moves the beat rather than bunching the next ones up.
-            nextFrame_ = std::max(nextFrame_ + interval, now);
-            const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
-            lastFrame_ = now;
-            if (scripted_ && !options.scriptedFrame()) break;
-            step(scripted_ ? options.scriptedFrameSeconds : elapsed);
-            if (!scripted_) fallAsleepIfStill(now);
         }
         return 0;
     }
 
+#if defined(__EMSCRIPTEN__)
+    // The page's loop: the browser calls at every display frame, and never waits here. A
+    // still scene asks for no frames at all: the loop pauses until the next input or until
+    // its next timed step is due.
+    void runInBrowser() {
+        SDL_AddEventWatch(wakeOnEvent, this);
+        emscripten_set_main_loop_arg(browserFrame, this, 0, false);
+    }
+#endif
+
 private:
     using Clock = std::chrono::steady_clock;
+
+    // One turn of the loop once the input is taken: a frame of the game when one is due.
+    // How long until the next one is due (zero: go on at once); nothing when the script ended.
+    std::optional<Clock::duration> turn() {
+        const auto now = Clock::now();
+        if (minimised_) {
+            lastFrame_ = nextFrame_ = now;
+            sleeping_ = 0;
+            return Clock::duration::zero();
+        }
+        // Frames on a fixed beat of the frame interval, even with vsync asked for: some
+        // displays (a virtual X server, a compositor that ignores it) return at once, and
+        // a faster monitor would run the game faster than its 60 frames a second.
+        const auto early = nextFrame_ - now;
+        if (early > std::chrono::milliseconds(1)) return early;
+        const auto interval = frameInterval();
+        // A frame that ran late moves the beat rather than bunching the next ones up.
+        nextFrame_ = std::max(nextFrame_ + interval, now);
+        const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+        lastFrame_ = now;
+        if (scripted_ && !scriptedFrame_()) return std::nullopt;
+        step(scripted_ ? scriptedFrameSeconds_ : elapsed);
+        if (!scripted_) fallAsleepIfStill(now);
+        return Clock::duration::zero();
+    }
+
+#if defined(__EMSCRIPTEN__)
+    static void browserFrame(void* self) {
+        auto& loop = *static_cast<WindowLoop*>(self);
+        ++browserFrames;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) loop.take(event);
+        const std::optional<Clock::duration> wait = loop.quit_ ? std::nullopt : loop.turn();
+        if (!wait) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+        // Asleep: no call until the next input or the next step that is due.
+        const auto asleep = loop.nextFrame_ - Clock::now();
+        if (loop.sleeping_ > 0 && asleep > loop.frameInterval()) {
+            emscripten_pause_main_loop();
+            loop.paused_ = true;
+            loop.wakeTimer_ = emscripten_set_timeout(wake, std::chrono::duration<double, std::milli>(asleep).count(), self);
+        }
+    }
+
+    static void wake(void* self) {
+        auto& loop = *static_cast<WindowLoop*>(self);
+        if (!loop.paused_) return;
+        loop.paused_ = false;
+        emscripten_clear_timeout(loop.wakeTimer_);
+        emscripten_resume_main_loop();
+    }
+
+    // Called as the page's input arrives, while the loop may be paused.
+    static int wakeOnEvent(void* self, SDL_Event*) {
+        wake(self);
+        return 0;
+    }
+#endif
 
     Clock::duration frameInterval() const {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(director().frameInterval()));
@@ -315,6 +383,12 @@ private:
     int frameWidth_ = 1, frameHeight_ = 1;
     float pointToPixelX_ = 1, pointToPixelY_ = 1;
     bool quit_ = false, minimised_ = false, pressed_ = false, scripted_ = false, outlinesDrawn_ = false;
+    std::function<bool()> scriptedFrame_;
+    double scriptedFrameSeconds_ = 1.0 / 60;
+#if defined(__EMSCRIPTEN__)
+    bool paused_ = false;
+    long wakeTimer_ = 0;
+#endif
     Clock::time_point lastFrame_, nextFrame_;
     // The seconds the loop chose to sleep before the next frame; 0 while it keeps the beat.
     double sleeping_ = 0;
@@ -325,6 +399,10 @@ private:
 bool hotspotsShown() { return showHotspots(); }
 
 std::uint64_t windowFramesDrawn() { return framesDrawn; }
+
+#if defined(__EMSCRIPTEN__)
+std::uint64_t windowFramesAsked() { return browserFrames; }
+#endif
 
 void setShowHotspots(bool show) { forcedHotspots = show; }
 
@@ -364,11 +442,14 @@ bool installBackends(bool withAudio) {
     return true;
 }
 
-int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+namespace {
+
+// The window and its renderer, or nothing (said why) when SDL cannot make them.
+std::unique_ptr<WindowLoop> openWindow(const WindowOptions& options) {
     if (options.showHotspots) setShowHotspots(true);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         report(std::string("cannot open a window: ") + SDL_GetError());
-        return 1;
+        return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const SDL_Point size = initialWindowSize(options);
@@ -377,7 +458,7 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onBackg
     if (!window) {
         report(std::string("cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
+        return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -385,16 +466,35 @@ int runWindow(const WindowOptions& options, const std::function<void()>& onBackg
         report(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
+        return nullptr;
     }
-    int status = 0;
-    {
-        WindowLoop loop(window, renderer);
-        status = loop.run(options, onBackground, onForeground);
-    }
+    return std::make_unique<WindowLoop>(window, renderer);
+}
+
+}  // namespace
+
+int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground) {
+    std::unique_ptr<WindowLoop> loop = openWindow(options);
+    if (!loop) return 1;
+    loop->start(options, onBackground, onForeground);
+    const int status = loop->run();
+    loop.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return status;
 }
+
+#if defined(__EMSCRIPTEN__)
+bool startWindowInBrowser(const WindowOptions& options, const std::function<void()>& onBackground,
+                          const std::function<void()>& onForeground) {
+    // The page's window lives as long as the page.
+    static std::unique_ptr<WindowLoop> loop;
+    loop = openWindow(options);
+    if (!loop) return false;
+    loop->start(options, onBackground, onForeground);
+    loop->runInBrowser();
+    return true;
+}
+#endif
 
 bool saveScreenshot(const std::string& pngPath) {
     static OffscreenFrame frame;

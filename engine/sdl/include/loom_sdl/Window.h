@@ -35,6 +35,18 @@ bool installBackends(bool withAudio);
 // Returns the process exit status.
 int runWindow(const WindowOptions& options, const std::function<void()>& onBackground, const std::function<void()>& onForeground);
 
+#if defined(__EMSCRIPTEN__)
+// The page's window: opens it and hands its frames to the browser, which calls the loop at
+// each display frame (as long as the page lives) once this returns. False (with a message)
+// when no window can open.
+bool startWindowInBrowser(const WindowOptions& options, const std::function<void()>& onBackground,
+                          const std::function<void()>& onForeground);
+
+// Calls of the page's loop by the browser since the page started: a still scene asks for
+// none but the ones that keep its clock (at most one a second).
+std::uint64_t windowFramesAsked();
+#endif
+
 // Frames the window has drawn since the process started. It draws only when the picture
 // changed (or the window was resized or uncovered): a still screen draws none, and the loop
 // sleeps until the next input or the next timed step.
