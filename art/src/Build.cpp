@@ -1,16 +1,15 @@
 #include "Build.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "Recipes.h"
 #include "Stamps.h"
+#include "Workers.h"
 #include "app/Placeholders.h"
 
 namespace art {
@@ -131,28 +130,20 @@ BuildResult build(const Plan& plan, const fs::path& outFolder, unsigned threads,
         if (isOutOfDate(picture, stamps)) due.push_back(&picture);
         else ++result.upToDate;
     }
-    std::atomic<std::size_t> next{0};
     std::mutex lock;
-    std::vector<std::thread> workers;
-    threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(due.size(), 1)));
-    workers.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (std::size_t at; (at = next++) < due.size();) {
-                const Planned& picture = *due[at];
-                const std::string error = render(picture.job);
-                const std::lock_guard guard(lock);
-                if (error.empty()) {
-                    stamps[picture.name] = picture.recipe;
-                    ++result.drawn;
-                } else {
-                    stamps.erase(picture.name);
-                    result.failures.push_back(picture.name + ": " + error);
-                    log << "art: " << picture.name << ": " << error << '\n';
-                }
-            }
-        });
-    for (std::thread& worker : workers) worker.join();
+    art::makeOnThreads(due.size(), threads, [&](std::size_t at) {
+        const Planned& picture = *due[at];
+        const std::string error = render(picture.job);
+        const std::lock_guard guard(lock);
+        if (error.empty()) {
+            stamps[picture.name] = picture.recipe;
+            ++result.drawn;
+        } else {
+            stamps.erase(picture.name);
+            result.failures.push_back(picture.name + ": " + error);
+            log << "art: " << picture.name << ": " << error << '\n';
+        }
+    });
     writeStamps(outFolder, stampFile, stamps);
     return result;
 }

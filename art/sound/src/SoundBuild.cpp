@@ -1,15 +1,14 @@
 #include "SoundBuild.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "Encode.h"
 #include "Stamps.h"
+#include "Workers.h"
 
 namespace sfx {
 namespace fs = std::filesystem;
@@ -71,29 +70,21 @@ BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsi
         if (stamp != stamps.end() && stamp->second == stampOf(sound) && fs::exists(outFolder / name)) ++result.upToDate;
         else due.push_back(&sound);
     }
-    std::atomic<std::size_t> next{0};
     std::mutex lock;
-    std::vector<std::thread> workers;
-    threads = std::clamp<unsigned>(threads, 1, static_cast<unsigned>(std::max<std::size_t>(due.size(), 1)));
-    workers.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (std::size_t at; (at = next++) < due.size();) {
-                const Sound& sound = *due[at];
-                const std::string error = makeInto(sound, outFolder);
-                const std::lock_guard guard(lock);
-                const std::string name(sound.name);
-                if (error.empty()) {
-                    stamps[name] = stampOf(sound);
-                    ++result.made;
-                } else {
-                    stamps.erase(name);
-                    result.failures.push_back(std::string(name).append(": ").append(error));
-                    log << "sound: " << result.failures.back() << '\n';
-                }
-            }
-        });
-    for (std::thread& worker : workers) worker.join();
+    art::makeOnThreads(due.size(), threads, [&](std::size_t at) {
+        const Sound& sound = *due[at];
+        const std::string error = makeInto(sound, outFolder);
+        const std::lock_guard guard(lock);
+        const std::string name(sound.name);
+        if (error.empty()) {
+            stamps[name] = stampOf(sound);
+            ++result.made;
+        } else {
+            stamps.erase(name);
+            result.failures.push_back(std::string(name).append(": ").append(error));
+            log << "sound: " << result.failures.back() << '\n';
+        }
+    });
     art::writeStamps(outFolder, stampFile, stamps);
     return result;
 }
