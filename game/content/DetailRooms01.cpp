@@ -59,7 +59,7 @@ constexpr View views[] = {
     {.id = detail_id::cupboardDish, .picture = "d13doorLR_dish"},
     {.id = detail_id::kitchenCounter, .picture = "d13kitchenC", .stopsSounds = true,
      .spots = {
-         {.x1 = 0, .y1 = 100, .x2 = 200, .y2 = 550, .to = detail_id::cooker, .toWhenSet = detail_id::cookerOn, .byFlag = k13rangeOn},
+         {.x1 = 0, .y1 = 100, .x2 = 200, .y2 = 550, .to = locks::cookerDials, .toWhenSet = detail_id::cookerOn, .byFlag = k13rangeOn},
          {.x1 = 200, .y1 = 190, .x2 = 430, .y2 = 550, .to = detail_id::sink},
          {.x1 = 200, .y1 = 50, .x2 = 450, .y2 = 190, .to = detail_id::valveDoor},
          {.x1 = 430, .y1 = 190, .x2 = 600, .y2 = 400, .to = detail_id::cocoaCup},
@@ -338,7 +338,7 @@ constexpr Scripted scripted[] = {
     {.id = detail_id::toTheHall, .build = toTheHall},
     {.id = detail_id::leftCupboard, .build = leftCupboard},
     {.id = locks::doorLButtons, .build = lockPanel},
-    {.id = detail_id::cooker, .build = cooker},
+    {.id = locks::cookerDials, .build = cooker},
     {.id = detail_id::runningTap, .build = runningTap},
     {.id = detail_id::valveCupboard, .build = valveCupboard},
     {.id = detail_id::valveCupboardAgain, .build = valveCupboard},

@@ -113,7 +113,7 @@ constexpr TimedStep waterBoiledSteps[] = {
     {.at = 0.1, .step = overlay("d13rangeOnPot")},
     {.at = 0.6, .step = sound("boilWater")},
     {.at = 1.0, .step = smoke("smoke.plist", 320.0f, 400.0f, 1.0f, -1.0f)},
-    {.at = 2.6, .step = detailView(detail_id::cooker)},
+    {.at = 2.6, .step = detailView(locks::cookerDials)},
     {.at = 2.6, .step = handOver(keys::itemPot3)},
     {.at = 2.6, .step = message("ポットのお湯を沸かした。", "boiled the pot water.")},
     {.at = 2.6, .step = unlock()},

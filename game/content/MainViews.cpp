@@ -107,7 +107,7 @@ constexpr BackRule backRules[] = {
     {.id = detail_id::leftCupboardLeftOpen, .step = parentView, .parent = detail_id::leftCupboard},
     {.id = locks::doorLButtons, .step = parentView, .parent = detail_id::leftCupboard},
     {.id = detail_id::cupboardDish, .step = parentView, .parent = detail_id::leftCupboard},
-    {.id = detail_id::cooker, .step = parentView, .parent = detail_id::kitchenCounter},
+    {.id = locks::cookerDials, .step = parentView, .parent = detail_id::kitchenCounter},
     {.id = detail_id::cookerOn, .step = parentView, .parent = detail_id::kitchenCounter},
     {.id = detail_id::sink, .step = parentView, .parent = detail_id::kitchenCounter},
     {.id = detail_id::sinkRunning, .step = parentView, .parent = detail_id::kitchenCounter},

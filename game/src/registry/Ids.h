@@ -74,7 +74,6 @@ enum Id : int {
     leftCupboardRightOpen = 2095,
     cupboardDish = 2096,
     kitchenCounter = 2097,
-    cooker = 2098,
     cookerOn = 2104,
     boilWater = 2105,
     sink = 2106,
