@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,15 @@ art::Image drawn(const art::Planned& recipe) {
 }
 
 class PanelTapAreas : public ::testing::TestWithParam<locks::LockRow> {};
+
+}  // namespace
+
+// A failing case names its lock rather than the row's bytes.
+namespace locks {
+void PrintTo(const LockRow& row, std::ostream* out) { *out << "lock " << row.id << " (" << layoutOf(row.id)->picture << ")"; }
+}  // namespace locks
+
+namespace {
 
 TEST_P(PanelTapAreas, HoldEachDrawnElementCentredOnIt) {
     const locks::LockRow& row = GetParam();

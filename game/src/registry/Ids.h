@@ -6,7 +6,7 @@
 // the battery's pick-up tag may share 2001.
 #include <algorithm>
 #include <array>
-#include <span>
+#include <cstddef>
 
 // The main views, by their code: room × 10 + direction.
 namespace view_code {
@@ -29,13 +29,24 @@ enum Code : int {
 };
 
 // Every main view the player can stand in.
-inline constexpr std::array<Code, 14> every{entranceDoorWall, entranceFramesWall, livingDrawers, livingStove, livingHallDoor,
-                                            kitchen, batteryLanding, hallCounter, hallExitDoor, attic,
-                                            studyDoor, droneRoom, bedroomDoorWall, bedroomSideWall};
+inline constexpr auto every = std::to_array<Code>({entranceDoorWall, entranceFramesWall, livingDrawers, livingStove,
+                                                   livingHallDoor, kitchen, batteryLanding, hallCounter, hallExitDoor,
+                                                   attic, studyDoor, droneRoom, bedroomDoorWall, bedroomSideWall});
 
 inline constexpr int directions = 4;
 constexpr int roomOf(int code) { return code / 10; }
 constexpr int directionOf(int code) { return code % 10; }
+
+constexpr bool everyCodeIsARoomAndADirectionOnce() {
+    for (std::size_t i = 0; i < every.size(); ++i) {
+        if (every[i] < 0 || directionOf(every[i]) >= directions) return false;
+        for (std::size_t j = i + 1; j < every.size(); ++j)
+            if (every[i] == every[j]) return false;
+    }
+    return true;
+}
+static_assert(everyCodeIsARoomAndADirectionOnce(), "a main view's code is room × 10 + direction, each listed once");
+
 constexpr bool isMainView(int code) { return std::find(every.begin(), every.end(), code) != every.end(); }
 
 }  // namespace view_code
