@@ -349,6 +349,25 @@ constexpr BlinkMarker blinkMarkerTable[] = {
 constexpr CloudDrift cloudDriftEntry{
     .sprite = "cloud2.png", .frame = "d40window", .fromX = 1300, .toX = -1000, .y = 500, .seconds = 15};
 
+// Every event of the registry has one home: a timeline, a fire loop, a blink marker, or (the
+// window's clouds) the cloud drift; and no table names an event the registry does not list.
+template <class Row, std::size_t n>
+constexpr int rowsFor(const Row (&rows)[n], int event) {
+    int found = 0;
+    for (const Row& row : rows) found += row.event == event ? 1 : 0;
+    return found;
+}
+constexpr bool everyEventHasOneHome() {
+    int rows = 0;
+    for (const Id event : every()) {
+        const int homes = rowsFor(timelineTable, event) + rowsFor(fireLoopTable, event) + rowsFor(blinkMarkerTable, event) + (event == windowClouds ? 1 : 0);
+        if (homes != 1) return false;
+        rows += homes;
+    }
+    return rows == static_cast<int>(std::size(timelineTable) + std::size(fireLoopTable) + std::size(blinkMarkerTable)) + 1;
+}
+static_assert(everyEventHasOneHome(), "an event has no timeline, loop, marker or drift, or more than one");
+
 }  // namespace
 
 std::span<const Timeline> timelines() { return timelineTable; }
