@@ -4,7 +4,6 @@
 // they stay as they are. The hotspot kinds (which handler a hotspot's tap goes to) are the
 // scene's own, in game/BXGame.h; a kind is never compared with a tag, so the lock kind and
 // the battery's pick-up tag may share 2001.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -47,7 +46,11 @@ constexpr bool everyCodeIsARoomAndADirectionOnce() {
 }
 static_assert(everyCodeIsARoomAndADirectionOnce(), "a main view's code is room × 10 + direction, each listed once");
 
-constexpr bool isMainView(int code) { return std::find(every.begin(), every.end(), code) != every.end(); }
+constexpr bool isMainView(int code) {
+    for (const Code view : every)
+        if (view == code) return true;
+    return false;
+}
 
 }  // namespace view_code
 
