@@ -12,14 +12,15 @@
 #include "game/BXGame.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"
+#include "registry/Ids.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
 
 namespace {
 
-constexpr int firstDetailId = 2025;
-constexpr int lastDetailId = 2275;
+constexpr int firstDetailId = ids::firstViewId;
+constexpr int lastDetailId = ids::lastViewId;
 
 // A game scene entered on a fresh memory store, as a returning player (no how-to layer).
 loom::Ref<BXGame> enterGame() {
@@ -36,7 +37,7 @@ loom::Ref<BXGame> enterGame() {
 // The table view: a picture and three hotspots, the most common shape of view.
 void buildTableView(benchmark::State& state) {
     const loom::Ref<BXGame> game = enterGame();
-    for (auto _ : state) game->makeDetailView(2042);
+    for (auto _ : state) game->makeDetailView(detail_id::table);
     loom::director().reset();
 }
 BENCHMARK(buildTableView)->Unit(benchmark::kMicrosecond);

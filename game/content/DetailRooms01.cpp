@@ -6,6 +6,7 @@
 #include "EventTimelines.h"
 #include "Items.h"
 #include "game/BXGame.h"
+#include "registry/Ids.h"
 #include "state/Keys.h"
 
 namespace detail_views {
@@ -22,85 +23,85 @@ constexpr const char* lockerOpen = "lockerOpen1";
 // clang-format off: a table laid out by hand
 constexpr View views[] = {
     // room 0
-    {.id = 2027, .picture = "d00boxOpen", .sound = "BoxOpen03"},
-    {.id = 2028, .picture = "d00light_%d", .pictureFlag = k01lightOn},
-    {.id = 2041, .picture = "d00plate"},
-    {.id = 2042, .picture = "d00table",
+    {.id = detail_id::openBox, .picture = "d00boxOpen", .sound = "BoxOpen03"},
+    {.id = detail_id::entranceLights, .picture = "d00light_%d", .pictureFlag = k01lightOn},
+    {.id = detail_id::plate, .picture = "d00plate"},
+    {.id = detail_id::table, .picture = "d00table",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 250, .to = 2041},
-         {.x1 = 250, .y1 = 200, .x2 = 470, .y2 = 400, .to = 2043},
-         {.x1 = 450, .y1 = 370, .x2 = 640, .y2 = 550, .to = 2025},
+         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 250, .to = detail_id::plate},
+         {.x1 = 250, .y1 = 200, .x2 = 470, .y2 = 400, .to = detail_id::hallFruit},
+         {.x1 = 450, .y1 = 370, .x2 = 640, .y2 = 550, .to = detail_id::tapedBox},
      }},
-    {.id = 2043, .picture = "d00fruit"},
-    {.id = 2063, .picture = "d01pictureMove", .sound = "moveFrame01",
-     .item = {.key = itemKnife, .x1 = 400, .y1 = 150, .x2 = 600, .y2 = 300, .tag = 2009}},
+    {.id = detail_id::hallFruit, .picture = "d00fruit"},
+    {.id = detail_id::movedPicture, .picture = "d01pictureMove", .sound = "moveFrame01",
+     .item = {.key = itemKnife, .x1 = 400, .y1 = 150, .x2 = 600, .y2 = 300, .tag = pickup_tag::knife}},
     // room 1: drawers
-    {.id = 2064, .picture = "d10drawerL",
+    {.id = detail_id::leftDrawer, .picture = "d10drawerL",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2065, .toWhenSet = 2071, .byFlag = k10LOpen},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::drawerLDials, .toWhenSet = detail_id::leftDrawerOpen, .byFlag = k10LOpen},
      }},
-    {.id = 2071, .picture = "d10drawerLOpen", .sound = "DrawerOpen2",
-     .item = {.key = itemKeyStairs, .x1 = 100, .y1 = 200, .x2 = 600, .y2 = 500, .tag = 2008}},
-    {.id = 2077, .picture = "d10drawerROpen", .sound = "DrawerOpen2",
-     .item = {.key = itemWrench, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .tag = 2024}},
-    {.id = 2078, .picture = "d10fruit"},
+    {.id = detail_id::leftDrawerOpen, .picture = "d10drawerLOpen", .sound = "DrawerOpen2",
+     .item = {.key = itemKeyStairs, .x1 = 100, .y1 = 200, .x2 = 600, .y2 = 500, .tag = pickup_tag::keyStairs}},
+    {.id = detail_id::rightDrawerOpen, .picture = "d10drawerROpen", .sound = "DrawerOpen2",
+     .item = {.key = itemWrench, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .tag = pickup_tag::wrench}},
+    {.id = detail_id::livingFruit, .picture = "d10fruit"},
     // room 1: kitchen
-    {.id = 2089, .picture = "d13doorLL_open", .sound = lockerOpen,
+    {.id = detail_id::leftCupboardLeftOpen, .picture = "d13doorLL_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2090, .toWhenSet = 2095, .byFlag = k13doorLOpen},
+         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::doorLButtons, .toWhenSet = detail_id::leftCupboardRightOpen, .byFlag = k13doorLOpen},
      },
-     .item = {.key = itemCocoaCan, .x1 = 0, .y1 = 100, .x2 = 300, .y2 = 300, .tag = 2002}},
-    {.id = 2095, .picture = "d13doorLR_open", .sound = lockerOpen,
+     .item = {.key = itemCocoaCan, .x1 = 0, .y1 = 100, .x2 = 300, .y2 = 300, .tag = pickup_tag::cocoaCan}},
+    {.id = detail_id::leftCupboardRightOpen, .picture = "d13doorLR_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = 2089},
-         {.x1 = 320, .y1 = 0, .x2 = 640, .y2 = 400, .to = 2096},
+         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = detail_id::leftCupboardLeftOpen},
+         {.x1 = 320, .y1 = 0, .x2 = 640, .y2 = 400, .to = detail_id::cupboardDish},
      }},
-    {.id = 2096, .picture = "d13doorLR_dish"},
-    {.id = 2097, .picture = "d13kitchenC", .stopsSounds = true,
+    {.id = detail_id::cupboardDish, .picture = "d13doorLR_dish"},
+    {.id = detail_id::kitchenCounter, .picture = "d13kitchenC", .stopsSounds = true,
      .spots = {
-         {.x1 = 0, .y1 = 100, .x2 = 200, .y2 = 550, .to = 2098, .toWhenSet = 2104, .byFlag = k13rangeOn},
-         {.x1 = 200, .y1 = 190, .x2 = 430, .y2 = 550, .to = 2106},
-         {.x1 = 200, .y1 = 50, .x2 = 450, .y2 = 190, .to = 2111},
-         {.x1 = 430, .y1 = 190, .x2 = 600, .y2 = 400, .to = 2115},
-         {.x1 = 450, .y1 = 50, .x2 = 640, .y2 = 190, .to = 2117},
+         {.x1 = 0, .y1 = 100, .x2 = 200, .y2 = 550, .to = locks::cookerDials, .toWhenSet = detail_id::cookerOn, .byFlag = k13rangeOn},
+         {.x1 = 200, .y1 = 190, .x2 = 430, .y2 = 550, .to = detail_id::sink},
+         {.x1 = 200, .y1 = 50, .x2 = 450, .y2 = 190, .to = detail_id::valveDoor},
+         {.x1 = 430, .y1 = 190, .x2 = 600, .y2 = 400, .to = detail_id::cocoaCup},
+         {.x1 = 450, .y1 = 50, .x2 = 640, .y2 = 190, .to = detail_id::washer},
      }},
-    {.id = 2104, .picture = "d13rangeOn", .message = {"電磁調理器がOnになった", " The electromagnetic cooker turned on"},
+    {.id = detail_id::cookerOn, .picture = "d13rangeOn", .message = {"電磁調理器がOnになった", " The electromagnetic cooker turned on"},
      .spots = {
-         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 600, .to = 2105},
+         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 600, .to = detail_id::boilWater},
      }},
-    {.id = 2106, .picture = "d13sink", .stopsSounds = true,
+    {.id = detail_id::sink, .picture = "d13sink", .stopsSounds = true,
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2108, .toWhenSet = 2107, .byFlag = d13BulbOpen},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::sinkDry, .toWhenSet = detail_id::sinkRunning, .byFlag = d13BulbOpen},
      }},
-    {.id = 2107, .picture = "d13sinkWater1", .loop = "faucet3s",
+    {.id = detail_id::sinkRunning, .picture = "d13sinkWater1", .loop = "faucet3s",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2109},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::runningTap},
      }},
-    {.id = 2108, .picture = "d13sinkWater0", .message = {"水が出ない", "Water does not come out."},
+    {.id = detail_id::sinkDry, .picture = "d13sinkWater0", .message = {"水が出ない", "Water does not come out."},
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2106},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::sink},
      }},
-    {.id = 2111, .picture = "d13BulbDoor",
+    {.id = detail_id::valveDoor, .picture = "d13BulbDoor",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2112},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::valveCupboard},
      }},
-    {.id = 2117, .picture = "d13washer",
+    {.id = detail_id::washer, .picture = "d13washer",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2119},
-         {.x1 = 0, .y1 = 300, .x2 = 200, .y2 = 450, .to = 2118},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::washerInside},
+         {.x1 = 0, .y1 = 300, .x2 = 200, .y2 = 450, .to = detail_id::runWasher},
      }},
-    {.id = 2122, .picture = "d13washerDishUp"},
-    {.id = 2123, .picture = "d13doorR",
+    {.id = detail_id::washedDishes, .picture = "d13washerDishUp"},
+    {.id = detail_id::rightCupboard, .picture = "d13doorR",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = 2124, .toWhenSet = 2131, .byFlag = k13doorRLOpen},
-         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2132, .toWhenSet = 2139, .byFlag = k13doorRROpen},
+         {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = locks::doorRLSwitches, .toWhenSet = detail_id::rightCupboardLeftOpen, .byFlag = k13doorRLOpen},
+         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::doorRRDials, .toWhenSet = detail_id::plateShelf, .byFlag = k13doorRROpen},
      }},
-    {.id = 2131, .picture = "d13doorR_L_open", .sound = lockerOpen,
+    {.id = detail_id::rightCupboardLeftOpen, .picture = "d13doorR_L_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2132, .toWhenSet = 2139, .byFlag = k13doorRROpen},
+         {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::doorRRDials, .toWhenSet = detail_id::plateShelf, .byFlag = k13doorRROpen},
      },
-     .item = {.key = itemPot, .x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .tag = 2019}},
-    {.id = 2141, .picture = "d13doorR_R_mark"},
+     .item = {.key = itemPot, .x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .tag = pickup_tag::pot}},
+    {.id = detail_id::dialCard, .picture = "d13doorR_R_mark"},
 };
 // clang-format on
 
@@ -108,19 +109,19 @@ constexpr View views[] = {
 
 // clang-format off: a table laid out by hand
 constexpr View closedEntranceDoors{
-    .id = 2054, .picture = "d01doors",
+    .id = detail_id::entranceDoors, .picture = "d01doors",
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2044},
+        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::doorSwitches},
     }};
 // clang-format on
 
 // The taped box: the knife cuts the tape as soon as the box is opened with it selected.
 void tapedBox(BXGame& game, int id) {
     showPicture(game, "d00box%d", k00tapeCut);
-    if (game.Yes(k00tapeCut)) return spot(game, 0, 0, 640, 640, 2027);
+    if (game.Yes(k00tapeCut)) return spot(game, 0, 0, 640, 640, detail_id::openBox);
     if (useItem(game, {.item = itemKnife, .event = events::tapeCut})) return;
-    spot(game, 0, 0, 640, 640, 2026);
-    if (id == 2026) game.PlaySE("dontOpen03");
+    spot(game, 0, 0, 640, 640, detail_id::tapedBoxAgain);
+    if (id == detail_id::tapedBoxAgain) game.PlaySE("dontOpen03");
 }
 
 // Once open, the doors are a way into the living room rather than a view.
@@ -134,27 +135,27 @@ void entranceDoors(BXGame& game, int) {
 // The views within earshot of the stove: the fire crackles in them while it burns.
 // clang-format off: a table laid out by hand
 constexpr View byTheStove[] = {
-    {.id = 2080, .picture = "d11wineCeller"},
-    {.id = 2081, .picture = "d11book"},
-    {.id = 2082, .picture = "d11galileo%d", .pictureFlag = k11StoveOn,
+    {.id = detail_id::wineCellar, .picture = "d11wineCeller"},
+    {.id = detail_id::book, .picture = "d11book"},
+    {.id = detail_id::thermometer, .picture = "d11galileo%d", .pictureFlag = k11StoveOn,
      .message = {"ガリレオ温度計のようだ", "It looks like a Galilean thermometer."}},
 };
 // clang-format on
 
 void rightDrawer(BXGame& game, int) {
     showPicture(game, "d10drawerR");
-    if (game.No(k10ROpen)) return spot(game, 200, 200, 400, 500, 2073);
-    spot(game, 0, 0, 640, 640, 2077);
+    if (game.No(k10ROpen)) return spot(game, 200, 200, 400, 500, locks::drawerRButtons);
+    spot(game, 0, 0, 640, 640, detail_id::rightDrawerOpen);
 }
 
 // The living room: the thermometer and the book are hidden behind the cupboard doors once
 // they stand open, and the stove switch is gone once the stove burns.
 void livingRoom(BXGame& game, int) {
     showPicture(game, "d11living%d", k11StoveOn);
-    spot(game, 0, 150, 640, 350, 2084);
-    if (game.No(k13doorRROpen)) spot(game, 0, 0, 200, 300, 2082);
-    if (game.No(k13doorLOpen)) spot(game, 400, 0, 640, 200, 2081);
-    if (game.No(k11StoveOn)) return spot(game, 500, 200, 640, 400, 2085);
+    spot(game, 0, 150, 640, 350, detail_id::memoToFire);
+    if (game.No(k13doorRROpen)) spot(game, 0, 0, 200, 300, detail_id::thermometer);
+    if (game.No(k13doorLOpen)) spot(game, 400, 0, 640, 200, detail_id::book);
+    if (game.No(k11StoveOn)) return spot(game, 500, 200, 640, 400, detail_id::stoveSwitch);
     game.playEvent(events::stoveFireClose);
     game.PlaySELoop(fireLoop);
 }
@@ -168,7 +169,7 @@ void nearTheStove(BXGame& game, int id) {
 
 void stoveSwitch(BXGame& game, int) {
     showPicture(game, "d11stoveSwitch");
-    if (game.No(k11StoveOn)) return spot(game, 0, 0, 640, 640, 2086);
+    if (game.No(k11StoveOn)) return spot(game, 0, 0, 640, 640, detail_id::switchStoveOn);
     game.makeParts("d11stoveSwitchOn", "");
 }
 
@@ -181,32 +182,32 @@ void toTheHall(BXGame& game, int) { game.moveRoom(2, 2); }
 
 // ---- room 1: the kitchen --------------------------------------------------------------
 
-// The plate cupboard behind the right door, without the sound of its opening (2140 is the
+// The plate cupboard behind the right door, without the sound of its opening (plateShelfAgain is the
 // way back to it).
 // clang-format off: a table laid out by hand
 constexpr View plateCupboard{
-    .id = 2139, .picture = "d13doorR_R_open",
+    .id = detail_id::plateShelf, .picture = "d13doorR_R_open",
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = 2124, .toWhenSet = 2131, .byFlag = k13doorRLOpen},
-        {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2141},
+        {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = locks::doorRLSwitches, .toWhenSet = detail_id::rightCupboardLeftOpen, .byFlag = k13doorRLOpen},
+        {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::dialCard},
     },
-    .item = {.key = itemDish1, .x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .tag = 2003}};
+    .item = {.key = itemDish1, .x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .tag = pickup_tag::dish1}};
 // clang-format on
 
 // clang-format off: a table laid out by hand
 constexpr View leftCupboardDoors{
-    .id = 2088, .picture = "d13doorL",
+    .id = detail_id::leftCupboard, .picture = "d13doorL",
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = 2089},
-        {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2090, .toWhenSet = 2095, .byFlag = k13doorLOpen},
+        {.x1 = 0, .y1 = 0, .x2 = 300, .y2 = 640, .to = detail_id::leftCupboardLeftOpen},
+        {.x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::doorLButtons, .toWhenSet = detail_id::leftCupboardRightOpen, .byFlag = k13doorLOpen},
     }};
 // clang-format on
 
 // clang-format off: a table laid out by hand
 constexpr View cup{
-    .id = 2115, .picture = "d13cup%d", .pictureFlag = k13cocoaSet,
+    .id = detail_id::cocoaCup, .picture = "d13cup%d", .pictureFlag = k13cocoaSet,
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2116},
+        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::fillCup},
     }};
 // clang-format on
 
@@ -226,12 +227,12 @@ constexpr DishOverlay dishOverlays[] = {
 
 // Every fresh entry into the left cupboard starts its button sequence anew.
 void leftCupboard(BXGame& game, int) {
-    game.clearLockEntry(2090);
+    game.clearLockEntry(locks::doorLButtons);
     layView(game, leftCupboardDoors);
 }
 
 void cooker(BXGame& game, int) {
-    game.makeLockPanel(2098);
+    game.makeLockPanel(locks::cookerDials);
     game.makeText("電磁調理器だ。", "It is an electromagnetic cooker.");
 }
 
@@ -239,15 +240,15 @@ void cooker(BXGame& game, int) {
 void runningTap(BXGame& game, int) {
     if (useItem(game, {.item = itemPot, .flag = d13PotWaterFilled, .event = events::potFilled})) return;
     if (useItem(game, {.item = itemWater, .flag = k31FlowerPotWaterFilled, .event = events::pitcherFilled})) return;
-    game.makeDetailView(2106);
+    game.makeDetailView(detail_id::sink);
 }
 
-// The valve cupboard: opened with a creak on the way in (2112), silently when the valve
-// event returns to it (2113).
+// The valve cupboard: opened with a creak on the way in (valveCupboard), silently when
+// the valve event returns to it (valveCupboardAgain).
 void valveCupboard(BXGame& game, int id) {
     showPicture(game, "d13BulbDoorOpen%d", d13BulbOpen);
-    if (id == 2112) game.PlaySE(lockerOpen);
-    if (game.No(d13BulbOpen)) spot(game, 0, 0, 640, 640, 2114);
+    if (id == detail_id::valveCupboard) game.PlaySE(lockerOpen);
+    if (game.No(d13BulbOpen)) spot(game, 0, 0, 640, 640, detail_id::openValve);
 }
 
 // The cup's message says what is in it.
@@ -260,7 +261,7 @@ void cocoaCup(BXGame& game, int) {
 // Back to the cup after the pour, with the message shown after the rebuild has cleared the bar.
 void backToCup(BXGame& game, const char* jp, const char* en) {
     later(game, 0.6f, [&game, jp, en] {
-        game.makeDetailView(2115);
+        game.makeDetailView(detail_id::cocoaCup);
         game.makeText(jp, en);
     });
 }
@@ -279,10 +280,10 @@ void fillCup(BXGame& game, int) {
 
 void runWasher(BXGame& game, int) { game.playEvent(events::dishwasher); }
 
-// The open washer greets only an empty first look (2119): any dish inside clears the bar.
+// The open washer greets only an empty first look (washerInside): any dish inside clears the bar.
 void washerInside(BXGame& game, int id) {
     showPicture(game, "d13washerOpen");
-    if (id == 2119) {
+    if (id == detail_id::washerInside) {
         game.PlaySE("refrigeratorOpen");
         game.makeText("食洗機のようだ。", "It looks like a dishwasher.");
     }
@@ -291,66 +292,66 @@ void washerInside(BXGame& game, int id) {
         game.makeParts(dish.picture, "");
         game.makeText("", "");
     }
-    spot(game, 0, 200, 640, 640, 2121);
-    spot(game, 0, 0, 640, 200, 2117);
+    spot(game, 0, 200, 640, 640, detail_id::loadWasher);
+    spot(game, 0, 0, 640, 200, detail_id::washer);
 }
 
 // A dish goes in; once both are washed the rack comes up instead.
 void loadWasher(BXGame& game, int) {
     if (!useItem(game, {.item = itemDish1, .flag = k13dish1Set}))
         useItem(game, {.item = itemDish2, .flag = k13dish2Set});
-    game.makeDetailView(game.Yes(k13dish1Wash) && game.Yes(k13dish2Wash) ? 2122 : 2120);
+    game.makeDetailView(game.Yes(k13dish1Wash) && game.Yes(k13dish2Wash) ? detail_id::washedDishes : detail_id::washerInsideAgain);
 }
 
 void plateShelf(BXGame& game, int id) {
     layView(game, plateCupboard);
-    if (id == 2139) game.PlaySE(lockerOpen);
+    if (id == detail_id::plateShelf) game.PlaySE(lockerOpen);
 }
 
 // ---- the catalogue --------------------------------------------------------------------
 
 // clang-format off: a table laid out by hand
 constexpr ItemAction actions[] = {
-    {.id = 2084, .item = items::memo2, .flag = memo2Burn, .event = events::memoRevealed, .refusal = {.view = 2079}},
-    {.id = 2105, .item = itemPot2, .flag = k13PotWaterBoiled, .event = events::waterBoiled},
-    {.id = 2114, .item = itemWrench, .flag = d13BulbOpen, .event = events::valveOpened,
+    {.id = detail_id::memoToFire, .item = items::memo2, .flag = memo2Burn, .event = events::memoRevealed, .refusal = {.view = detail_id::livingRoom}},
+    {.id = detail_id::boilWater, .item = itemPot2, .flag = k13PotWaterBoiled, .event = events::waterBoiled},
+    {.id = detail_id::openValve, .item = itemWrench, .flag = d13BulbOpen, .event = events::valveOpened,
      .refusal = {.text = {"バルブが閉まっている。", "Valve is closed."}}},
 };
 // clang-format on
 
 constexpr Scripted scripted[] = {
-    {.id = 2025, .build = tapedBox},
-    {.id = 2026, .build = tapedBox},
-    {.id = 2029, .build = lockPanel},
-    {.id = 2044, .build = lockPanel},
-    {.id = 2054, .build = entranceDoors},
-    {.id = 2058, .build = lockPanel},
-    {.id = 2065, .build = lockPanel},
-    {.id = 2072, .build = rightDrawer},
-    {.id = 2073, .build = lockPanel},
-    {.id = 2079, .build = livingRoom},
-    {.id = 2080, .build = nearTheStove},
-    {.id = 2081, .build = nearTheStove},
-    {.id = 2082, .build = nearTheStove},
-    {.id = 2085, .build = stoveSwitch},
-    {.id = 2086, .build = switchStoveOn},
-    {.id = 2087, .build = toTheHall},
-    {.id = 2088, .build = leftCupboard},
-    {.id = 2090, .build = lockPanel},
-    {.id = 2098, .build = cooker},
-    {.id = 2109, .build = runningTap},
-    {.id = 2112, .build = valveCupboard},
-    {.id = 2113, .build = valveCupboard},
-    {.id = 2115, .build = cocoaCup},
-    {.id = 2116, .build = fillCup},
-    {.id = 2118, .build = runWasher},
-    {.id = 2119, .build = washerInside},
-    {.id = 2120, .build = washerInside},
-    {.id = 2121, .build = loadWasher},
-    {.id = 2124, .build = lockPanel},
-    {.id = 2132, .build = lockPanel},
-    {.id = 2139, .build = plateShelf},
-    {.id = 2140, .build = plateShelf},
+    {.id = detail_id::tapedBox, .build = tapedBox},
+    {.id = detail_id::tapedBoxAgain, .build = tapedBox},
+    {.id = locks::lightPanel, .build = lockPanel},
+    {.id = locks::doorSwitches, .build = lockPanel},
+    {.id = detail_id::entranceDoors, .build = entranceDoors},
+    {.id = locks::pictureFrames, .build = lockPanel},
+    {.id = locks::drawerLDials, .build = lockPanel},
+    {.id = detail_id::rightDrawer, .build = rightDrawer},
+    {.id = locks::drawerRButtons, .build = lockPanel},
+    {.id = detail_id::livingRoom, .build = livingRoom},
+    {.id = detail_id::wineCellar, .build = nearTheStove},
+    {.id = detail_id::book, .build = nearTheStove},
+    {.id = detail_id::thermometer, .build = nearTheStove},
+    {.id = detail_id::stoveSwitch, .build = stoveSwitch},
+    {.id = detail_id::switchStoveOn, .build = switchStoveOn},
+    {.id = detail_id::toTheHall, .build = toTheHall},
+    {.id = detail_id::leftCupboard, .build = leftCupboard},
+    {.id = locks::doorLButtons, .build = lockPanel},
+    {.id = locks::cookerDials, .build = cooker},
+    {.id = detail_id::runningTap, .build = runningTap},
+    {.id = detail_id::valveCupboard, .build = valveCupboard},
+    {.id = detail_id::valveCupboardAgain, .build = valveCupboard},
+    {.id = detail_id::cocoaCup, .build = cocoaCup},
+    {.id = detail_id::fillCup, .build = fillCup},
+    {.id = detail_id::runWasher, .build = runWasher},
+    {.id = detail_id::washerInside, .build = washerInside},
+    {.id = detail_id::washerInsideAgain, .build = washerInside},
+    {.id = detail_id::loadWasher, .build = loadWasher},
+    {.id = locks::doorRLSwitches, .build = lockPanel},
+    {.id = locks::doorRRDials, .build = lockPanel},
+    {.id = detail_id::plateShelf, .build = plateShelf},
+    {.id = detail_id::plateShelfAgain, .build = plateShelf},
 };
 
 }  // namespace

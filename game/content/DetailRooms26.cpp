@@ -6,6 +6,7 @@
 #include "EventTimelines.h"
 #include "LockRows.h"
 #include "game/BXGame.h"
+#include "registry/Ids.h"
 #include "state/Keys.h"
 
 namespace detail_views {
@@ -26,121 +27,121 @@ constexpr const char* poweredDrone = "_drone5";
 // clang-format off: a table laid out by hand
 constexpr View views[] = {
     // room 3: the chain, the counter and its two cupboards
-    {.id = 2144, .picture = "d31chain%d", .pictureFlag = k31ChainUnlock,
+    {.id = detail_id::chain, .picture = "d31chain%d", .pictureFlag = k31ChainUnlock,
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2145},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::unlockChain},
      }},
-    {.id = 2148, .picture = "d31counter",
+    {.id = detail_id::counter, .picture = "d31counter",
      .spots = {
-         {.x1 = 250, .y1 = 400, .x2 = 520, .y2 = 640, .to = 2149},
-         {.x1 = 0, .y1 = 0, .x2 = 500, .y2 = 350, .to = 2150},
-         {.x1 = 500, .y1 = 250, .x2 = 640, .y2 = 450, .to = 2165},
+         {.x1 = 250, .y1 = 400, .x2 = 520, .y2 = 640, .to = detail_id::painting},
+         {.x1 = 0, .y1 = 0, .x2 = 500, .y2 = 350, .to = detail_id::counterDoors},
+         {.x1 = 500, .y1 = 250, .x2 = 640, .y2 = 450, .to = detail_id::flowerPot},
      }},
-    {.id = 2149, .picture = "d31picture"},
-    {.id = 2150, .picture = "d31counterDoor",
+    {.id = detail_id::painting, .picture = "d31picture"},
+    {.id = detail_id::counterDoors, .picture = "d31counterDoor",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .to = 2151, .toWhenSet = 2158, .byFlag = k31LUnlock},
-         {.x1 = 320, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2159, .toWhenSet = 2164, .byFlag = k31RUnlock},
+         {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .to = locks::counterLDials, .toWhenSet = detail_id::counterLeftOpen, .byFlag = k31LUnlock},
+         {.x1 = 320, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::counterRButtons, .toWhenSet = detail_id::counterRightOpen, .byFlag = k31RUnlock},
      }},
-    {.id = 2158, .picture = "d31DoorL_open", .sound = lockerOpen,
+    {.id = detail_id::counterLeftOpen, .picture = "d31DoorL_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 320, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2159, .toWhenSet = 2164, .byFlag = k31RUnlock},
+         {.x1 = 320, .y1 = 0, .x2 = 640, .y2 = 640, .to = locks::counterRButtons, .toWhenSet = detail_id::counterRightOpen, .byFlag = k31RUnlock},
      },
-     .item = {.key = itemWater, .x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .tag = 2022}},
-    {.id = 2164, .picture = "d31DoorR_open", .sound = lockerOpen,
+     .item = {.key = itemWater, .x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .tag = pickup_tag::water}},
+    {.id = detail_id::counterRightOpen, .picture = "d31DoorR_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .to = 2151, .toWhenSet = 2158, .byFlag = k31LUnlock},
+         {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 640, .to = locks::counterLDials, .toWhenSet = detail_id::counterLeftOpen, .byFlag = k31LUnlock},
      },
-     .item = {.key = itemBattery, .x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .tag = 2001}},
-    {.id = 2169, .picture = "d32light"},
+     .item = {.key = itemBattery, .x1 = 300, .y1 = 0, .x2 = 640, .y2 = 640, .tag = pickup_tag::battery}},
+    {.id = detail_id::stairwellLights, .picture = "d32light"},
     // room 5: the drawers
-    {.id = 2198, .picture = "d51drawer1open", .sound = drawerOpen,
-     .item = {.key = itemKeyBed, .x1 = 200, .y1 = 400, .x2 = 400, .y2 = 600, .tag = 2006}},
-    {.id = 2200, .picture = "d51drawerBtnBattery0",
+    {.id = detail_id::topDrawerOpen, .picture = "d51drawer1open", .sound = drawerOpen,
+     .item = {.key = itemKeyBed, .x1 = 200, .y1 = 400, .x2 = 400, .y2 = 600, .tag = pickup_tag::keyBed}},
+    {.id = detail_id::batterySlot, .picture = "d51drawerBtnBattery0",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2201},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::batterySlotFilled},
      }},
-    {.id = 2201, .picture = "d51drawerBtnBattery02", .sound = smallCoverOpen,
+    {.id = detail_id::batterySlotFilled, .picture = "d51drawerBtnBattery02", .sound = smallCoverOpen,
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2202},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::insertBattery},
      }},
-    {.id = 2204, .picture = "d51drawer3open", .sound = drawerOpen,
+    {.id = detail_id::bottomDrawerOpen, .picture = "d51drawer3open", .sound = drawerOpen,
      .spots = {
-         {.x1 = 0, .y1 = 350, .x2 = 640, .y2 = 640, .to = 2194, .toWhenSet = 2198, .byFlag = k51drwrUnlock},
+         {.x1 = 0, .y1 = 350, .x2 = 640, .y2 = 640, .to = locks::drawerButtons, .toWhenSet = detail_id::topDrawerOpen, .byFlag = k51drwrUnlock},
      },
-     .item = {.key = itemDrone, .x1 = 100, .y1 = 100, .x2 = 500, .y2 = 300, .tag = 2005}},
+     .item = {.key = itemDrone, .x1 = 100, .y1 = 100, .x2 = 500, .y2 = 300, .tag = pickup_tag::drone}},
     // room 6: the side table
-    {.id = 2205, .picture = "d61side",
+    {.id = detail_id::sideTable, .picture = "d61side",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 400, .y2 = 500, .to = 2206},
+         {.x1 = 0, .y1 = 0, .x2 = 400, .y2 = 500, .to = detail_id::sideTableOpen},
      }},
-    {.id = 2214, .picture = "d61sideBtnOpen", .sound = "Mechanical",
-     .item = {.key = itemParts4, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .tag = 2018}},
+    {.id = detail_id::sideBoxOpen, .picture = "d61sideBtnOpen", .sound = "Mechanical",
+     .item = {.key = itemParts4, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .tag = pickup_tag::parts4}},
     // room 6: the wall and its left cupboard
-    {.id = 2215, .picture = "d61wall",
+    {.id = detail_id::wall, .picture = "d61wall",
      .spots = {
-         {.x1 = 0, .y1 = 300, .x2 = 200, .y2 = 640, .to = 2216},
-         {.x1 = 0, .y1 = 0, .x2 = 200, .y2 = 300, .to = 2243},
-         {.x1 = 200, .y1 = 0, .x2 = 430, .y2 = 350, .to = 2244},
-         {.x1 = 430, .y1 = 300, .x2 = 640, .y2 = 640, .to = 2245},
-         {.x1 = 430, .y1 = 0, .x2 = 640, .y2 = 300, .to = 2272},
+         {.x1 = 0, .y1 = 300, .x2 = 200, .y2 = 640, .to = detail_id::leftDoor},
+         {.x1 = 0, .y1 = 0, .x2 = 200, .y2 = 300, .to = detail_id::wine},
+         {.x1 = 200, .y1 = 0, .x2 = 430, .y2 = 350, .to = detail_id::fireplace},
+         {.x1 = 430, .y1 = 300, .x2 = 640, .y2 = 640, .to = detail_id::rightDoor},
+         {.x1 = 430, .y1 = 0, .x2 = 640, .y2 = 300, .to = detail_id::logs},
      }},
-    {.id = 2216, .picture = "d61doorL",
+    {.id = detail_id::leftDoor, .picture = "d61doorL",
      .spots = {
-         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = 2217, .toWhenSet = 2227, .byFlag = k61LUnlock},
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = 2232, .toWhenSet = 2242, .byFlag = k61LDUnlock},
+         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = locks::doorLDigits, .toWhenSet = detail_id::leftDoorOpen, .byFlag = k61LUnlock},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = locks::doorLDLetters, .toWhenSet = detail_id::leftLowerDoorOpen, .byFlag = k61LDUnlock},
      }},
-    {.id = 2227, .picture = "d61doorL_open", .sound = lockerOpen,
+    {.id = detail_id::leftDoorOpen, .picture = "d61doorL_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 0, .y1 = 300, .x2 = 640, .y2 = 640, .to = 2228},
-         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 320, .to = 2229},
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = 2232, .toWhenSet = 2242, .byFlag = k61LDUnlock},
+         {.x1 = 0, .y1 = 300, .x2 = 640, .y2 = 640, .to = detail_id::markCards},
+         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 320, .to = detail_id::keyBox},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = locks::doorLDLetters, .toWhenSet = detail_id::leftLowerDoorOpen, .byFlag = k61LDUnlock},
      },
-     .item = {.key = itemParts3, .x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .tag = 2017}},
-    {.id = 2228, .picture = "d61doorL_mark"},
-    {.id = 2229, .picture = "d61doorL_box",
+     .item = {.key = itemParts3, .x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .tag = pickup_tag::parts3}},
+    {.id = detail_id::markCards, .picture = "d61doorL_mark"},
+    {.id = detail_id::keyBox, .picture = "d61doorL_box",
      .spots = {
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2230, .toWhenSet = 2231, .byFlag = k61LBoxUnlock},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::unlockKeyBox, .toWhenSet = detail_id::openTheBox, .byFlag = k61LBoxUnlock},
      }},
-    {.id = 2242, .picture = "d61doorLD_open", .sound = lockerOpen,
+    {.id = detail_id::leftLowerDoorOpen, .picture = "d61doorLD_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = 2217, .toWhenSet = 2227, .byFlag = k61LUnlock},
+         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = locks::doorLDigits, .toWhenSet = detail_id::leftDoorOpen, .byFlag = k61LUnlock},
      },
-     .item = {.key = itemKeyBox, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .tag = 2007}},
-    {.id = 2243, .picture = "d61wine"},
-    {.id = 2244, .picture = "d61fire",
-     .item = {.key = itemMemo1, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .tag = 2012}},
+     .item = {.key = itemKeyBox, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .tag = pickup_tag::keyBox}},
+    {.id = detail_id::wine, .picture = "d61wine"},
+    {.id = detail_id::fireplace, .picture = "d61fire",
+     .item = {.key = itemMemo1, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .tag = pickup_tag::memo1}},
     // room 6: the right cupboard
-    {.id = 2245, .picture = "d61doorR",
+    {.id = detail_id::rightDoor, .picture = "d61doorR",
      .spots = {
-         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = 2246, .toWhenSet = 2260, .byFlag = k61RUnlock},
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = 2262, .toWhenSet = 2271, .byFlag = k61RDUnlock},
+         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = locks::doorRDials, .toWhenSet = detail_id::rightDoorOpen, .byFlag = k61RUnlock},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = locks::doorRDDials, .toWhenSet = detail_id::rightLowerDoorOpen, .byFlag = k61RDUnlock},
      }},
-    {.id = 2260, .picture = "d61doorR_open", .sound = lockerOpen,
+    {.id = detail_id::rightDoorOpen, .picture = "d61doorR_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 200, .y1 = 150, .x2 = 550, .y2 = 600, .to = 2261},
-         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = 2262, .toWhenSet = 2271, .byFlag = k61RDUnlock},
+         {.x1 = 200, .y1 = 150, .x2 = 550, .y2 = 600, .to = detail_id::rightDoorMark},
+         {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .to = locks::doorRDDials, .toWhenSet = detail_id::rightLowerDoorOpen, .byFlag = k61RDUnlock},
      },
-     .item = {.key = itemParts1, .x1 = 200, .y1 = 200, .x2 = 500, .y2 = 300, .tag = 2015}},
-    {.id = 2261, .picture = "d61doorR_mark"},
-    {.id = 2271, .picture = "d61doorRD_open", .sound = lockerOpen,
+     .item = {.key = itemParts1, .x1 = 200, .y1 = 200, .x2 = 500, .y2 = 300, .tag = pickup_tag::parts1}},
+    {.id = detail_id::rightDoorMark, .picture = "d61doorR_mark"},
+    {.id = detail_id::rightLowerDoorOpen, .picture = "d61doorRD_open", .sound = lockerOpen,
      .spots = {
-         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = 2246, .toWhenSet = 2260, .byFlag = k61RUnlock},
+         {.x1 = 0, .y1 = 200, .x2 = 640, .y2 = 640, .to = locks::doorRDials, .toWhenSet = detail_id::rightDoorOpen, .byFlag = k61RUnlock},
      },
-     .item = {.key = itemDish2, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .tag = 2004}},
-    {.id = 2272, .picture = "d61wood"},
+     .item = {.key = itemDish2, .x1 = 0, .y1 = 0, .x2 = 640, .y2 = 200, .tag = pickup_tag::dish2}},
+    {.id = detail_id::logs, .picture = "d61wood"},
     // room 6: the chair
-    {.id = 2273, .picture = "d61chair",
+    {.id = detail_id::chair, .picture = "d61chair",
      .spots = {
-         {.x1 = 0, .y1 = 300, .x2 = 230, .y2 = 640, .to = 2275},
-         {.x1 = 230, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2274},
+         {.x1 = 0, .y1 = 300, .x2 = 230, .y2 = 640, .to = detail_id::fruitBowl},
+         {.x1 = 230, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::movedChair},
      }},
-    {.id = 2274, .picture = "d61chairMove", .sound = "moveTable01",
+    {.id = detail_id::movedChair, .picture = "d61chairMove", .sound = "moveTable01",
      .spots = {
-         {.x1 = 0, .y1 = 300, .x2 = 230, .y2 = 640, .to = 2275},
+         {.x1 = 0, .y1 = 300, .x2 = 230, .y2 = 640, .to = detail_id::fruitBowl},
      },
-     .item = {.key = itemParts2, .x1 = 230, .y1 = 150, .x2 = 600, .y2 = 300, .tag = 2016}},
-    {.id = 2275, .picture = "d61fruits"},
+     .item = {.key = itemParts2, .x1 = 230, .y1 = 150, .x2 = 600, .y2 = 300, .tag = pickup_tag::parts2}},
+    {.id = detail_id::fruitBowl, .picture = "d61fruits"},
 };
 // clang-format on
 
@@ -150,16 +151,16 @@ constexpr View views[] = {
 // at the battery while the player is in the hall).
 void downFromTheHall(BXGame& game, int id) {
     if (game.Yes(k51droneFly) && game.No(itemLithiumBattery)) game.deleteBlink();
-    game.moveRoom(3, id == 2142 ? 1 : 2);
+    game.moveRoom(3, id == detail_id::stairsToCounter ? 1 : 2);
 }
 
 // ---- room 3 ----------------------------------------------------------------------------
 
 // clang-format off: a table laid out by hand
 constexpr View flowerPot{
-    .id = 2165, .picture = "d31flower%d", .pictureFlag = k31Flowered,
+    .id = detail_id::flowerPot, .picture = "d31flower%d", .pictureFlag = k31Flowered,
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = 2165},
+        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 640, .to = detail_id::flowerPot},
     }};
 // clang-format on
 
@@ -207,15 +208,15 @@ void studyDoor(BXGame& game, int) {
 void droneSpot(BXGame& game, int) {
     showPicture(game, "d51drone11");
     if (game.No(k51droneFly)) game.playEvent(events::droneMarker);
-    spot(game, 0, 0, 640, 640, 2192);
+    spot(game, 0, 0, 640, 640, detail_id::flyDrone);
 }
 
 // clang-format off: a table laid out by hand
 constexpr View drawers{
-    .id = 2193, .picture = "d51drawer%d", .pictureFlag = k51btnSet,
+    .id = detail_id::drawerChest, .picture = "d51drawer%d", .pictureFlag = k51btnSet,
     .spots = {
-        {.x1 = 0, .y1 = 350, .x2 = 640, .y2 = 640, .to = locks::drawerButtons, .toWhenSet = 2198, .byFlag = k51drwrUnlock},
-        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 350, .to = 2204},
+        {.x1 = 0, .y1 = 350, .x2 = 640, .y2 = 640, .to = locks::drawerButtons, .toWhenSet = detail_id::topDrawerOpen, .byFlag = k51drwrUnlock},
+        {.x1 = 0, .y1 = 0, .x2 = 640, .y2 = 350, .to = detail_id::bottomDrawerOpen},
     }};
 // clang-format on
 
@@ -227,9 +228,9 @@ void drawerChest(BXGame& game, int) {
 
 // clang-format off: a table laid out by hand
 constexpr View batteryCover{
-    .id = 2194, .picture = "d51drawerBtn0",
+    .id = locks::drawerButtons, .picture = "d51drawerBtn0",
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 350, .to = 2200},
+        {.x1 = 0, .y1 = 0, .x2 = 320, .y2 = 350, .to = detail_id::batterySlot},
     }};
 // clang-format on
 
@@ -243,18 +244,18 @@ void drawerPanel(BXGame& game, int) {
 
 // clang-format off: a table laid out by hand
 constexpr View sideTableOpen{
-    .id = 2206, .picture = "d61sideOpen",
+    .id = detail_id::sideTableOpen, .picture = "d61sideOpen",
     .spots = {
-        {.x1 = 0, .y1 = 0, .x2 = 400, .y2 = 500, .to = locks::sideButtons, .toWhenSet = 2214, .byFlag = k61SideUnlock},
+        {.x1 = 0, .y1 = 0, .x2 = 400, .y2 = 500, .to = locks::sideButtons, .toWhenSet = detail_id::sideBoxOpen, .byFlag = k61SideUnlock},
     }};
 // clang-format on
 
-// The open side table: its cover clicks open on the way in (2206), not on the way back
-// (2207). Either way the button sequence starts anew.
+// The open side table: its cover clicks open on the way in (sideTableOpen), not on the way
+// back (sideTableAgain). Either way the button sequence starts anew.
 void sideTable(BXGame& game, int id) {
     game.clearLockEntry(locks::sideButtons);
     layView(game, sideTableOpen);
-    if (id == 2206) game.PlaySE(smallCoverOpen);
+    if (id == detail_id::sideTableOpen) game.PlaySE(smallCoverOpen);
 }
 
 void openTheBox(BXGame& game, int) { game.playEvent(events::boxLamps); }
@@ -263,35 +264,35 @@ void openTheBox(BXGame& game, int) { game.playEvent(events::boxLamps); }
 
 // clang-format off: a table laid out by hand
 constexpr ItemAction actions[] = {
-    {.id = 2145, .item = itemKeyStairs, .flag = k31ChainUnlock, .event = events::chainUnlocked, .refusal = {.sound = "chain"}},
-    {.id = 2192, .item = poweredDrone, .flag = k51droneFly, .event = events::droneFlight},
-    {.id = 2202, .item = itemLithiumBattery, .flag = k51btnSet, .event = events::drawerBattery,
+    {.id = detail_id::unlockChain, .item = itemKeyStairs, .flag = k31ChainUnlock, .event = events::chainUnlocked, .refusal = {.sound = "chain"}},
+    {.id = detail_id::flyDrone, .item = poweredDrone, .flag = k51droneFly, .event = events::droneFlight},
+    {.id = detail_id::insertBattery, .item = itemLithiumBattery, .flag = k51btnSet, .event = events::drawerBattery,
      .refusal = {.view = locks::drawerButtons}},
-    {.id = 2230, .item = itemKeyBox, .flag = k61LBoxUnlock, .event = events::boxKey, .refusal = {.sound = "dontOpen03"}},
+    {.id = detail_id::unlockKeyBox, .item = itemKeyBox, .flag = k61LBoxUnlock, .event = events::boxKey, .refusal = {.sound = "dontOpen03"}},
 };
 // clang-format on
 
 constexpr Scripted scripted[] = {
-    {.id = 2142, .build = downFromTheHall},
-    {.id = 2143, .build = downFromTheHall},
+    {.id = detail_id::stairsToCounter, .build = downFromTheHall},
+    {.id = detail_id::stairsToExitDoor, .build = downFromTheHall},
     {.id = locks::counterLDials, .build = lockPanel},
     {.id = locks::counterRButtons, .build = lockPanel},
-    {.id = 2165, .build = flowerPotView},
-    {.id = 2168, .build = climbTheStairs},
-    {.id = 2171, .build = exitDoor},
+    {.id = detail_id::flowerPot, .build = flowerPotView},
+    {.id = detail_id::climbTheStairs, .build = climbTheStairs},
+    {.id = detail_id::exitDoor, .build = exitDoor},
     {.id = locks::doorKeypad, .build = lockPanel},
     {.id = locks::partsPanel, .build = lockPanel},
-    {.id = 2188, .build = atticWindow},
-    {.id = 2189, .build = toTheDroneRoom},
-    {.id = 2190, .build = studyDoor},
-    {.id = 2191, .build = droneSpot},
-    {.id = 2193, .build = drawerChest},
+    {.id = detail_id::atticWindow, .build = atticWindow},
+    {.id = detail_id::toTheDroneRoom, .build = toTheDroneRoom},
+    {.id = detail_id::studyDoor, .build = studyDoor},
+    {.id = detail_id::droneSpot, .build = droneSpot},
+    {.id = detail_id::drawerChest, .build = drawerChest},
     {.id = locks::drawerButtons, .build = drawerPanel},
-    {.id = 2206, .build = sideTable},
-    {.id = 2207, .build = sideTable},
+    {.id = detail_id::sideTableOpen, .build = sideTable},
+    {.id = detail_id::sideTableAgain, .build = sideTable},
     {.id = locks::sideButtons, .build = lockPanel},
     {.id = locks::doorLDigits, .build = lockPanel},
-    {.id = 2231, .build = openTheBox},
+    {.id = detail_id::openTheBox, .build = openTheBox},
     {.id = locks::doorLDLetters, .build = lockPanel},
     {.id = locks::doorRDials, .build = lockPanel},
     {.id = locks::doorRDDials, .build = lockPanel},

@@ -25,7 +25,7 @@ constexpr TimedStep tapeCutSteps[] = {
     {.at = 0.0, .step = sound("button25")},
     {.at = 0.0, .step = scripted(Scripted::knifeSlide)},
     {.at = 0.6, .step = sound("tapeCut2")},
-    {.at = 1.0, .step = detailView(2025)},
+    {.at = 1.0, .step = detailView(detail_id::tapedBox)},
     {.at = 1.0, .step = message("テープを切った。", "cut the tape.")},
     {.at = 1.0, .step = unlock()},
 };
@@ -52,7 +52,7 @@ constexpr TimedStep entranceDoorsSteps[] = {
     {.at = 2.5, .step = unlock()},
 };
 
-// The line of flames of 3006: flame i burns at x = 500 - 21 i from 0.7 + 0.1 i on.
+// The line of flames of stoveSwitchOn: flame i burns at x = 500 - 21 i from 0.7 + 0.1 i on.
 constexpr int flameCount = 21;
 struct FlameCue {
     int flame = 0;
@@ -79,7 +79,7 @@ constexpr auto stoveSwitchOnSteps = [] {
     list.add(4.2, basePicture("d11galileo0"));
     list.add(4.7, fadeInPicture("d11galileo1", 1.0f));
     // The back button now treats the screen as the thermometer view.
-    list.add(4.7, flag(keys::lastTag, 2082));
+    list.add(4.7, flag(keys::lastTag, detail_id::thermometer));
     list.add(4.7, unlock());
     return list.done();
 }();
@@ -88,7 +88,7 @@ constexpr TimedStep memoRevealedSteps[] = {
     {.at = 0.0, .step = sound("button25")},
     {.at = 0.0, .step = scripted(Scripted::memoToFire)},
     {.at = 1.0, .step = handOver(keys::itemMemo3)},
-    {.at = 1.0, .step = flag(keys::lastTag, 2079)},
+    {.at = 1.0, .step = flag(keys::lastTag, detail_id::livingRoom)},
     {.at = 1.0, .step = unlock()},
 };
 
@@ -97,13 +97,13 @@ constexpr TimedStep valveOpenedSteps[] = {
     {.at = 0.1, .step = sound("goPiece1")},
     {.at = 1.0, .step = basePicture("d13BulbDoorOpenWrench1")},
     {.at = 1.0, .step = sound("doorknob1")},
-    {.at = 2.0, .step = detailView(2113)},
+    {.at = 2.0, .step = detailView(detail_id::valveCupboardAgain)},
     {.at = 2.0, .step = unlock()},
 };
 
 constexpr TimedStep potFilledSteps[] = {
     {.at = 0.0, .step = basePicture("d13sinkWaterPot")},
-    {.at = 1.0, .step = detailView(2106)},
+    {.at = 1.0, .step = detailView(detail_id::sink)},
     {.at = 1.0, .step = handOver(keys::itemPot2)},
     {.at = 1.0, .step = message("ポットに水を入れた。", "put water in the pot.")},
     {.at = 1.0, .step = unlock()},
@@ -113,7 +113,7 @@ constexpr TimedStep waterBoiledSteps[] = {
     {.at = 0.1, .step = overlay("d13rangeOnPot")},
     {.at = 0.6, .step = sound("boilWater")},
     {.at = 1.0, .step = smoke("smoke.plist", 320.0f, 400.0f, 1.0f, -1.0f)},
-    {.at = 2.6, .step = detailView(2098)},
+    {.at = 2.6, .step = detailView(locks::cookerDials)},
     {.at = 2.6, .step = handOver(keys::itemPot3)},
     {.at = 2.6, .step = message("ポットのお湯を沸かした。", "boiled the pot water.")},
     {.at = 2.6, .step = unlock()},
@@ -124,7 +124,7 @@ constexpr TimedStep dishwasherSteps[] = {
     {.at = 0.0, .step = basePicture("d13washerOn")},
     {.at = 0.1, .step = sound("dishWaher")},
     {.at = 3.0, .step = scripted(Scripted::washDishes)},
-    {.at = 3.0, .step = detailView(2117)},
+    {.at = 3.0, .step = detailView(detail_id::washer)},
     {.at = 3.0, .step = unlock()},
 };
 
@@ -141,7 +141,7 @@ constexpr TimedStep chainUnlockedSteps[] = {
 
 constexpr TimedStep pitcherFilledSteps[] = {
     {.at = 0.0, .step = basePicture("d13sinkWaterFlowerPot")},
-    {.at = 1.0, .step = detailView(2106)},
+    {.at = 1.0, .step = detailView(detail_id::sink)},
     {.at = 1.0, .step = handOver(keys::itemWater2)},
     {.at = 1.0, .step = message("水差しに水を入れた。", "put water in a jug.")},
     {.at = 1.0, .step = unlock()},
@@ -161,9 +161,9 @@ constexpr TimedStep flowerBloomsSteps[] = {
 // The keypad is shown first unpowered, then powered once the flag is written.
 constexpr TimedStep partsPanelCompleteSteps[] = {
     {.at = 0.1, .step = sound("button25")},
-    {.at = 0.6, .step = detailView(2171)},
+    {.at = 0.6, .step = detailView(detail_id::exitDoor)},
     {.at = 0.6, .step = flag(keys::k32PartsCorrect, 1)},
-    {.at = 1.6, .step = detailView(2171)},
+    {.at = 1.6, .step = detailView(detail_id::exitDoor)},
     {.at = 1.6, .step = sound("ElectronicBeep")},
     {.at = 1.6, .step = unlock()},
 };
@@ -232,18 +232,18 @@ constexpr TimedStep drawerBatterySteps[] = {
     {.at = 0.1, .step = sound("BatteryInset")},
     {.at = 1.0, .step = basePicture("d51drawerBtnBattery")},
     {.at = 1.0, .step = sound("ElectronicBeep")},
-    {.at = 2.0, .step = detailView(2194)},
+    {.at = 2.0, .step = detailView(locks::drawerButtons)},
     {.at = 2.0, .step = unlock()},
 };
 
-// View 2231 raises 3024 at once, which locks input again until its own end.
+// The opened box (openTheBox) raises boxLamps at once, which locks input again until its own end.
 constexpr TimedStep boxKeySteps[] = {
     {.at = 0.1, .step = basePicture("d61doorL_boxIn1")},
     {.at = 0.1, .step = sound("insert02")},
     {.at = 1.0, .step = basePicture("d61doorL_boxIn0")},
     {.at = 1.0, .step = sound("keyUnlock03")},
     {.at = 2.0, .step = unlock()},
-    {.at = 2.0, .step = detailView(2231)},
+    {.at = 2.0, .step = detailView(detail_id::openTheBox)},
 };
 
 // One lamp per press of the side panel's answer, half a second apart.
@@ -348,6 +348,25 @@ constexpr BlinkMarker blinkMarkerTable[] = {
 
 constexpr CloudDrift cloudDriftEntry{
     .sprite = "cloud2.png", .frame = "d40window", .fromX = 1300, .toX = -1000, .y = 500, .seconds = 15};
+
+// Every event of the registry has one home: a timeline, a fire loop, a blink marker, or (the
+// window's clouds) the cloud drift; and no table names an event the registry does not list.
+template <class Row, std::size_t n>
+constexpr int rowsFor(const Row (&rows)[n], int event) {
+    int found = 0;
+    for (const Row& row : rows) found += row.event == event ? 1 : 0;
+    return found;
+}
+constexpr bool everyEventHasOneHome() {
+    int rows = 0;
+    for (const Id event : every()) {
+        const int homes = rowsFor(timelineTable, event) + rowsFor(fireLoopTable, event) + rowsFor(blinkMarkerTable, event) + (event == windowClouds ? 1 : 0);
+        if (homes != 1) return false;
+        rows += homes;
+    }
+    return rows == static_cast<int>(std::size(timelineTable) + std::size(fireLoopTable) + std::size(blinkMarkerTable)) + 1;
+}
+static_assert(everyEventHasOneHome(), "an event has no timeline, loop, marker or drift, or more than one");
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "Items.h"
+#include "registry/Ids.h"
 #include "state/Keys.h"
 
 namespace items {
@@ -35,27 +36,34 @@ constexpr DescribedKeys descriptions[] = {
 };
 
 constexpr PickUp pickUps[] = {
-    {.tag = 2001, .key = itemBattery, .removesBlink = false},
-    {.tag = 2002, .key = itemCocoaCan, .removesBlink = false},
-    {.tag = 2003, .key = itemDish1, .removesBlink = false},
-    {.tag = 2004, .key = itemDish2, .removesBlink = false},
-    {.tag = 2005, .key = itemDrone, .removesBlink = false},
-    {.tag = 2006, .key = itemKeyBed, .removesBlink = false},
-    {.tag = 2007, .key = itemKeyBox, .removesBlink = false},
-    {.tag = 2008, .key = itemKeyStairs, .removesBlink = false},
-    {.tag = 2009, .key = itemKnife, .removesBlink = false},
-    {.tag = 2011, .key = itemLithiumBattery, .removesBlink = true},
-    {.tag = 2012, .key = itemMemo1, .removesBlink = false},
-    {.tag = 2015, .key = itemParts1, .removesBlink = false},
-    {.tag = 2016, .key = itemParts2, .removesBlink = false},
-    {.tag = 2017, .key = itemParts3, .removesBlink = false},
-    {.tag = 2018, .key = itemParts4, .removesBlink = false},
-    {.tag = 2019, .key = itemPot, .removesBlink = false},
-    {.tag = 2022, .key = itemWater, .removesBlink = false},
-    {.tag = 2024, .key = itemWrench, .removesBlink = false},
+    {.tag = pickup_tag::battery, .key = itemBattery, .removesBlink = false},
+    {.tag = pickup_tag::cocoaCan, .key = itemCocoaCan, .removesBlink = false},
+    {.tag = pickup_tag::dish1, .key = itemDish1, .removesBlink = false},
+    {.tag = pickup_tag::dish2, .key = itemDish2, .removesBlink = false},
+    {.tag = pickup_tag::drone, .key = itemDrone, .removesBlink = false},
+    {.tag = pickup_tag::keyBed, .key = itemKeyBed, .removesBlink = false},
+    {.tag = pickup_tag::keyBox, .key = itemKeyBox, .removesBlink = false},
+    {.tag = pickup_tag::keyStairs, .key = itemKeyStairs, .removesBlink = false},
+    {.tag = pickup_tag::knife, .key = itemKnife, .removesBlink = false},
+    {.tag = pickup_tag::lithiumBattery, .key = itemLithiumBattery, .removesBlink = true},
+    {.tag = pickup_tag::memo1, .key = itemMemo1, .removesBlink = false},
+    {.tag = pickup_tag::parts1, .key = itemParts1, .removesBlink = false},
+    {.tag = pickup_tag::parts2, .key = itemParts2, .removesBlink = false},
+    {.tag = pickup_tag::parts3, .key = itemParts3, .removesBlink = false},
+    {.tag = pickup_tag::parts4, .key = itemParts4, .removesBlink = false},
+    {.tag = pickup_tag::pot, .key = itemPot, .removesBlink = false},
+    {.tag = pickup_tag::water, .key = itemWater, .removesBlink = false},
+    {.tag = pickup_tag::wrench, .key = itemWrench, .removesBlink = false},
+};
+
+// The drone shows its battery going in for a second before it is powered.
+constexpr PassingPicture passing[] = {
+    {.showing = pictures::droneBatteryIn, .becomes = pictures::droneReady},
 };
 
 }  // namespace
+
+std::span<const PassingPicture> passingPictures() { return passing; }
 
 const Description* descriptionOf(std::string_view key) {
     for (const DescribedKeys& entry : descriptions)

@@ -5,39 +5,10 @@
 #include <array>
 #include <span>
 
+#include "registry/Ids.h"
 #include "state/Text.h"
 
 namespace events {
-
-// Event ids, named once.
-enum Id : int {
-    tapeCut = 3002,
-    lightsOn = 3003,
-    entranceDoors = 3004,
-    stoveFireClose = 3005,
-    stoveSwitchOn = 3006,
-    stoveFireMain = 3007,
-    memoRevealed = 3008,
-    valveOpened = 3009,
-    potFilled = 3010,
-    waterBoiled = 3011,
-    dishwasher = 3012,
-    batteryMarker = 3013,
-    chainUnlocked = 3014,
-    pitcherFilled = 3015,
-    flowerBlooms = 3016,
-    partsPanelComplete = 3017,
-    windowClouds = 3018,
-    doorToRoom6 = 3019,
-    droneMarker = 3020,
-    droneFlight = 3021,
-    drawerBattery = 3022,
-    boxKey = 3023,
-    boxLamps = 3024,
-    stairsUp = 3025,
-    stairsDown = 3026,
-    escape = 3027,
-};
 
 // What one step does; each is one toolkit operation of the game scene.
 enum class Op {

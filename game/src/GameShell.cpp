@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EventTimelines.h"
+#include "Items.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "game/BXGame.h"
@@ -87,15 +88,16 @@ bool BXGame::init() {
     return true;
 }
 
-// The close-up shows the drone as "p_drone4.png" for the second after the battery goes in,
-// and nothing accepts that picture: a game stopped within that second (the close-up still
-// showing it) resumes with the powered drone.
-static void finishDronePowerUp() {
-    if (BXData::shared().strKey(keys::showingParts) != "p_drone4.png") return;
-    const std::vector<std::string> carried = BXData::shared().getPartsArray();
-    const auto poweringUp = std::find(carried.begin(), carried.end(), "p_drone4.png");
-    if (poweringUp != carried.end())
-        BXData::shared().replacePartsAtIndex(static_cast<int>(poweringUp - carried.begin()), "p_drone5.png");
+// An item shown in the close-up for a moment when the app stopped becomes what it was
+// becoming (items::passingPictures).
+static void finishPassingPictures() {
+    const std::string showing = BXData::shared().strKey(keys::showingParts);
+    for (const items::PassingPicture& passing : items::passingPictures()) {
+        if (showing != passing.showing) continue;
+        const std::vector<std::string> carried = BXData::shared().getPartsArray();
+        const auto found = std::find(carried.begin(), carried.end(), passing.showing);
+        if (found != carried.end()) BXData::shared().replacePartsAtIndex(static_cast<int>(found - carried.begin()), passing.becomes);
+    }
 }
 
 // The parts panel's event records that the panel is complete 0.6 s after the last part went
@@ -115,7 +117,7 @@ void BXGame::setupScreen() {
     playSecond.restart(itKey(keys::totalSecond));
 
     // Whatever was running or open when the app stopped is over now.
-    finishDronePowerUp();
+    finishPassingPictures();
     finishPartsPanel();
     setStr(keys::showingParts, "");
     clearSelection();

@@ -1,5 +1,6 @@
 #pragma once
 // Item content: what the message bar says of each item, and which hotspot tags pick one up.
+#include <span>
 #include <string_view>
 
 #include "state/Text.h"
@@ -20,6 +21,15 @@ inline constexpr const char* battery = "p_battery.png";
 inline constexpr const char* memoFolded = "p_memo1.png";
 inline constexpr const char* memoOpen = "p_memo2.png";
 }  // namespace pictures
+
+// An inventory picture the close-up shows only for a moment before the item becomes another:
+// a game stopped within that moment (the close-up still showing it) resumes with the item it
+// was becoming, since nothing accepts the passing picture.
+struct PassingPicture {
+    const char* showing;
+    const char* becomes;
+};
+std::span<const PassingPicture> passingPictures();
 
 using Description = text::Pair;
 

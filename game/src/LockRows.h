@@ -4,37 +4,17 @@
 // opening values (openingValues). game/content/LockRows.cpp fills the tables; Locks.cpp
 // holds the behaviour they cannot say.
 //
-// A lock is named by the id of its panel view. Its inputs are kind-2001 hotspots with
-// consecutive tags from firstInput; element i has tag firstInput + i.
+// A lock is named by the id of its panel view (locks::Id, registry/Ids.h). Its inputs are
+// lock hotspots (hotspot_kind::lock) with consecutive tags from firstInput; element i has tag
+// firstInput + i.
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace locks {
+#include "registry/Ids.h"
 
-// Lock ids, named once.
-enum Id : int {
-    lightPanel = 2029,     // letters, room 0
-    doorSwitches = 2044,   // eight switches, entrance door
-    pictureFrames = 2058,  // four frames, room 0
-    drawerLDials = 2065,
-    drawerRButtons = 2073,
-    doorLButtons = 2090,
-    cookerDials = 2098,
-    doorRLSwitches = 2124,
-    doorRRDials = 2132,
-    counterLDials = 2151,
-    counterRButtons = 2159,
-    doorKeypad = 2172,  // the escape
-    partsPanel = 2183,
-    drawerButtons = 2194,
-    sideButtons = 2208,
-    doorLDigits = 2217,
-    doorLDLetters = 2232,
-    doorRDials = 2246,
-    doorRDDials = 2262,
-};
+namespace locks {
 
 enum class Kind {
     dial,        // value + 1, back to 0 after the highest; an overlay per dial

@@ -232,10 +232,6 @@ void BXGame::clearLockEntry(int lock) {
     entry.presses = 0;
 }
 
-void BXGame::clearPictureFrameEntry() { clearLockEntry(pictureFrames); }
-
-void BXGame::clearDrawerREntry() { clearLockEntry(drawerRButtons); }
-
 void BXGame::setDoorRDialsStart() {
     if (const OpeningValue* opening = openingOf(doorRDials)) lockState(doorRDials).elements = opening->start;
 }

@@ -1,27 +1,12 @@
 #pragma once
 // The rooms as data: which buttons each main view shows, its picture name, its hotspots,
-// where the back button leads from a main view and from each detail view.
+// where the back button leads from a main view and from each detail view, and what entering
+// a main view does besides laying its hotspots. Views are named by view_code (registry/Ids.h).
 #include <array>
 #include <span>
 
+#include "registry/Ids.h"
 #include "state/Keys.h"
-
-// View codes (room × 10 + direction) that need behaviour of their own.
-namespace view_code {
-inline constexpr int entranceFramesWall = 3;  // clears the picture-frame lock's entry
-inline constexpr int livingDrawers = 10;      // clears the right-drawer lock's entry
-inline constexpr int livingStove = 11;        // the fire burns while the stove is on
-inline constexpr int batteryLanding = 22;     // the fallen battery lies here
-}  // namespace view_code
-
-// Events the main views raise.
-namespace event_id {
-inline constexpr int stoveFireMainView = 3007;
-inline constexpr int fallenBatteryMarker = 3013;
-inline constexpr int downTheStairs = 3026;
-}  // namespace event_id
-
-inline constexpr int lithiumBatteryPickupTag = 2011;
 
 struct BottomButtons {
     bool left, back, right;
@@ -76,3 +61,29 @@ struct BackRule {
 };
 // The rule for a detail view id; ids without a row lead to the main view.
 BackRule backRuleFor(int id);
+
+// A saved integer that must hold a value.
+struct SavedValue {
+    const char* key = nullptr;  // nullptr: holds always
+    int value = 1;
+};
+
+// An item lying in a main view: its overlay (named with the key) and its pick-up hotspot.
+struct LyingItem {
+    const char* key = nullptr;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int tag = 0;  // the item's pick-up tag
+};
+
+// What entering a main view does besides laying its hotspots: a lock entry emptied before
+// they are laid, then, while every condition holds, an event raised and an item laid above
+// them.
+struct MainViewEntry {
+    int code = 0;
+    int clearsLockEntry = 0;  // a lock id; 0: none
+    std::array<SavedValue, 2> when{};
+    int event = 0;  // 0: none
+    LyingItem item{};
+};
+// Every entry action, at most one row per view.
+std::span<const MainViewEntry> mainViewEntries();

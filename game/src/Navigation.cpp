@@ -27,6 +27,8 @@ bool conditionHolds(HotspotCondition when, const char* flag) {
     return false;
 }
 
+bool holds(const SavedValue& condition) { return !condition.key || StoreHelpers::itKey(condition.key) == condition.value; }
+
 // The drone dropped the battery and it still lies in the landing.
 bool fallenBatteryLies() { return StoreHelpers::Yes(keys::k51droneFly) && StoreHelpers::No(keys::itemLithiumBattery); }
 
@@ -87,20 +89,22 @@ void BXGame::makeMainView(int slide) {
 void BXGame::makeMainViewBtn() {
     viewKind = 0;
     const int code = viewCode();
+    const auto entries = mainViewEntries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [code](const MainViewEntry& row) { return row.code == code; });
+    const MainViewEntry* onEntry = entry == entries.end() ? nullptr : &*entry;
 
-    if (code == view_code::entranceFramesWall) clearPictureFrameEntry();
-    if (code == view_code::livingDrawers) clearDrawerREntry();
+    if (onEntry && onEntry->clearsLockEntry) clearLockEntry(onEntry->clearsLockEntry);
 
     for (const MainViewHotspot& hotspot : mainViewHotspots()) {
         if (hotspot.code != code || !conditionHolds(hotspot.when, hotspot.flag)) continue;
         setBtn(hotspot_kind::detail, hotspot.x1, hotspot.y1, hotspot.x2, hotspot.y2, hotspot.tag);
     }
 
-    if (code == view_code::livingStove && Yes(keys::k11StoveOn)) playEvent(event_id::stoveFireMainView);
-    if (code == view_code::batteryLanding && fallenBatteryLies()) {
-        playEvent(event_id::fallenBatteryMarker);
-        makeParts(keys::itemLithiumBattery, keys::itemLithiumBattery);
-        setBtn(hotspot_kind::detail, 400, 0, 640, 200, lithiumBatteryPickupTag);
+    if (!onEntry || !std::all_of(onEntry->when.begin(), onEntry->when.end(), holds)) return;
+    if (onEntry->event) playEvent(onEntry->event);
+    if (const LyingItem& item = onEntry->item; item.key) {
+        makeParts(item.key, item.key);
+        setBtn(hotspot_kind::detail, item.x1, item.y1, item.x2, item.y2, item.tag);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "GameHarness.h"
 #include "TestLists.h"
 #include "loom/Sprite.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(CloseUpTest, ClosingBlocksHotspotsForAFifthOfASecond) {
     enterWith({"p_knife.png"});
     const std::string mainView = view().picture;
     openCloseUp(0);
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     EXPECT_EQ(view().picture, mainView) << "hotspots stay blocked while the close-up is open";
 
     tapCloseButton();
@@ -140,13 +141,13 @@ TEST_F(CloseUpTest, ClosingBlocksHotspotsForAFifthOfASecond) {
     EXPECT_EQ(stringKey(keys::selectedParts), "");
     EXPECT_EQ(view().showing, noSlot);
     const int taps = intKey(keys::touchCnt);
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     EXPECT_EQ(view().picture, mainView);
     EXPECT_EQ(intKey(keys::touchCnt), taps);
 
     wait(0.2);
     EXPECT_EQ(intKey(keys::isModalPartsShow), 0);
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     EXPECT_EQ(view().picture, "d00table.jpg");
 }
 
@@ -161,7 +162,7 @@ TEST_F(CloseUpTest, SwitchingToAnotherItemKeepsTheCloseUpOpen) {
     const auto& children = game().children();
     EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const auto& child) { return child->name() == layer_names::closeUp; }), 1);
     const std::string mainView = view().picture;
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     EXPECT_EQ(view().picture, mainView);
 }
 

@@ -10,8 +10,10 @@
 
 #include "EventTimelines.h"
 #include "GameHarness.h"
+#include "LockTags.h"
 #include "loom/Particles.h"
 #include "loom/Sprite.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ protected:
 // ---- ids the script does not know --------------------------------------------------------
 
 TEST_F(EventTest, UnlistedIdsOnlyUnlock) {
-    for (const int id : {0, 2025, 3001, 3028, 4000}) {
+    for (const int id : {0, int{detail_id::tapedBox}, events::first - 1, events::last + 1, 4000}) {
         SCOPED_TRACE(id);
         enterAt(0, 0);
         const DriverView before = view();
@@ -70,14 +72,14 @@ TEST_F(EventTest, UnlistedIdsOnlyUnlock) {
     }
 }
 
-// ---- 3006: the stove switched on ---------------------------------------------------------
+// ---- stoveSwitchOn: the stove switched on ------------------------------------------------
 
 TEST_F(EventTest, StoveLightsTwentyOneFlamesFromRightToLeft) {
     // The stove switch, behind the stove's close view.
     enterAt(1, 1);
-    tapHotspot(2079);
-    tapHotspot(2085);
-    raiseByTap(2086);
+    tapHotspot(detail_id::livingRoom);
+    tapHotspot(detail_id::stoveSwitch);
+    raiseByTap(detail_id::switchStoveOn);
     ASSERT_EQ(game().raisedEvents.back(), events::stoveSwitchOn);
 
     struct Flame {
@@ -122,20 +124,20 @@ TEST_F(EventTest, StoveLightsTwentyOneFlamesFromRightToLeft) {
     EXPECT_EQ(view().picture, "d11galileo0.jpg");
     ASSERT_TRUE(unlockedAt);
     EXPECT_TRUE(near(*unlockedAt, 4.7));
-    EXPECT_EQ(intKey(keys::lastTag), 2082);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::thermometer);
 }
 
-// ---- 3021: the drone's flight ------------------------------------------------------------
+// ---- droneFlight: the drone's flight -----------------------------------------------------
 
 TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
     // At the drone's spot, with the powered drone selected.
     seedInventory({"p_drone5.png"});
     seed(keys::itemDrone, 1);
     enterAt(5, 3);
-    tapHotspot(2191);
+    tapHotspot(detail_id::droneSpot);
     ASSERT_TRUE(layerChild(blinkMarkerName));
     tapSlot(0);
-    raiseByTap(2192);
+    raiseByTap(detail_id::flyDrone);
     ASSERT_EQ(game().raisedEvents.back(), events::droneFlight);
 
     struct Moment {
@@ -176,15 +178,15 @@ TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
     EXPECT_FALSE(locked());
 }
 
-// ---- 3002: the tape cut -----------------------------------------------------------------
+// ---- tapeCut: the tape cut ---------------------------------------------------------------
 
 TEST_F(EventTest, WhileTheKnifeCutsEveryTapIsDroppedUntilTheBoxIsShownAgain) {
     seedInventory({"p_knife.png", "p_pot.png"});
     seed(keys::itemKnife, 1);
     enterAt(0, 0);
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     tapSlot(0);
-    raiseByTap(2025);
+    raiseByTap(detail_id::tapedBox);
     ASSERT_EQ(game().raisedEvents, std::vector<int>{events::tapeCut});
     const int taps = intKey(keys::touchCnt);
     runUntil(0.5);
@@ -192,8 +194,8 @@ TEST_F(EventTest, WhileTheKnifeCutsEveryTapIsDroppedUntilTheBoxIsShownAgain) {
     tapSlot(0);
     tapButton(backTag);
     // The taped box lays no hotspot while the knife is in use: one as the box's own.
-    game().setBtn(hotspot_kind::detail, 0, 0, 640, 640, 2026);
-    tapHotspot(2026);
+    game().setBtn(hotspot_kind::detail, 0, 0, 640, 640, detail_id::tapedBoxAgain);
+    tapHotspot(detail_id::tapedBoxAgain);
     EXPECT_EQ(intKey(keys::touchCnt), taps);
     EXPECT_EQ(view().picture, during.picture);
     EXPECT_EQ(view().selected, during.selected);
@@ -208,19 +210,19 @@ TEST_F(EventTest, WhileTheKnifeCutsEveryTapIsDroppedUntilTheBoxIsShownAgain) {
     EXPECT_EQ(intKey(keys::touchCnt), taps + 1);
 }
 
-// ---- 3023 and 3024: the box key, then the lamps ------------------------------------------
+// ---- boxKey and boxLamps: the box key, then the lamps -------------------------------------
 
 TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
     // At the box behind the opened left door, with its key selected.
     seedInventory({"p_keyBox.png"});
     for (const char* flag : {keys::itemKeyBox, keys::k61LUnlock, keys::itemParts3}) seed(flag, 1);
     enterAt(6, 3);
-    for (const int hotspot : {2215, 2216, 2227, 2229}) tapHotspot(hotspot);
+    for (const int hotspot : {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox}) tapHotspot(hotspot);
     tapSlot(0);
     game().raisedEvents.clear();
-    raiseByTap(2230);
+    raiseByTap(detail_id::unlockKeyBox);
     std::vector<std::string> shown;
-    // Every frame up to the one before 3.5 s after view 2231 opened (at 2.0).
+    // Every frame up to the one before 3.5 s after the opened box (openTheBox) showed (at 2.0).
     while (sinceRaise() + frame < 5.5 - 1e-6) {
         runFrames(1);
         ASSERT_TRUE(locked()) << sinceRaise();
@@ -244,7 +246,7 @@ TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
     EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), expected);
 }
 
-// ---- 3026: down the stairs ---------------------------------------------------------------
+// ---- stairsDown: down the stairs ---------------------------------------------------------
 
 TEST_F(EventTest, BackInTheAtticClimbsDownIntoRoomThreeFacingRight) {
     enterAt(4, 0);
@@ -263,7 +265,7 @@ TEST_F(EventTest, BackInTheAtticClimbsDownIntoRoomThreeFacingRight) {
     EXPECT_FALSE(locked());
 }
 
-// ---- 3027: the escape --------------------------------------------------------------------
+// ---- escape: the escape ------------------------------------------------------------------
 
 // The door opens, and 2.5 s after the raise a 2 s fade through white leads to the ending.
 class EscapeTest : public EventTest {
@@ -273,12 +275,12 @@ protected:
         seed(keys::k32PartsCorrect, 1);
         seed(keys::memo2Burn, 1);
         enterAt(3, 2);
-        tapHotspot(2171);
-        tapHotspot(2172);
-        constexpr int firstDigitButton = 2173;  // the button of digit 1
+        tapHotspot(detail_id::exitDoor);
+        tapHotspot(locks::doorKeypad);
+        const int firstDigitButton = firstInput(locks::doorKeypad);  // the button of digit 1
         for (const int digit : {8, 6, 4, 2, 9}) tapHotspot(firstDigitButton + digit - 1);
         const auto gameScene = loom::director().runningScene();
-        raiseByTap(2182);
+        raiseByTap(enterOf(locks::doorKeypad));
         ASSERT_EQ(game().raisedEvents.back(), events::escape);
         runUntil(2.0);
         EXPECT_EQ(view().message, "Escape!");
@@ -338,7 +340,7 @@ TEST_F(EventTest, TheFallenBatteryMarkerGoesWithItsViewAndNeverDoubles) {
     EXPECT_FALSE(locked());
 
     // Down the stairs by the hall's exit, not by the back button.
-    tapHotspot(2142);
+    tapHotspot(detail_id::stairsToCounter);
     wait(0.3);
     EXPECT_EQ(view().picture, "31_00.jpg");
     EXPECT_EQ(markers(), 0);
@@ -355,7 +357,7 @@ TEST_F(EventTest, TheFallenBatteryMarkerGoesWithItsViewAndNeverDoubles) {
 TEST_F(EventTest, EndlessAnimationsUnlockAtOnceAndKeepRunning) {
     // The drone's marker: at (250, 580) of the picture, blinking from scale 0.1.
     enterAt(5, 3);
-    tapHotspot(2191);
+    tapHotspot(detail_id::droneSpot);
     EXPECT_FALSE(locked());
     const auto marker = layerChild(blinkMarkerName);
     ASSERT_TRUE(marker);
@@ -415,27 +417,27 @@ struct Interrupted {
 const Interrupted interruptedEvents[] = {
     {.event = events::tapeCut, .room = 0, .dir = 0,
      .carried = {"p_pot.png", "p_knife.png"}, .flags = {{"_knife", 1}},
-     .wayThere = {2042}, .itemSlot = 1, .useAt = 2025,
+     .wayThere = {detail_id::table}, .itemSlot = 1, .useAt = detail_id::tapedBox,
      .carriedAfter = {"p_pot.png"}, .flagsAfter = {{"00tapeCut", 1}},
      .handedOver = nullptr, .steps = {0.0, 0.6, 1.0}},
     {.event = events::memoRevealed, .room = 1, .dir = 1,
      .carried = {"p_knife.png", "p_memo2.png"}, .flags = {{"_memo1", 1}, {"11StoveOn", 1}},
-     .wayThere = {2079}, .itemSlot = 1, .useAt = 2084,
+     .wayThere = {detail_id::livingRoom}, .itemSlot = 1, .useAt = detail_id::memoToFire,
      .carriedAfter = {"p_knife.png", "p_memo3.png"}, .flagsAfter = {{"memo2Burn", 1}, {"_memo3", 1}},
      .handedOver = "p_memo3.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
     {.event = events::potFilled, .room = 1, .dir = 3,
      .carried = {"p_water.png", "p_pot.png"}, .flags = {{"_pot", 1}, {"d13BulbOpen", 1}},
-     .wayThere = {2097, 2106, 2107}, .itemSlot = 1, .useAt = 2109,
+     .wayThere = {detail_id::kitchenCounter, detail_id::sink, detail_id::sinkRunning}, .itemSlot = 1, .useAt = detail_id::runningTap,
      .carriedAfter = {"p_water.png", "p_pot2.png"}, .flagsAfter = {{"d13PotWaterFilled", 1}, {"_pot2", 1}},
      .handedOver = "p_pot2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
     {.event = events::waterBoiled, .room = 1, .dir = 3,
      .carried = {"p_pot2.png"}, .flags = {{"_pot", 1}, {"d13PotWaterFilled", 1}, {"_pot2", 1}, {"13rangeOn", 1}},
-     .wayThere = {2097, 2104}, .itemSlot = 0, .useAt = 2105,
+     .wayThere = {detail_id::kitchenCounter, detail_id::cookerOn}, .itemSlot = 0, .useAt = detail_id::boilWater,
      .carriedAfter = {"p_pot3.png"}, .flagsAfter = {{"13PotWaterBoiled", 1}, {"_pot3", 1}},
      .handedOver = "p_pot3.png", .steps = {0.1, 0.6, 1.0, 2.6}, .handOverAt = 2.6},
     {.event = events::pitcherFilled, .room = 1, .dir = 3,
      .carried = {"p_pot3.png", "p_knife.png", "p_water.png"}, .flags = {{"_water", 1}, {"d13BulbOpen", 1}},
-     .wayThere = {2097, 2106, 2107}, .itemSlot = 2, .useAt = 2109,
+     .wayThere = {detail_id::kitchenCounter, detail_id::sink, detail_id::sinkRunning}, .itemSlot = 2, .useAt = detail_id::runningTap,
      .carriedAfter = {"p_pot3.png", "p_knife.png", "p_water2.png"},
      .flagsAfter = {{"31FlowerPotWaterFilled", 1}, {"_water2", 1}},
      .handedOver = "p_water2.png", .steps = {0.0, 1.0}, .handOverAt = 1.0},
@@ -443,7 +445,7 @@ const Interrupted interruptedEvents[] = {
     {.event = events::partsPanelComplete, .room = 3, .dir = 2,
      .carried = {"p_parts2.png"},
      .flags = {{"_parts1", 1}, {"_parts2", 1}, {"_parts3", 1}, {"_parts4", 1}, {"d32P0", 3}, {"d32P1", 1}, {"d32P2", 4}},
-     .wayThere = {2171, 2183}, .itemSlot = 0, .useAt = 2187,
+     .wayThere = {detail_id::exitDoor, locks::partsPanel}, .itemSlot = 0, .useAt = input(locks::partsPanel, 3),
      .carriedAfter = {}, .flagsAfter = {{"d32P3", 2}, {"32PartsCorrect", 1}},
      .handedOver = nullptr, .steps = {0.1, 0.6, 1.6}},
 };
@@ -520,10 +522,10 @@ TEST_F(InterruptedEventTest, TheTapeStaysCutWhenTheAppClosesBeforeTheBoxIsShownA
     raiseFrom(interruptedEvents[0]);
     runUntil(0.6);
     enterGame();
-    tapHotspot(2042);
-    tapHotspot(2025);
+    tapHotspot(detail_id::table);
+    tapHotspot(detail_id::tapedBox);
     EXPECT_EQ(view().picture, "d00box1.jpg");
-    EXPECT_EQ(hotspotTags(), std::vector<int>{2027});
+    EXPECT_EQ(hotspotTags(), std::vector<int>{detail_id::openBox});
 }
 
 // Not an event, but the same promise: the drone shows its in-between picture for a second
@@ -564,45 +566,45 @@ struct TimelineCase {
 
 // clang-format off: a table laid out by hand
 const TimelineCase timelineCases[] = {
-    {.event = events::tapeCut, .room = 0, .dir = 0, .from = 2025, .flags = {},
+    {.event = events::tapeCut, .room = 0, .dir = 0, .from = detail_id::tapedBox, .flags = {},
      .expected = {{0.0, "lays p_knife2.png"}, {0.0, "play button25.mp3"}, {0.6, "play tapeCut2.mp3"},
                   {1.0, "picture d00box1.jpg"}, {1.0, "message cut the tape."}, {1.0, "unlock"}}},
-    {.event = events::lightsOn, .room = 0, .dir = 0, .from = 2029, .flags = {{"00tapeCut", 1}, {"01lightOn", 1}},
+    {.event = events::lightsOn, .room = 0, .dir = 0, .from = locks::lightPanel, .flags = {{"00tapeCut", 1}, {"01lightOn", 1}},
      .expected = {{0.1, "play button25.mp3"}, {0.5, "picture 00_00.jpg"}, {1.0, "picture 00_10.jpg"},
                   {1.0, "play LightSwitch5.mp3"}, {1.0, "unlock"}}},
-    {.event = events::entranceDoors, .room = 0, .dir = 0, .from = 2044, .flags = {{"01lightOn", 1}, {"01Open", 1}},
+    {.event = events::entranceDoors, .room = 0, .dir = 0, .from = locks::doorSwitches, .flags = {{"01lightOn", 1}, {"01Open", 1}},
      .expected = {{0.1, "play button25.mp3"}, {0.5, "picture d01doors.jpg"}, {0.5, "play mekaGeMoter2s.mp3"},
                   {1.0, "lays d01doors2.jpg"}, {1.5, "lays d01doors3.jpg"}, {1.5, "music volume 0.1"}, {2.0, "lays d01doors4.jpg"},
                   {2.0, "play bootsMoveRoom1.mp3"}, {2.5, "picture 10.jpg"}, {2.5, "play bootsMoveRoom2.mp3"},
                   {2.5, "unlock"}}},
-    {.event = events::memoRevealed, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
+    {.event = events::memoRevealed, .room = 1, .dir = 1, .from = detail_id::livingRoom, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
      .expected = {{0.0, "lays p_memo2.png"}, {0.0, "play button25.mp3"}, {1.0, "play decision4.mp3"},
                   {1.0, "message It is written as 86429."}, {1.0, "unlock"}}},
-    {.event = events::valveOpened, .room = 1, .dir = 3, .from = 2113, .flags = {{"d13BulbOpen", 1}},
+    {.event = events::valveOpened, .room = 1, .dir = 3, .from = detail_id::valveCupboardAgain, .flags = {{"d13BulbOpen", 1}},
      .expected = {{0.1, "picture d13BulbDoorOpenWrench0.jpg"}, {0.1, "play goPiece1.mp3"},
                   {1.0, "picture d13BulbDoorOpenWrench1.jpg"}, {1.0, "play doorknob1.mp3"},
                   {2.0, "picture d13BulbDoorOpen1.jpg"}, {2.0, "unlock"}}},
-    {.event = events::potFilled, .room = 1, .dir = 3, .from = 2109, .flags = {{"d13BulbOpen", 1}, {"d13PotWaterFilled", 1}},
+    {.event = events::potFilled, .room = 1, .dir = 3, .from = detail_id::runningTap, .flags = {{"d13BulbOpen", 1}, {"d13PotWaterFilled", 1}},
      .expected = {{0.0, "picture d13sinkWaterPot.jpg"}, {1.0, "picture d13sink.jpg"}, {1.0, "stopall"},
                   {1.0, "play decision4.mp3"}, {1.0, "message put water in the pot."}, {1.0, "unlock"}}},
-    {.event = events::waterBoiled, .room = 1, .dir = 3, .from = 2098, .flags = {{"13rangeOn", 1}, {"13PotWaterBoiled", 1}},
+    {.event = events::waterBoiled, .room = 1, .dir = 3, .from = locks::cookerDials, .flags = {{"13rangeOn", 1}, {"13PotWaterBoiled", 1}},
      .expected = {{0.1, "lays d13rangeOnPot.png"}, {0.6, "play boilWater.mp3"}, {1.0, "particles at 320 400"},
                   {2.6, "play decision4.mp3"}, {2.6, "message boiled the pot water."}, {2.6, "unlock"}}},
-    {.event = events::dishwasher, .room = 1, .dir = 3, .from = 2117, .flags = {},
+    {.event = events::dishwasher, .room = 1, .dir = 3, .from = detail_id::washer, .flags = {},
      .expected = {{0.0, "picture d13washerOn.jpg"}, {0.0, "play ElectronicBeep.mp3"}, {0.1, "play dishWaher.mp3"},
                   {3.0, "picture d13washer.jpg"}, {3.0, "unlock"}}},
-    {.event = events::chainUnlocked, .room = 3, .dir = 1, .from = 2144, .flags = {{"31ChainUnlock", 1}},
+    {.event = events::chainUnlocked, .room = 3, .dir = 1, .from = detail_id::chain, .flags = {{"31ChainUnlock", 1}},
      .expected = {{0.1, "picture d31chain2.jpg"}, {0.1, "play insert02.mp3"}, {1.1, "picture d31chain3.jpg"},
                   {1.1, "play keyUnlock03.mp3"}, {2.1, "picture d31chain1.jpg"}, {2.1, "play DropChain.mp3"},
                   {3.1, "picture 31_10.jpg"}, {3.1, "unlock"}}},
-    {.event = events::pitcherFilled, .room = 1, .dir = 3, .from = 2109, .flags = {{"d13BulbOpen", 1}, {"31FlowerPotWaterFilled", 1}},
+    {.event = events::pitcherFilled, .room = 1, .dir = 3, .from = detail_id::runningTap, .flags = {{"d13BulbOpen", 1}, {"31FlowerPotWaterFilled", 1}},
      .expected = {{0.0, "picture d13sinkWaterFlowerPot.jpg"}, {1.0, "picture d13sink.jpg"}, {1.0, "stopall"},
                   {1.0, "play decision4.mp3"}, {1.0, "message put water in a jug."}, {1.0, "unlock"}}},
-    {.event = events::flowerBlooms, .room = 3, .dir = 1, .from = 2165, .flags = {{"31Flowered", 1}},
+    {.event = events::flowerBlooms, .room = 3, .dir = 1, .from = detail_id::flowerPot, .flags = {{"31Flowered", 1}},
      .expected = {{0.1, "play button25.mp3"}, {0.6, "picture d31flower2.jpg"}, {0.6, "play WaterFill1s.mp3"},
                   {1.6, "picture d31flower0.jpg"}, {2.1, "lays d31flower1.jpg"}, {2.1, "play Magic19s.mp3"},
                   {3.1, "unlock"}}},
-    {.event = events::partsPanelComplete, .room = 3, .dir = 2, .from = 2183, .flags = {},
+    {.event = events::partsPanelComplete, .room = 3, .dir = 2, .from = locks::partsPanel, .flags = {},
      .expected = {{0.1, "play button25.mp3"}, {0.6, "picture d32doorUp0.jpg"}, {0.6, "lays d32dor00.png"},
                   {0.6, "lays d32dor10.png"}, {0.6, "lays d32dor20.png"}, {0.6, "lays d32dor30.png"},
                   {1.6, "picture d32doorUp1.jpg"}, {1.6, "lays d32dor00.png"}, {1.6, "lays d32dor10.png"},
@@ -612,7 +614,7 @@ const TimelineCase timelineCases[] = {
      .expected = {{0.1, "play keyIn1.mp3"}, {0.6, "picture d50open.jpg"}, {1.6, "picture d50open2.jpg"},
                   {1.6, "play doorOpen06.mp3"}, {2.6, "picture d50open3.jpg"}, {2.6, "play bootsMoveRoom1.mp3"},
                   {3.1, "picture 60.jpg"}, {3.1, "play bootsMoveRoom2.mp3"}, {3.1, "unlock"}}},
-    {.event = events::drawerBattery, .room = 5, .dir = 3, .from = 2201, .flags = {{"51btnSet", 1}},
+    {.event = events::drawerBattery, .room = 5, .dir = 3, .from = detail_id::batterySlotFilled, .flags = {{"51btnSet", 1}},
      .expected = {{0.1, "picture d51drawerBtnBattery03.jpg"}, {0.1, "play BatteryInset.mp3"},
                   {1.0, "picture d51drawerBtnBattery.jpg"}, {1.0, "play ElectronicBeep.mp3"},
                   {2.0, "picture d51drawerBtn1.jpg"}, {2.0, "unlock"}}},
@@ -620,7 +622,7 @@ const TimelineCase timelineCases[] = {
      .expected = {{0.0, "picture d31step1.jpg"}, {0.0, "play bootsWalk_01.mp3"}, {0.3, "picture d31step2.jpg"},
                   {0.3, "play bootsWalk_01.mp3"}, {0.6, "picture d31step3.jpg"}, {0.6, "play bootsWalk_01.mp3"},
                   {0.9, "picture 40.jpg"}, {0.9, "play bootsWalk_01.mp3"}, {0.9, "unlock"}}},
-    {.event = events::escape, .room = 3, .dir = 2, .from = 2172, .flags = {{"32PartsCorrect", 1}, {"memo2Burn", 1}},
+    {.event = events::escape, .room = 3, .dir = 2, .from = locks::doorKeypad, .flags = {{"32PartsCorrect", 1}, {"memo2Burn", 1}},
      .expected = {{0.5, "play digUnlock.mp3"}, {0.5, "message Unlocked !"}, {1.0, "lays d32doorUpOpen.jpg"},
                   {1.0, "message The door opens!"}, {1.5, "lays d32doorUpOpen2.jpg"}, {1.5, "play doorOpen1.mp3"},
                   {2.0, "lays d32doorUpOpen3.jpg"}, {2.0, "play door-open1_01.mp3"}, {2.0, "message Escape!"},
@@ -711,16 +713,16 @@ struct PathCase {
 // clang-format off: a table laid out by hand
 const PathCase pathCases[] = {
     // Stays, slides down onto the tape, stays, slides right along it.
-    {.event = events::tapeCut, .room = 0, .dir = 0, .from = 2025, .flags = {}, .sprite = "p_knife2.png",
+    {.event = events::tapeCut, .room = 0, .dir = 0, .from = detail_id::tapedBox, .flags = {}, .sprite = "p_knife2.png",
      .samples = {{0.1, 290, 10, 0.8f, 0.5f}, {0.6, 290, 82, 0.8f, 0.5f}, {0.85, 460, 82, 0.8f, 20}}},
     // Drawn to the fire while shrinking, then held there.
-    {.event = events::memoRevealed, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
+    {.event = events::memoRevealed, .room = 1, .dir = 1, .from = detail_id::livingRoom, .flags = {{"11StoveOn", 1}, {"memo2Burn", 1}},
      .sprite = "p_memo2.png", .samples = {{0.0, 320, 50, 0.5f, 6}, {0.25, 320, 125, 0.35f, 6}, {0.75, 320, 200, 0.2f, 0.5f}}},
     // Drifts from the right to the left in 15 s, and again.
-    {.event = events::windowClouds, .room = 4, .dir = 0, .from = 2188, .flags = {}, .sprite = "cloud2.png",
+    {.event = events::windowClouds, .room = 4, .dir = 0, .from = detail_id::atticWindow, .flags = {}, .sprite = "cloud2.png",
      .samples = {{0.0, 1300, 500, 1.0f, 4}, {7.5, 150, 500, 1.0f, 4}, {22.5, 150, 500, 1.0f, 8}}},
     // The stove's fire in its close view, back on its first frame after four.
-    {.event = events::stoveFireClose, .room = 1, .dir = 1, .from = 2079, .flags = {{"11StoveOn", 1}},
+    {.event = events::stoveFireClose, .room = 1, .dir = 1, .from = detail_id::livingRoom, .flags = {{"11StoveOn", 1}},
      .sprite = "d11fire_sq01.png", .samples = {{0.0, 320, 320, 1.0f, 0.01f}, {0.45, 320, 320, 1.0f, 0.01f}}},
 };
 // clang-format on
@@ -751,7 +753,7 @@ TEST_F(EventTest, WhatMovesFollowsItsPath) {
 
 TEST_F(EventTest, TheWindowFrameLiesOverTheClouds) {
     enterAt(4, 0);
-    game().makeDetailView(2188);
+    game().makeDetailView(detail_id::atticWindow);
     std::vector<std::string> laid;
     for (const auto& child : game().currentPicture()->children())
         if (auto sprite = std::dynamic_pointer_cast<loom::Sprite>(child)) laid.push_back(sprite->pictureName());

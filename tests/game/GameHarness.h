@@ -6,7 +6,7 @@
 //   TEST_F(MyTest, Something) {
 //       seed(keys::k01lightOn, 1);           // before entering: the saved state
 //       enterGame();                          // builds the scene, runs one frame
-//       tapHotspot(2042);                     // the centre of the hotspot with that tag
+//       tapHotspot(detail_id::table);         // the centre of the hotspot with that tag
 //       wait(1.0);                            // frames of 1/60 s until 1 s has passed
 //       EXPECT_EQ(view().picture, "d00table.jpg");
 //   }

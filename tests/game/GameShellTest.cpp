@@ -4,6 +4,7 @@
 
 #include "GameHarness.h"
 #include "platform/BXNative.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(GameShell, FirstEntryShowsTheHowToOnceAndItSwallowsTaps) {
     EXPECT_EQ(view().message, welcomeEn);
 
     // The tap lands on the how-to, not on the table hotspot underneath; its close button ends it.
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     EXPECT_TRUE(layerChild("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::lastTag), 0);
@@ -86,7 +87,7 @@ TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
         seed(gate, 1);
 
         tapButton(leftTag);
-        tapHotspot(2042);
+        tapHotspot(detail_id::table);
         wait(0.5);
         EXPECT_EQ(intKey(keys::touchCnt), 7);
         EXPECT_EQ(entered.dirIndex, 0);
@@ -99,9 +100,9 @@ TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
     freshStore();
     skipHowTo();
     BXGame& entered = enterGame();
-    entered.playEvent(3002);
+    entered.playEvent(events::tapeCut);
     tapButton(leftTag);
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(entered.dirIndex, 0);
     wait(1.0);

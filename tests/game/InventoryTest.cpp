@@ -2,6 +2,7 @@
 #include "GameHarness.h"
 #include "TestLists.h"
 #include "loom/Sprite.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
     void openKnifeView() {
         skipHowTo();
         enterGame();
-        game().makeDetailView(2063);
+        game().makeDetailView(detail_id::movedPicture);
         takeSounds();
     }
 };
@@ -43,11 +44,11 @@ TEST_F(InventoryTest, PickingUpTakesTheItemOutOfTheViewAndShowsItsCloseUp) {
     openKnifeView();
     ASSERT_TRUE(partShown("_knife"));
 
-    tapHotspot(2009);
+    tapHotspot(pickup_tag::knife);
     EXPECT_EQ(view().inventory, (Strings{"p_pot.png", "p_knife.png"}));
     EXPECT_EQ(intKey("_knife"), 1);
     EXPECT_FALSE(partShown("_knife"));
-    EXPECT_FALSE(hotspotShown(2009));
+    EXPECT_FALSE(hotspotShown(pickup_tag::knife));
     EXPECT_EQ(view().closeup, "p_knife.png");
     EXPECT_EQ(view().showing, 1);
     EXPECT_EQ(view().message, "It's a knife.");
@@ -60,9 +61,9 @@ TEST_F(InventoryTest, PickingUpTakesTheItemOutOfTheViewAndShowsItsCloseUp) {
     // Coming back after the close-up has closed: the item no longer lies there.
     tapNode(*layerChild(layer_names::closeUp)->childByTag(close_up_tags::pictureButton)->childByTag(close_up_tags::closeButton));
     wait(0.25);
-    game().makeDetailView(2063);
+    game().makeDetailView(detail_id::movedPicture);
     EXPECT_FALSE(partShown("_knife"));
-    EXPECT_FALSE(hotspotShown(2009));
+    EXPECT_FALSE(hotspotShown(pickup_tag::knife));
 }
 
 TEST_F(InventoryTest, AFullBarRefusesAndChangesNothing) {
@@ -71,11 +72,11 @@ TEST_F(InventoryTest, AFullBarRefusesAndChangesNothing) {
     seedInventory(six);
     openKnifeView();
 
-    tapHotspot(2009);
+    tapHotspot(pickup_tag::knife);
     EXPECT_EQ(view().inventory, six);
     EXPECT_EQ(intKey("_knife"), 0);
     EXPECT_TRUE(partShown("_knife"));
-    EXPECT_TRUE(hotspotShown(2009));
+    EXPECT_TRUE(hotspotShown(pickup_tag::knife));
     EXPECT_FALSE(view().closeup);
     EXPECT_EQ(view().message, "can not hold any more items .");
     EXPECT_TRUE(played(takeSounds(), "play error01.mp3"));
@@ -141,8 +142,8 @@ TEST_F(InventoryTest, UsingAnItemShiftsTheLaterOnesDown) {
     skipHowTo();
     enterGame();
     tapSlot(1);
-    tapHotspot(2042);
-    tapHotspot(2025);  // the taped box takes the knife
+    tapHotspot(detail_id::table);
+    tapHotspot(detail_id::tapedBox);  // the taped box takes the knife
 
     EXPECT_EQ(view().inventory, (Strings{"p_pot.png", "p_water.png", "p_wrench.png"}));
     EXPECT_EQ(iconOf(1), "p_water.png");

@@ -10,6 +10,7 @@
 #include "Items.h"
 #include "game/ItemLedger.h"
 #include "loom/Settings.h"
+#include "registry/Ids.h"
 #include "state/Keys.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(ItemLedgerTest, NamesEveryItemThatIsNowhereOrInMoreThanOnePlace) {
 
 TEST(ItemLedgerTest, KnowsEveryItemThatCanBePickedUpAndEveryItemAKeyNames) {
     const auto known = ledger::items();
-    for (int tag = 2001; tag <= 2024; ++tag)
+    for (int tag = pickup_tag::battery; tag <= pickup_tag::wrench; ++tag)
         if (const items::PickUp* pickUp = items::pickUpOf(tag)) {
             SCOPED_TRACE(pickUp->key);
             EXPECT_NE(std::find_if(known.begin(), known.end(), [&](const char* k) { return std::string(k) == pickUp->key; }), known.end());

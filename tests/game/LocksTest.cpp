@@ -9,8 +9,10 @@
 #include "DetailCatalogue.h"
 #include "GameHarness.h"
 #include "Items.h"
+#include "LockTags.h"
 #include "loom/Label.h"
 #include "loom/Sprite.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -95,71 +97,78 @@ enum class Reset {
 };
 
 TEST_F(Locks, EveryLockOpensOnItsValueAndAnswersAWrongEntryByItsRule) {
+    // Its tags, prerequisites, enter picture, flag and what follows are the lock's row; the
+    // taps are the opening value as a player enters it.
     struct Case {
         int lock;
-        Flags shown;  // what makes the panel take input
-        Flags needs;  // the prerequisite; the wrong attempt withholds its last flag
-        std::vector<int> taps;
-        int enter;
-        const char* press;  // the enter button's pressed picture
-        const char* opens;
-        int event, view;
+        Flags shown;               // what makes the panel take input
+        std::vector<int> entered;  // turns of each dial from where it starts, or the buttons pressed
         Reset reset;
     };
     const Case cases[] = {
-        {2029, {}, {{keys::k00tapeCut, 1}}, turns(2030, {1, 3, 5, 0, 2}), 2040, "d00lightBtnPush", keys::k01lightOn, 3003, 0, Reset::keeps},
-        {2044, {}, {{keys::k01lightOn, 1}}, turns(2045, {1, 0, 1, 1, 0, 0, 1, 0}), 2053, "d01doorBtnPush", keys::k01Open, 3004, 0, Reset::switchesOff},
-        {2065, {}, {{keys::k13cocoaSet, 2}}, turns(2066, {4, 2, 5, 1}), 2070, "d10drwrLEnt", keys::k10LOpen, 0, 2071, Reset::keeps},
-        {2073, {}, {{keys::k13doorLOpen, 1}}, presses(2074, {1, 2, 2, 1, 2, 1}), 2076, "d10drawerR_BtnEnt", keys::k10ROpen, 0, 2077, Reset::empties},
-        {2090, {}, {}, presses(2091, {2, 3, 1, 3, 2}), 2094, "d13doorL_Enter", keys::k13doorLOpen, 0, 2095, Reset::empties},
-        {2124, {}, {}, turns(2125, {0, 1, 1, 0, 1}), 2130, "d13doorR_L_btnEnt", keys::k13doorRLOpen, 0, 2131, Reset::keeps},
-        {2132, {}, {{keys::k11StoveOn, 1}}, turns(2133, {3, 0, 4, 1, 2}), 2138, "d13doorRREnt", keys::k13doorRROpen, 0, 2139, Reset::keeps},
-        {2151, {}, {}, turns(2152, {2, 0, 1, 2, 1}), 2157, "d31btnL_enter", keys::k31LUnlock, 0, 2158, Reset::keeps},
-        {2159, {}, {}, presses(2160, {2, 3, 1, 3, 1, 2}), 2163, "d31btnR_enter", keys::k31RUnlock, 0, 2164, Reset::empties},
-        {2172, {{keys::k32PartsCorrect, 1}}, {{keys::memo2Burn, 1}}, presses(2173, {8, 6, 4, 2, 9}), 2182, "d32doorBtnPushEnt", keys::k32Clear, 3027, 0, Reset::empties},
-        {2194, {{keys::k51btnSet, 1}}, {{keys::k31Flowered, 1}}, presses(2195, {2, 1, 1, 2, 1}), 2197, "d51drawerBtnEnt", keys::k51drwrUnlock, 0, 2198, Reset::empties},
-        {2208, {}, {{keys::k61LBoxUnlock, 1}}, presses(2209, {3, 1, 4, 2, 4, 1}), 2213, "d61sideBtnPush", keys::k61SideUnlock, 0, 2214, Reset::empties},
-        {2217, {}, {}, turns(2218, {3, 5, 2, 4}), 2226, "d61doorL_BtnEnt", keys::k61LUnlock, 0, 2227, Reset::keeps},
-        {2232, {}, {{keys::k13dish1Wash, 1}, {keys::k13dish2Wash, 1}}, turns(2233, {5, 1, 4, 3}), 2241, "d61doorLD_btnEnt", keys::k61LDUnlock, 0, 2242, Reset::keeps},
+        {locks::lightPanel, {}, {1, 3, 5, 0, 2}, Reset::keeps},
+        {locks::doorSwitches, {}, {1, 0, 1, 1, 0, 0, 1, 0}, Reset::switchesOff},
+        {locks::drawerLDials, {}, {4, 2, 5, 1}, Reset::keeps},
+        {locks::drawerRButtons, {}, {1, 2, 2, 1, 2, 1}, Reset::empties},
+        {locks::doorLButtons, {}, {2, 3, 1, 3, 2}, Reset::empties},
+        {locks::doorRLSwitches, {}, {0, 1, 1, 0, 1}, Reset::keeps},
+        {locks::doorRRDials, {}, {3, 0, 4, 1, 2}, Reset::keeps},
+        {locks::counterLDials, {}, {2, 0, 1, 2, 1}, Reset::keeps},
+        {locks::counterRButtons, {}, {2, 3, 1, 3, 1, 2}, Reset::empties},
+        {locks::doorKeypad, {{keys::k32PartsCorrect, 1}}, {8, 6, 4, 2, 9}, Reset::empties},
+        {locks::drawerButtons, {{keys::k51btnSet, 1}}, {2, 1, 1, 2, 1}, Reset::empties},
+        {locks::sideButtons, {}, {3, 1, 4, 2, 4, 1}, Reset::empties},
+        {locks::doorLDigits, {}, {3, 5, 2, 4}, Reset::keeps},
+        {locks::doorLDLetters, {}, {5, 1, 4, 3}, Reset::keeps},
         // The twelve dials start at 0 1 2 3 4 0 1 2 3 4 0 1.
-        {2246, {}, {}, turns(2247, {2, 3, 4, 2, 4, 3, 0, 0, 1, 1, 1, 1}), 2259, "d61doorR_btnEnt", keys::k61RUnlock, 0, 2260, Reset::keeps},
-        {2262, {}, {}, turns(2263, {1, 3, 0, 2, 2, 1, 3}), 2270, "d61doorRD_btnEnt", keys::k61RDUnlock, 0, 2271, Reset::keeps},
+        {locks::doorRDials, {}, {2, 3, 4, 2, 4, 3, 0, 0, 1, 1, 1, 1}, Reset::keeps},
+        {locks::doorRDDials, {}, {1, 3, 0, 2, 2, 1, 3}, Reset::keeps},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
+        const locks::LockRow& row = *locks::rowOf(c.lock);
+        Flags needs;  // the wrong attempt withholds the last one
+        for (const locks::Condition& need : row.needs)
+            if (need.key) needs.emplace_back(need.key, need.value);
+        const bool sequence = row.kind == locks::Kind::sequence;
+        std::vector<int> taps;
+        for (std::size_t i = 0; i < c.entered.size(); ++i) {
+            if (sequence) taps.push_back(row.firstInput + c.entered[i] - 1);
+            else taps.insert(taps.end(), static_cast<std::size_t>(c.entered[i]), row.firstInput + static_cast<int>(i));
+        }
         freshStore();
         Flags before = c.shown;
-        before.insert(before.end(), c.needs.begin(), c.needs.end());
-        if (!c.needs.empty()) before.pop_back();
+        before.insert(before.end(), needs.begin(), needs.end());
+        if (!needs.empty()) before.pop_back();
         enterWith(before);
         openPanel(c.lock);
 
         // Wrong: the right value while the prerequisite is missing, else one tap short.
-        std::vector<int> attempt = c.taps;
-        if (c.needs.empty()) attempt.pop_back();
+        std::vector<int> attempt = taps;
+        if (needs.empty()) attempt.pop_back();
         tapAll(attempt);
-        tapHotspot(c.enter);
-        EXPECT_TRUE(shows(c.press));
+        tapHotspot(row.enterTag);
+        EXPECT_TRUE(shows(row.enterPicture));
         EXPECT_EQ(view().message, wrong);
-        EXPECT_EQ(intKey(c.opens), 0);
+        EXPECT_EQ(intKey(row.opensFlag), 0);
         EXPECT_TRUE(game().raisedEvents.empty());
         wait(0.2);
 
-        if (!c.needs.empty()) seed(c.needs.back().first, c.needs.back().second);
+        if (!needs.empty()) seed(needs.back().first, needs.back().second);
         if (c.reset == Reset::keeps) {
-            if (c.needs.empty()) tapHotspot(c.taps.back());
+            if (needs.empty()) tapHotspot(taps.back());
         } else {
-            tapAll(c.taps);
+            tapAll(taps);
         }
-        tapHotspot(c.enter);
+        tapHotspot(row.enterTag);
         EXPECT_EQ(view().message, "");
-        EXPECT_EQ(intKey(c.opens), 1);
-        if (c.event) {
-            EXPECT_TRUE(raised(c.event));
+        EXPECT_EQ(intKey(row.opensFlag), 1);
+        if (row.event) {
+            EXPECT_TRUE(raised(row.event));
         } else {
             EXPECT_EQ(intKey(keys::noTouch), 0);  // the pause does not block taps
             wait(1.0);
-            EXPECT_EQ(intKey(keys::lastTag), c.view);
+            EXPECT_EQ(intKey(keys::lastTag), row.view);
         }
     }
 }
@@ -175,25 +184,25 @@ TEST_F(Locks, PanelsLayTheirPicturesOverlaysLabelsAndHotspots) {
         std::size_t hotspots;
     };
     const Case cases[] = {
-        {2029, {}, "d00lightBtn.jpg", {{2030, {{90, 310}, {94, 200}}}, {2034, {{466, 310}, {94, 200}}}, {2040, {{100, 150}, {450, 150}}}}, {}, {{2035, "A"}, {2039, "A"}}, 6},
-        {2044, {}, "d01doorBtn.jpg", {{2046, {{250, 430}, {110, 110}}}, {2052, {{250, 100}, {110, 110}}}, {2053, {{400, 100}, {150, 450}}}}, {{"d01door7", "d01door70.png"}}, {}, 9},
-        {2058, {}, "d01picture.jpg", {{2059, {{0, 320}, {320, 320}}}, {2062, {{320, 0}, {320, 320}}}}, {}, {}, 4},
-        {2065, {}, "d10drawerL_Btn.jpg", {{2069, {{320, 180}, {220, 180}}}, {2070, {{100, 70}, {450, 110}}}}, {{"d10drwrL3", "d10drwrL03.png"}}, {}, 5},
-        {2098, {}, "d13range.jpg", {{2102, {{480, 0}, {160, 200}}}}, {{"d13range3", "d13range30.png"}}, {}, 4},
-        {2098, {{keys::k13rangeOn, 1}}, "d13range.jpg", {}, {}, {}, 0},
-        {2124, {}, "d13doorR_L_btn.jpg", {{2129, {{460, 300}, {90, 150}}}}, {{"d13doorRL4", "d13doorRL04.png"}}, {}, 6},
-        {2132, {}, "d13doorR_R_btn.jpg", {{2134, {{255, 360}, {110, 80}}}, {2137, {{145, 120}, {110, 80}}}}, {{"d13doorRR1", "d13doorRR01.png"}}, {}, 6},
-        {2151, {}, "d31btnL.jpg", {{2156, {{422, 250}, {68, 250}}}}, {{"d31btnL4", "d31btnL40.png"}}, {}, 6},
-        {2159, {}, "d31btnR.jpg", {{2162, {{150, 120}, {200, 130}}}, {2163, {{350, 100}, {150, 450}}}}, {}, {}, 4},
-        {2172, {}, "d32doorBtn0.jpg", {}, {}, {}, 0},
-        {2172, {{keys::k32PartsCorrect, 1}}, "d32doorBtn1.jpg", {{2181, {{370, 230}, {100, 100}}}, {2182, {{100, 100}, {450, 100}}}}, {}, {}, 10},
-        {2183, {{keys::d32P2, 4}}, "d32doorParts0.jpg", {{2186, {{0, 0}, {320, 240}}}}, {{"d32P0", "d32P00.png"}, {"d32P2", "d32P24.png"}}, {}, 4},
-        {2194, {{keys::k51btnSet, 1}}, "d51drawerBtn1.jpg", {{2196, {{320, 260}, {220, 300}}}, {2197, {{100, 50}, {450, 210}}}}, {}, {}, 3},
-        {2208, {}, "d61sideBtn.jpg", {{2212, {{320, 220}, {150, 150}}}}, {}, {}, 5},
-        {2217, {}, "d61doorL_Btn.jpg", {{2221, {{200, 109}, {140, 107}}}, {2226, {{370, 50}, {180, 500}}}}, {}, {{2222, "0"}, {2225, "0"}}, 5},
-        {2232, {}, "d61doorLD_btn.jpg", {{2236, {{406, 310}, {92, 200}}}}, {}, {{2237, "H"}}, 5},
-        {2246, {}, "d61doorR_btn.jpg", {{2258, {{359, 199}, {77, 77}}}}, {{"d61doorR0", "d61doorR0_0.png"}, {"d61doorR11", "d61doorR11_1.png"}}, {}, 13},
-        {2262, {}, "d61doorRD_btn.jpg", {{2265, {{360, 380}, {90, 90}}}, {2266, {{135, 290}, {90, 90}}}, {2269, {{405, 290}, {90, 90}}}}, {{"d61doorRD6", "d61doorRD60.png"}}, {}, 8},
+        {locks::lightPanel, {}, "d00lightBtn.jpg", {{input(locks::lightPanel, 0), {{90, 310}, {94, 200}}}, {input(locks::lightPanel, 4), {{466, 310}, {94, 200}}}, {enterOf(locks::lightPanel), {{100, 150}, {450, 150}}}}, {}, {{labelOf(locks::lightPanel, 0), "A"}, {labelOf(locks::lightPanel, 4), "A"}}, 6},
+        {locks::doorSwitches, {}, "d01doorBtn.jpg", {{input(locks::doorSwitches, 1), {{250, 430}, {110, 110}}}, {input(locks::doorSwitches, 7), {{250, 100}, {110, 110}}}, {enterOf(locks::doorSwitches), {{400, 100}, {150, 450}}}}, {{"d01door7", "d01door70.png"}}, {}, 9},
+        {locks::pictureFrames, {}, "d01picture.jpg", {{input(locks::pictureFrames, 0), {{0, 320}, {320, 320}}}, {input(locks::pictureFrames, 3), {{320, 0}, {320, 320}}}}, {}, {}, 4},
+        {locks::drawerLDials, {}, "d10drawerL_Btn.jpg", {{input(locks::drawerLDials, 3), {{320, 180}, {220, 180}}}, {enterOf(locks::drawerLDials), {{100, 70}, {450, 110}}}}, {{"d10drwrL3", "d10drwrL03.png"}}, {}, 5},
+        {locks::cookerDials, {}, "d13range.jpg", {{input(locks::cookerDials, 3), {{480, 0}, {160, 200}}}}, {{"d13range3", "d13range30.png"}}, {}, 4},
+        {locks::cookerDials, {{keys::k13rangeOn, 1}}, "d13range.jpg", {}, {}, {}, 0},
+        {locks::doorRLSwitches, {}, "d13doorR_L_btn.jpg", {{input(locks::doorRLSwitches, 4), {{460, 300}, {90, 150}}}}, {{"d13doorRL4", "d13doorRL04.png"}}, {}, 6},
+        {locks::doorRRDials, {}, "d13doorR_R_btn.jpg", {{input(locks::doorRRDials, 1), {{255, 360}, {110, 80}}}, {input(locks::doorRRDials, 4), {{145, 120}, {110, 80}}}}, {{"d13doorRR1", "d13doorRR01.png"}}, {}, 6},
+        {locks::counterLDials, {}, "d31btnL.jpg", {{input(locks::counterLDials, 4), {{422, 250}, {68, 250}}}}, {{"d31btnL4", "d31btnL40.png"}}, {}, 6},
+        {locks::counterRButtons, {}, "d31btnR.jpg", {{input(locks::counterRButtons, 2), {{150, 120}, {200, 130}}}, {enterOf(locks::counterRButtons), {{350, 100}, {150, 450}}}}, {}, {}, 4},
+        {locks::doorKeypad, {}, "d32doorBtn0.jpg", {}, {}, {}, 0},
+        {locks::doorKeypad, {{keys::k32PartsCorrect, 1}}, "d32doorBtn1.jpg", {{input(locks::doorKeypad, 8), {{370, 230}, {100, 100}}}, {enterOf(locks::doorKeypad), {{100, 100}, {450, 100}}}}, {}, {}, 10},
+        {locks::partsPanel, {{keys::d32P2, 4}}, "d32doorParts0.jpg", {{input(locks::partsPanel, 2), {{0, 0}, {320, 240}}}}, {{"d32P0", "d32P00.png"}, {"d32P2", "d32P24.png"}}, {}, 4},
+        {locks::drawerButtons, {{keys::k51btnSet, 1}}, "d51drawerBtn1.jpg", {{input(locks::drawerButtons, 1), {{320, 260}, {220, 300}}}, {enterOf(locks::drawerButtons), {{100, 50}, {450, 210}}}}, {}, {}, 3},
+        {locks::sideButtons, {}, "d61sideBtn.jpg", {{input(locks::sideButtons, 3), {{320, 220}, {150, 150}}}}, {}, {}, 5},
+        {locks::doorLDigits, {}, "d61doorL_Btn.jpg", {{input(locks::doorLDigits, 3), {{200, 109}, {140, 107}}}, {enterOf(locks::doorLDigits), {{370, 50}, {180, 500}}}}, {}, {{labelOf(locks::doorLDigits, 0), "0"}, {labelOf(locks::doorLDigits, 3), "0"}}, 5},
+        {locks::doorLDLetters, {}, "d61doorLD_btn.jpg", {{input(locks::doorLDLetters, 3), {{406, 310}, {92, 200}}}}, {}, {{labelOf(locks::doorLDLetters, 0), "H"}}, 5},
+        {locks::doorRDials, {}, "d61doorR_btn.jpg", {{input(locks::doorRDials, 11), {{359, 199}, {77, 77}}}}, {{"d61doorR0", "d61doorR0_0.png"}, {"d61doorR11", "d61doorR11_1.png"}}, {}, 13},
+        {locks::doorRDDials, {}, "d61doorRD_btn.jpg", {{input(locks::doorRDDials, 2), {{360, 380}, {90, 90}}}, {input(locks::doorRDDials, 3), {{135, 290}, {90, 90}}}, {input(locks::doorRDDials, 6), {{405, 290}, {90, 90}}}}, {{"d61doorRD6", "d61doorRD60.png"}}, {}, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -220,7 +229,7 @@ TEST_F(Locks, PanelsLayTheirPicturesOverlaysLabelsAndHotspots) {
 TEST_F(Locks, ThePanelOfTheDrawerButtonsWaitsForItsBattery) {
     enterWith({});
     game().updateBaseView("d51drawer0");
-    game().makeLockPanel(2194);
+    game().makeLockPanel(locks::drawerButtons);
     EXPECT_EQ(view().picture, "d51drawer0.jpg");
     EXPECT_TRUE(view().hotspots.empty());
 }
@@ -232,12 +241,12 @@ TEST_F(Locks, DialsShowEachStepAndComeRoundAgain) {
         std::vector<const char*> shown;  // after 1, 2, ... taps
     };
     const Case cases[] = {
-        {2029, 2030, 2035, nullptr, {"C", "K", "L", "N", "O", "Q", "R", "S", "A"}},
-        {2232, 2236, 2240, nullptr, {"I", "J", "K", "L", "M", "X", "Y", "Z", "H"}},
-        {2217, 2219, 2223, nullptr, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}},
-        {2065, 2067, 0, "d10drwrL1", {"d10drwrL11.png", "d10drwrL21.png", "d10drwrL31.png", "d10drwrL41.png", "d10drwrL51.png", "d10drwrL01.png"}},
-        {2124, 2127, 0, "d13doorRL2", {"d13doorRL12.png", "d13doorRL02.png"}},
-        {2246, 2250, 0, "d61doorR3", {"d61doorR3_4.png", "d61doorR3_0.png", "d61doorR3_1.png"}},
+        {locks::lightPanel, input(locks::lightPanel, 0), labelOf(locks::lightPanel, 0), nullptr, {"C", "K", "L", "N", "O", "Q", "R", "S", "A"}},
+        {locks::doorLDLetters, input(locks::doorLDLetters, 3), labelOf(locks::doorLDLetters, 3), nullptr, {"I", "J", "K", "L", "M", "X", "Y", "Z", "H"}},
+        {locks::doorLDigits, input(locks::doorLDigits, 1), labelOf(locks::doorLDigits, 1), nullptr, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}},
+        {locks::drawerLDials, input(locks::drawerLDials, 1), 0, "d10drwrL1", {"d10drwrL11.png", "d10drwrL21.png", "d10drwrL31.png", "d10drwrL41.png", "d10drwrL51.png", "d10drwrL01.png"}},
+        {locks::doorRLSwitches, input(locks::doorRLSwitches, 2), 0, "d13doorRL2", {"d13doorRL12.png", "d13doorRL02.png"}},
+        {locks::doorRDials, input(locks::doorRDials, 3), 0, "d61doorR3", {"d61doorR3_4.png", "d61doorR3_0.png", "d61doorR3_1.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -253,7 +262,7 @@ TEST_F(Locks, DialsShowEachStepAndComeRoundAgain) {
         }
         EXPECT_EQ(takeSounds(), std::vector<std::string>(c.shown.size(), "play ElectronicBeep.mp3"));
         // Leaving the panel keeps the dial where it is.
-        game().makeDetailView(2025);
+        game().makeDetailView(detail_id::tapedBox);
         openPanel(c.lock);
         if (c.label) EXPECT_EQ(labelText(c.label), c.shown.back());
         else EXPECT_EQ(picturesOf(c.node), std::vector<std::string>{c.shown.back()});
@@ -262,9 +271,9 @@ TEST_F(Locks, DialsShowEachStepAndComeRoundAgain) {
 
 TEST_F(Locks, LockTapsPassTheGateAndClearTheMessageBar) {
     enterWith({});
-    openPanel(2151);
+    openPanel(locks::counterLDials);
     game().makeText("old", "old");
-    tapHotspot(2152);
+    tapHotspot(input(locks::counterLDials, 0));
     EXPECT_EQ(view().message, "");
     EXPECT_EQ(intKey(keys::touchCnt), 1);
     EXPECT_EQ(picturesOf("d31btnL0"), std::vector<std::string>{"d31btnL01.png"});
@@ -272,15 +281,15 @@ TEST_F(Locks, LockTapsPassTheGateAndClearTheMessageBar) {
     for (const char* gate : {keys::noTouch, keys::isModalPartsShow}) {
         SCOPED_TRACE(gate);
         seed(gate, 1);
-        tapHotspot(2152);
+        tapHotspot(input(locks::counterLDials, 0));
         seed(gate, 0);
         EXPECT_EQ(intKey(keys::touchCnt), 1);
-        EXPECT_EQ(game().lockState(2151).elements[0], 1);
+        EXPECT_EQ(game().lockState(locks::counterLDials).elements[0], 1);
     }
 
     // A kind-2001 hotspot without a lock meaning counts the tap and does nothing else.
-    game().setBtn2(hotspot_kind::lock, 0, 560, 80, 80, 2035);
-    tapHotspot(2035);
+    game().setBtn2(hotspot_kind::lock, 0, 560, 80, 80, labelOf(locks::lightPanel, 0));
+    tapHotspot(labelOf(locks::lightPanel, 0));
     EXPECT_EQ(intKey(keys::touchCnt), 2);
     EXPECT_EQ(view().picture, "d31btnL.jpg");
 }
@@ -288,11 +297,11 @@ TEST_F(Locks, LockTapsPassTheGateAndClearTheMessageBar) {
 TEST_F(Locks, SwitchPanelOfTheEntranceTurnsEverySwitchOffAfterAWrongEntry) {
     useLanguage(loom::Language::japanese);
     enterWith({});
-    openPanel(2044);
-    tapAll({2045, 2047, 2048});
-    tapHotspot(2053);
+    openPanel(locks::doorSwitches);
+    tapAll({input(locks::doorSwitches, 0), input(locks::doorSwitches, 2), input(locks::doorSwitches, 3)});
+    tapHotspot(enterOf(locks::doorSwitches));
     EXPECT_EQ(view().message, "違うようだ");
-    EXPECT_EQ(game().lockState(2044).elements, (std::array<int, 12>{}));
+    EXPECT_EQ(game().lockState(locks::doorSwitches).elements, (std::array<int, 12>{}));
     const loom::WeakRef<loom::Node> enteredOn = game().currentPicture();
     EXPECT_EQ(picturesOf("d01door0"), std::vector<std::string>{"d01door01.png"});  // not yet redrawn
 
@@ -303,8 +312,8 @@ TEST_F(Locks, SwitchPanelOfTheEntranceTurnsEverySwitchOffAfterAWrongEntry) {
     EXPECT_EQ(view().message, "違うようだ");
 
     // A wrong entry just before leaving does not bring the panel back.
-    tapHotspot(2045);
-    tapHotspot(2053);
+    tapHotspot(input(locks::doorSwitches, 0));
+    tapHotspot(enterOf(locks::doorSwitches));
     tapButton(backTag);
     wait(0.5);
     EXPECT_EQ(game().viewKind, 0);
@@ -313,61 +322,61 @@ TEST_F(Locks, SwitchPanelOfTheEntranceTurnsEverySwitchOffAfterAWrongEntry) {
 
 TEST_F(Locks, PictureFramesOpenOnTheirFifthTapAndOnlyAfterAFreshStart) {
     enterWith({});
-    openPanel(2058);
+    openPanel(locks::pictureFrames);
     takeSounds();
-    for (int frame : {1, 4, 3, 3}) tapHotspot(2058 + frame);
+    for (int frame : {1, 4, 3, 3}) tapHotspot(locks::pictureFrames + frame);
     EXPECT_EQ(takeSounds(), std::vector<std::string>(4, "play moveFrame01.mp3"));
     EXPECT_EQ(picturesOf("d01pictureDw2").back(), "d01picture2.jpg");
-    tapHotspot(2060);  // five taps, 1 4 3 3 2: not the sequence
+    tapHotspot(input(locks::pictureFrames, 1));  // five taps, 1 4 3 3 2: not the sequence
     EXPECT_EQ(view().message, "");
     EXPECT_EQ(intKey(keys::k01pictureUnlock), 0);
 
     // Further taps count on and cannot open, not even with the right five.
-    for (int frame : {3, 1, 4, 2, 2}) tapHotspot(2058 + frame);
+    for (int frame : {3, 1, 4, 2, 2}) tapHotspot(locks::pictureFrames + frame);
     EXPECT_EQ(intKey(keys::k01pictureUnlock), 0);
 
     // Looking at the wall with the frames again starts a fresh entry.
     game().roomIndex = 0;
     game().dirIndex = 3;
     game().makeMainView();
-    openPanel(2058);
-    for (int frame : {3, 1, 4, 2}) tapHotspot(2058 + frame);
+    openPanel(locks::pictureFrames);
+    for (int frame : {3, 1, 4, 2}) tapHotspot(locks::pictureFrames + frame);
     EXPECT_EQ(intKey(keys::k01pictureUnlock), 0);
-    tapHotspot(2060);
+    tapHotspot(input(locks::pictureFrames, 1));
     EXPECT_EQ(intKey(keys::k01pictureUnlock), 1);
     wait(1.0);
-    EXPECT_EQ(intKey(keys::lastTag), 2063);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::movedPicture);
 
     // Once open, any frame leads straight to the moved picture.
-    openPanel(2058);
-    tapHotspot(2061);
-    EXPECT_EQ(intKey(keys::lastTag), 2063);
+    openPanel(locks::pictureFrames);
+    tapHotspot(input(locks::pictureFrames, 2));
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::movedPicture);
 }
 
 TEST_F(Locks, CookerOpensAtTheCompletingStepOnlyWhileItsDoorIsOpen) {
     enterWith({});
-    openPanel(2098);
+    openPanel(locks::cookerDials);
     takeSounds();
-    tapAll(turns(2099, {6, 1, 3, 7}));
+    tapAll(turns(firstInput(locks::cookerDials), {6, 1, 3, 7}));
     EXPECT_EQ(takeSounds(), std::vector<std::string>(17, "play DialTurn.mp3"));
     EXPECT_EQ(intKey(keys::k13rangeOn), 0);
     EXPECT_EQ(picturesOf("d13range3"), std::vector<std::string>{"d13range37.png"});
 
     // Right values set before the door opened: one step away and round again is needed.
     seed(keys::k13doorRROpen, 1);
-    tapAll(turns(2099, {7}));
+    tapAll(turns(firstInput(locks::cookerDials), {7}));
     EXPECT_EQ(intKey(keys::k13rangeOn), 0);
-    tapHotspot(2099);
+    tapHotspot(input(locks::cookerDials, 0));
     EXPECT_EQ(intKey(keys::k13rangeOn), 1);
     EXPECT_EQ(view().message, "");
     wait(1.0);
-    EXPECT_EQ(intKey(keys::lastTag), 2104);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::cookerOn);
 }
 
 TEST_F(Locks, EnteringAnOpenDrawerLockShowsItsOpenedView) {
     const std::pair<int, std::pair<const char*, int>> cases[] = {
-        {2073, {keys::k10ROpen, 2077}},
-        {2090, {keys::k13doorLOpen, 2095}},
+        {locks::drawerRButtons, {keys::k10ROpen, detail_id::rightDrawerOpen}},
+        {locks::doorLButtons, {keys::k13doorLOpen, detail_id::leftCupboardRightOpen}},
     };
     for (const auto& [lock, opened] : cases) {
         SCOPED_TRACE(lock);
@@ -375,14 +384,14 @@ TEST_F(Locks, EnteringAnOpenDrawerLockShowsItsOpenedView) {
         enterWith({{opened.first, 1}});
         openPanel(lock);
         takeSounds();
-        tapHotspot(lock == 2073 ? 2076 : 2094);
+        tapHotspot(lock == locks::drawerRButtons ? enterOf(locks::drawerRButtons) : enterOf(locks::doorLButtons));
         EXPECT_EQ(intKey(keys::lastTag), opened.second);
         EXPECT_FALSE(played(takeSounds(), "play ElectronicBeep.mp3"));  // no press
         EXPECT_EQ(view().message, "");
     }
 }
 
-// Locks 2159 and 2172 start a fresh entry only after a wrong one.
+// The counter's right buttons and the door keypad start a fresh entry only after a wrong one.
 TEST_F(Locks, SequencesWithoutAFreshStartKeepTheirPressesWhenThePanelIsLeft) {
     struct Case {
         int lock;
@@ -394,9 +403,9 @@ TEST_F(Locks, SequencesWithoutAFreshStartKeepTheirPressesWhenThePanelIsLeft) {
     };
     // clang-format off: a table laid out by hand
     const Case cases[] = {
-        {2159, {}, presses(2160, {2, 3, 1}), presses(2160, {3, 1, 2}), "d31btnRDw1", 2150, 2163, keys::k31RUnlock},
-        {2172, {{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}}, presses(2173, {8, 6, 4}), presses(2173, {2, 9}),
-         "d32doorBtnPushDw8", 2171, 2182, keys::k32Clear},
+        {locks::counterRButtons, {}, presses(firstInput(locks::counterRButtons), {2, 3, 1}), presses(firstInput(locks::counterRButtons), {3, 1, 2}), "d31btnRDw1", detail_id::counterDoors, enterOf(locks::counterRButtons), keys::k31RUnlock},
+        {locks::doorKeypad, {{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}}, presses(firstInput(locks::doorKeypad), {8, 6, 4}), presses(firstInput(locks::doorKeypad), {2, 9}),
+         "d32doorBtnPushDw8", detail_id::exitDoor, enterOf(locks::doorKeypad), keys::k32Clear},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -419,14 +428,14 @@ TEST_F(Locks, SequencesWithoutAFreshStartKeepTheirPressesWhenThePanelIsLeft) {
 
 TEST_F(Locks, LongEntriesNeverOpenAndNeverOverflow) {
     enterWith({{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}});
-    openPanel(2172);
-    for (int i = 0; i < 40; ++i) tapHotspot(2181);  // far more digits than an int holds
-    tapAll(presses(2173, {8, 6, 4, 2, 9}));
-    tapHotspot(2182);
+    openPanel(locks::doorKeypad);
+    for (int i = 0; i < 40; ++i) tapHotspot(input(locks::doorKeypad, 8));  // far more digits than an int holds
+    tapAll(presses(firstInput(locks::doorKeypad), {8, 6, 4, 2, 9}));
+    tapHotspot(enterOf(locks::doorKeypad));
     EXPECT_EQ(view().message, wrong);
     EXPECT_EQ(intKey(keys::k32Clear), 0);
-    tapAll(presses(2173, {8, 6, 4, 2, 9}));
-    tapHotspot(2182);
+    tapAll(presses(firstInput(locks::doorKeypad), {8, 6, 4, 2, 9}));
+    tapHotspot(enterOf(locks::doorKeypad));
     EXPECT_EQ(intKey(keys::k32Clear), 1);
 }
 
@@ -434,10 +443,10 @@ TEST_F(Locks, TheNumberOnTheRevealedMemoOpensTheDoorKeypad) {
     const items::Description* memo = items::descriptionOf(keys::itemMemo3);
     ASSERT_NE(memo, nullptr);
     enterWith({{keys::k32PartsCorrect, 1}, {keys::memo2Burn, 1}});
-    openPanel(2172);
+    openPanel(locks::doorKeypad);
     for (const char* text = memo->en; *text; ++text)
-        if (*text >= '1' && *text <= '9') tapHotspot(2172 + (*text - '0'));
-    tapHotspot(2182);
+        if (*text >= '1' && *text <= '9') tapHotspot(locks::doorKeypad + (*text - '0'));
+    tapHotspot(enterOf(locks::doorKeypad));
     EXPECT_EQ(intKey(keys::k32Clear), 1);
 }
 
@@ -447,11 +456,11 @@ protected:
         Locks::SetUp();
         seedInventory({"p_parts1.png", "p_parts2.png", "p_parts3.png", "p_parts4.png"});
         enterWith({});
-        openPanel(2183);
+        openPanel(locks::partsPanel);
     }
     void place(int part, int slot) {
         select("p_parts" + std::to_string(part) + ".png");
-        tapHotspot(2184 + slot);
+        tapHotspot(input(locks::partsPanel, 0) + slot);
     }
     std::array<int, 4> slots() {
         std::array<int, 4> held{};
@@ -471,17 +480,17 @@ TEST_F(PartsPanel, PartsGoInAndComeBackOut) {
 
     // An occupied slot gives its part back, even with another part selected.
     select("p_parts3.png");
-    tapHotspot(2185);
+    tapHotspot(input(locks::partsPanel, 1));
     EXPECT_EQ(slots(), (std::array<int, 4>{}));
     EXPECT_EQ(view().inventory, (std::vector<std::string>{"p_parts1.png", "p_parts3.png", "p_parts4.png", "p_parts2.png"}));
     EXPECT_EQ(stringKey(keys::selectedParts), "");
     EXPECT_EQ(picturesOf("d32P1"), std::vector<std::string>{"d32P10.png"});
 
     // Nothing or something else selected: an empty slot stays empty.
-    tapHotspot(2186);
+    tapHotspot(input(locks::partsPanel, 2));
     seedInventory({"p_parts1.png", "p_parts3.png", "p_parts4.png", "p_parts2.png", "p_knife.png"});
     select("p_knife.png");
-    tapHotspot(2186);
+    tapHotspot(input(locks::partsPanel, 2));
     EXPECT_EQ(slots(), (std::array<int, 4>{}));
     EXPECT_EQ(view().message, "");
     EXPECT_TRUE(game().raisedEvents.empty());
@@ -490,7 +499,7 @@ TEST_F(PartsPanel, PartsGoInAndComeBackOut) {
 TEST_F(PartsPanel, APartStaysInItsSlotWhileTheInventoryIsFull) {
     place(4, 0);
     seedInventory({"p_parts1.png", "p_parts2.png", "p_parts3.png", "p_knife.png", "p_pot.png", "p_water.png"});
-    tapHotspot(2184);
+    tapHotspot(input(locks::partsPanel, 0));
     EXPECT_EQ(slots(), (std::array<int, 4>{4, 0, 0, 0}));
     EXPECT_EQ(view().inventory.size(), 6u);
     EXPECT_NE(view().message, "");  // the inventory's refusal
@@ -503,25 +512,25 @@ TEST_F(PartsPanel, TheRightFourPartsStartTheKeypad) {
     place(2, 2);
     place(4, 3);
     EXPECT_TRUE(game().raisedEvents.empty());
-    tapHotspot(2186);  // _parts2 back out
-    place(2, 3);       // slot 3 is taken: _parts4 comes back instead
+    tapHotspot(input(locks::partsPanel, 2));  // _parts2 back out
+    place(2, 3);                              // slot 3 is taken: _parts4 comes back instead
     EXPECT_EQ(slots(), (std::array<int, 4>{3, 1, 0, 0}));
     place(4, 2);
     place(2, 3);
-    EXPECT_EQ(game().raisedEvents, std::vector<int>{3017});
+    EXPECT_EQ(game().raisedEvents, std::vector<int>{events::partsPanelComplete});
     EXPECT_TRUE(view().inventory.empty());
 }
 
 TEST_F(Locks, DialsStartAfreshAtEverySetUp) {
     enterWith({});
-    openPanel(2246);
-    tapAll({2247, 2258});
-    openPanel(2065);
-    tapHotspot(2066);
+    openPanel(locks::doorRDials);
+    tapAll({input(locks::doorRDials, 0), input(locks::doorRDials, 11)});
+    openPanel(locks::drawerLDials);
+    tapHotspot(input(locks::drawerLDials, 0));
     enterGame();
-    EXPECT_EQ(game().lockState(2246).elements, (std::array<int, 12>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
-    EXPECT_EQ(game().lockState(2065).elements, (std::array<int, 12>{}));
-    openPanel(2246);
+    EXPECT_EQ(game().lockState(locks::doorRDials).elements, (std::array<int, 12>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
+    EXPECT_EQ(game().lockState(locks::drawerLDials).elements, (std::array<int, 12>{}));
+    openPanel(locks::doorRDials);
     EXPECT_EQ(picturesOf("d61doorR11"), std::vector<std::string>{"d61doorR11_1.png"});
 }
 
@@ -534,12 +543,12 @@ TEST_F(Locks, SequenceButtonsBeepAndFlashTheirOwnPressedPicture) {
         int firstPicture;   // i of the first button
     };
     const Case cases[] = {
-        {2073, {}, 2074, 2, "d10drawerR_BtnEnt", 0},
-        {2090, {}, 2091, 3, "d13doorL_Enter", 0},
-        {2159, {}, 2160, 3, "d31btnR", 0},
-        {2172, {{keys::k32PartsCorrect, 1}}, 2173, 9, "d32doorBtnPush", 1},
-        {2194, {{keys::k51btnSet, 1}}, 2195, 2, "d51drawerBtnEnt", 0},
-        {2208, {}, 2209, 4, "d61sideBtnPush", 0},
+        {locks::drawerRButtons, {}, input(locks::drawerRButtons, 0), 2, "d10drawerR_BtnEnt", 0},
+        {locks::doorLButtons, {}, input(locks::doorLButtons, 0), 3, "d13doorL_Enter", 0},
+        {locks::counterRButtons, {}, input(locks::counterRButtons, 0), 3, "d31btnR", 0},
+        {locks::doorKeypad, {{keys::k32PartsCorrect, 1}}, input(locks::doorKeypad, 0), 9, "d32doorBtnPush", 1},
+        {locks::drawerButtons, {{keys::k51btnSet, 1}}, input(locks::drawerButtons, 0), 2, "d51drawerBtnEnt", 0},
+        {locks::sideButtons, {}, input(locks::sideButtons, 0), 4, "d61sideBtnPush", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
@@ -562,9 +571,9 @@ TEST_F(Locks, SequenceButtonsBeepAndFlashTheirOwnPressedPicture) {
 
 TEST_F(Locks, AnOpenedViewFollowsAPauseWithItsSoundAndTapsGoOnMeanwhile) {
     enterWith({});
-    openPanel(2151);
-    tapAll(turns(2152, {2, 0, 1, 2, 1}));
-    tapHotspot(2157);
+    openPanel(locks::counterLDials);
+    tapAll(turns(firstInput(locks::counterLDials), {2, 0, 1, 2, 1}));
+    tapHotspot(enterOf(locks::counterLDials));
     ASSERT_EQ(intKey(keys::k31LUnlock), 1);
     takeSounds();
     wait(0.1 - 2 * frame);
@@ -573,12 +582,12 @@ TEST_F(Locks, AnOpenedViewFollowsAPauseWithItsSoundAndTapsGoOnMeanwhile) {
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"play button25.mp3"});
     // Not locked in the pause: a dial still turns (from 2 round to 0).
     EXPECT_EQ(intKey(keys::noTouch), 0);
-    tapHotspot(2152);
-    EXPECT_EQ(game().lockState(2151).elements[0], 0);
+    tapHotspot(input(locks::counterLDials, 0));
+    EXPECT_EQ(game().lockState(locks::counterLDials).elements[0], 0);
     wait(0.9 - 4 * frame);
     EXPECT_EQ(view().picture, "d31btnL.jpg");
     wait(2 * frame);
-    EXPECT_EQ(intKey(keys::lastTag), 2158);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::counterLeftOpen);
     EXPECT_EQ(intKey(keys::noTouch), 0);
 }
 
@@ -589,9 +598,9 @@ TEST_F(Locks, LetterAndDigitLabelsSitOnTheirDialsInWhite) {
         float size;
     };
     const Case cases[] = {
-        {2029, 2035, 5, 130, 410, 94, 0, 80},
-        {2217, 2222, 4, 259, 479, 0, -107, 60},
-        {2232, 2237, 4, 180, 407, 92, 0, 60},
+        {locks::lightPanel, labelOf(locks::lightPanel, 0), 5, 130, 410, 94, 0, 80},
+        {locks::doorLDigits, labelOf(locks::doorLDigits, 0), 4, 259, 479, 0, -107, 60},
+        {locks::doorLDLetters, labelOf(locks::doorLDLetters, 0), 4, 180, 407, 92, 0, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);

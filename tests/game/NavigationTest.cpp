@@ -1,8 +1,10 @@
 // Rooms and directions: main-view pictures and hotspots, turning, moving, the back button.
 #include <utility>
+#include <vector>
 
 #include "GameHarness.h"
 #include "SpotRects.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -39,25 +41,25 @@ TEST_F(Navigation, EveryMainViewShowsItsPictureButtonsAndHotspots) {
         std::vector<int> tags;
     };
     const Case cases[] = {
-        {0, 0, {}, "00_00.jpg", true, false, false, {2042, 2028, 2029}},
-        {0, 0, {{keys::k01lightOn, 1}}, "00_10.jpg", true, false, false, {2042, 2028, 2029}},
-        {0, 0, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, "00_11.jpg", true, false, false, {2042, 2054}},
-        {0, 3, {{keys::k01lightOn, 1}}, "03_10.jpg", false, false, true, {2058, 2054, 2042, 2028}},
-        {0, 3, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, "03_11.jpg", false, false, true, {2058, 2054, 2042}},
-        {1, 0, {}, "10.jpg", true, true, true, {2078, 2064, 2072}},
-        {1, 1, {}, "11.jpg", true, false, true, {2080, 2079}},
-        {1, 2, {}, "12.jpg", true, false, true, {2087}},
-        {1, 3, {}, "13.jpg", true, false, true, {2088, 2097, 2123}},
-        {2, 2, {}, "22_0.jpg", false, true, false, {2142, 2143}},
-        {2, 2, {{keys::k31ChainUnlock, 1}}, "22_1.jpg", false, true, false, {2142, 2143}},
-        {3, 1, {}, "31_00.jpg", false, true, true, {2144}},
-        {3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31Flowered, 1}}, "31_11.jpg", false, true, true, {2148, 2168, 2168, 2168, 2168}},
-        {3, 2, {}, "32.jpg", true, true, false, {2169, 2171}},
-        {4, 0, {}, "40.jpg", false, true, false, {2188, 2189}},
-        {5, 0, {}, "50.jpg", true, true, false, {2190}},
-        {5, 3, {{keys::k51btnSet, 1}}, "53_1.jpg", false, false, true, {2191, 2193}},
+        {0, 0, {}, "00_00.jpg", true, false, false, {detail_id::table, detail_id::entranceLights, locks::lightPanel}},
+        {0, 0, {{keys::k01lightOn, 1}}, "00_10.jpg", true, false, false, {detail_id::table, detail_id::entranceLights, locks::lightPanel}},
+        {0, 0, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, "00_11.jpg", true, false, false, {detail_id::table, detail_id::entranceDoors}},
+        {0, 3, {{keys::k01lightOn, 1}}, "03_10.jpg", false, false, true, {locks::pictureFrames, detail_id::entranceDoors, detail_id::table, detail_id::entranceLights}},
+        {0, 3, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, "03_11.jpg", false, false, true, {locks::pictureFrames, detail_id::entranceDoors, detail_id::table}},
+        {1, 0, {}, "10.jpg", true, true, true, {detail_id::livingFruit, detail_id::leftDrawer, detail_id::rightDrawer}},
+        {1, 1, {}, "11.jpg", true, false, true, {detail_id::wineCellar, detail_id::livingRoom}},
+        {1, 2, {}, "12.jpg", true, false, true, {detail_id::toTheHall}},
+        {1, 3, {}, "13.jpg", true, false, true, {detail_id::leftCupboard, detail_id::kitchenCounter, detail_id::rightCupboard}},
+        {2, 2, {}, "22_0.jpg", false, true, false, {detail_id::stairsToCounter, detail_id::stairsToExitDoor}},
+        {2, 2, {{keys::k31ChainUnlock, 1}}, "22_1.jpg", false, true, false, {detail_id::stairsToCounter, detail_id::stairsToExitDoor}},
+        {3, 1, {}, "31_00.jpg", false, true, true, {detail_id::chain}},
+        {3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31Flowered, 1}}, "31_11.jpg", false, true, true, {detail_id::counter, detail_id::climbTheStairs, detail_id::climbTheStairs, detail_id::climbTheStairs, detail_id::climbTheStairs}},
+        {3, 2, {}, "32.jpg", true, true, false, {detail_id::stairwellLights, detail_id::exitDoor}},
+        {4, 0, {}, "40.jpg", false, true, false, {detail_id::atticWindow, detail_id::toTheDroneRoom}},
+        {5, 0, {}, "50.jpg", true, true, false, {detail_id::studyDoor}},
+        {5, 3, {{keys::k51btnSet, 1}}, "53_1.jpg", false, false, true, {detail_id::droneSpot, detail_id::drawerChest}},
         {6, 0, {}, "60.jpg", true, true, false, {}},
-        {6, 3, {}, "63.jpg", false, false, true, {2205, 2215, 2273}},
+        {6, 3, {}, "63.jpg", false, false, true, {detail_id::sideTable, detail_id::wall, detail_id::chair}},
         {0, 1, {}, "01.jpg", true, false, true, {}},
     };
     for (const Case& c : cases) {
@@ -101,21 +103,21 @@ TEST_F(Navigation, EveryMainViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
     };
     // clang-format off: a table laid out by hand
     const Case cases[] = {
-        {0, 0, {}, {{2042, 0, 0, 400, 250}, {2028, 0, 350, 200, 640}, {2029, 200, 250, 450, 450}}},
-        {0, 0, {{keys::k01Open, 1}}, {{2042, 0, 0, 400, 250}, {2054, 0, 250, 640, 500}}},
+        {0, 0, {}, {{detail_id::table, 0, 0, 400, 250}, {detail_id::entranceLights, 0, 350, 200, 640}, {locks::lightPanel, 200, 250, 450, 450}}},
+        {0, 0, {{keys::k01Open, 1}}, {{detail_id::table, 0, 0, 400, 250}, {detail_id::entranceDoors, 0, 250, 640, 500}}},
         {0, 3, {},
-         {{2058, 0, 200, 350, 600}, {2054, 350, 250, 640, 450}, {2042, 300, 0, 640, 250}, {2028, 550, 350, 640, 640}}},
-        {1, 0, {}, {{2078, 150, 250, 310, 400}, {2064, 200, 100, 310, 250}, {2072, 310, 50, 450, 250}}},
-        {1, 1, {}, {{2080, 0, 150, 150, 350}, {2079, 150, 100, 640, 450}}},
-        {1, 2, {}, {{2087, 0, 150, 500, 500}}},
-        {1, 3, {}, {{2088, 0, 200, 210, 550}, {2097, 210, 200, 540, 550}, {2123, 540, 200, 640, 550}}},
-        {2, 2, {{keys::k51droneFly, 1}}, {{2142, 0, 0, 320, 640}, {2143, 320, 0, 640, 640}, {2011, 400, 0, 640, 200}}},
-        {3, 1, {}, {{2144, 0, 0, 640, 640}}},
-        {3, 2, {}, {{2169, 200, 500, 600, 640}, {2171, 300, 0, 640, 500}}},
-        {4, 0, {}, {{2188, 0, 500, 320, 640}, {2189, 320, 0, 640, 640}}},
-        {5, 0, {}, {{2190, 0, 0, 640, 640}}},
-        {5, 3, {}, {{2191, 0, 0, 200, 500}, {2193, 320, 0, 640, 300}}},
-        {6, 3, {}, {{2205, 0, 0, 150, 500}, {2215, 150, 0, 480, 500}, {2273, 480, 0, 640, 400}}},
+         {{locks::pictureFrames, 0, 200, 350, 600}, {detail_id::entranceDoors, 350, 250, 640, 450}, {detail_id::table, 300, 0, 640, 250}, {detail_id::entranceLights, 550, 350, 640, 640}}},
+        {1, 0, {}, {{detail_id::livingFruit, 150, 250, 310, 400}, {detail_id::leftDrawer, 200, 100, 310, 250}, {detail_id::rightDrawer, 310, 50, 450, 250}}},
+        {1, 1, {}, {{detail_id::wineCellar, 0, 150, 150, 350}, {detail_id::livingRoom, 150, 100, 640, 450}}},
+        {1, 2, {}, {{detail_id::toTheHall, 0, 150, 500, 500}}},
+        {1, 3, {}, {{detail_id::leftCupboard, 0, 200, 210, 550}, {detail_id::kitchenCounter, 210, 200, 540, 550}, {detail_id::rightCupboard, 540, 200, 640, 550}}},
+        {2, 2, {{keys::k51droneFly, 1}}, {{detail_id::stairsToCounter, 0, 0, 320, 640}, {detail_id::stairsToExitDoor, 320, 0, 640, 640}, {pickup_tag::lithiumBattery, 400, 0, 640, 200}}},
+        {3, 1, {}, {{detail_id::chain, 0, 0, 640, 640}}},
+        {3, 2, {}, {{detail_id::stairwellLights, 200, 500, 600, 640}, {detail_id::exitDoor, 300, 0, 640, 500}}},
+        {4, 0, {}, {{detail_id::atticWindow, 0, 500, 320, 640}, {detail_id::toTheDroneRoom, 320, 0, 640, 640}}},
+        {5, 0, {}, {{detail_id::studyDoor, 0, 0, 640, 640}}},
+        {5, 3, {}, {{detail_id::droneSpot, 0, 0, 200, 500}, {detail_id::drawerChest, 320, 0, 640, 300}}},
+        {6, 3, {}, {{detail_id::sideTable, 0, 0, 150, 500}, {detail_id::wall, 150, 0, 480, 500}, {detail_id::chair, 480, 0, 640, 400}}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -183,7 +185,7 @@ TEST_F(Navigation, AMainViewBuiltWithoutASlideTakesTheOldPictureAwayAtOnce) {
     EXPECT_EQ(layerChild("11.jpg")->position(), pictureOrigin);
     // The old picture's hotspots went with it: the tap reaches the new view's 2080.
     tapPicture(60, 250);
-    EXPECT_EQ(intKey(keys::lastTag), 2080);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::wineCellar);
 }
 
 TEST_F(Navigation, ResumesWhereAMainViewWasLastBuiltWithoutASlide) {
@@ -201,7 +203,7 @@ TEST_F(Navigation, ResumesWhereAMainViewWasLastBuiltWithoutASlide) {
     // Back from a detail view builds the main view without a slide, which saves the position.
     tapButton(rightTag);
     wait(0.25);
-    tapHotspot(2080);
+    tapHotspot(detail_id::wineCellar);
     EXPECT_EQ(again.viewKind, 2);
     tapButton(backTag);
     EXPECT_EQ(again.viewKind, 0);
@@ -216,20 +218,20 @@ TEST_F(Navigation, BackFromEachDetailViewLeadsByTheParentMap) {
         int parent;
     };
     const Case parents[] = {
-        {{2025, 2026, 2027, 2041}, 2042},
-        {{2081, 2082, 2085}, 2079},
-        {{2089, 2090, 2096}, 2088},
-        {{2098, 2104, 2106, 2107, 2108, 2111, 2112, 2113, 2115, 2117, 2119}, 2097},
-        {{2141}, 2140},
-        {{2149, 2150, 2165}, 2148},
-        {{2151, 2159}, 2150},
-        {{2172, 2183}, 2171},
-        {{2194, 2200, 2201}, 2193},
-        {{2208, 2214}, 2207},
-        {{2216, 2243, 2244, 2245, 2272}, 2215},
-        {{2217, 2227, 2228, 2229, 2232, 2242}, 2216},
-        {{2231}, 2229},
-        {{2246, 2260, 2261, 2262, 2271}, 2245},
+        {{detail_id::tapedBox, detail_id::tapedBoxAgain, detail_id::openBox, detail_id::plate}, detail_id::table},
+        {{detail_id::book, detail_id::thermometer, detail_id::stoveSwitch}, detail_id::livingRoom},
+        {{detail_id::leftCupboardLeftOpen, locks::doorLButtons, detail_id::cupboardDish}, detail_id::leftCupboard},
+        {{locks::cookerDials, detail_id::cookerOn, detail_id::sink, detail_id::sinkRunning, detail_id::sinkDry, detail_id::valveDoor, detail_id::valveCupboard, detail_id::valveCupboardAgain, detail_id::cocoaCup, detail_id::washer, detail_id::washerInside}, detail_id::kitchenCounter},
+        {{detail_id::dialCard}, detail_id::plateShelfAgain},
+        {{detail_id::painting, detail_id::counterDoors, detail_id::flowerPot}, detail_id::counter},
+        {{locks::counterLDials, locks::counterRButtons}, detail_id::counterDoors},
+        {{locks::doorKeypad, locks::partsPanel}, detail_id::exitDoor},
+        {{locks::drawerButtons, detail_id::batterySlot, detail_id::batterySlotFilled}, detail_id::drawerChest},
+        {{locks::sideButtons, detail_id::sideBoxOpen}, detail_id::sideTableAgain},
+        {{detail_id::leftDoor, detail_id::wine, detail_id::fireplace, detail_id::rightDoor, detail_id::logs}, detail_id::wall},
+        {{locks::doorLDigits, detail_id::leftDoorOpen, detail_id::markCards, detail_id::keyBox, locks::doorLDLetters, detail_id::leftLowerDoorOpen}, detail_id::leftDoor},
+        {{detail_id::openTheBox}, detail_id::keyBox},
+        {{locks::doorRDials, detail_id::rightDoorOpen, detail_id::rightDoorMark, locks::doorRDDials, detail_id::rightLowerDoorOpen}, detail_id::rightDoor},
     };
     for (const Case& c : parents) {
         for (const int id : c.ids) {
@@ -243,7 +245,7 @@ TEST_F(Navigation, BackFromEachDetailViewLeadsByTheParentMap) {
         }
     }
     // Ids the map does not list lead to the main view; so do the stove and drone views.
-    for (const int id : {2042, 2079, 2080, 2140, 2191, 2192, 2275, 9999}) {
+    for (const int id : std::vector<int>{detail_id::table, detail_id::livingRoom, detail_id::wineCellar, detail_id::plateShelfAgain, detail_id::droneSpot, detail_id::flyDrone, detail_id::fruitBowl, 9999}) {
         SCOPED_TRACE(id);
         freshStore();
         BXGame& entered = enterAt(1, 2);
@@ -257,11 +259,11 @@ TEST_F(Navigation, BackFromEachDetailViewLeadsByTheParentMap) {
 
 TEST_F(Navigation, BackWalksUpAChainOfDetailViewsToTheMainView) {
     BXGame& entered = enterAt(3, 1, {{keys::k31ChainUnlock, 1}});
-    entered.makeDetailView(2151);
+    entered.makeDetailView(locks::counterLDials);
     tapButton(backTag);
-    EXPECT_EQ(intKey(keys::lastTag), 2150);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::counterDoors);
     tapButton(backTag);
-    EXPECT_EQ(intKey(keys::lastTag), 2148);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::counter);
     tapButton(backTag);
     EXPECT_EQ(entered.viewKind, 0);
     EXPECT_EQ(view().picture, "31_10.jpg");
@@ -269,7 +271,7 @@ TEST_F(Navigation, BackWalksUpAChainOfDetailViewsToTheMainView) {
 
 TEST_F(Navigation, BackFromTheStoveViewsStopsTheFireLoop) {
     BXGame& entered = enterAt(1, 1);
-    for (const int id : {2079, 2080}) {
+    for (const int id : {detail_id::livingRoom, detail_id::wineCellar}) {
         SCOPED_TRACE(id);
         entered.PlaySELoop("fire1");
         pretendDetailView(id);
@@ -286,7 +288,7 @@ TEST_F(Navigation, BackFromTheDroneSpotRemovesTheMarkerOnlyBeforeTheFlight) {
         freshStore();
         enterAt(5, 3, {{keys::k51droneFly, flown}});
         game().addChild(loom::Sprite::create(blinkMarkerName), z_order::blinkMarker, std::string(blinkMarkerName));
-        pretendDetailView(2191);
+        pretendDetailView(detail_id::droneSpot);
         tapButton(backTag);
         EXPECT_EQ(static_cast<bool>(layerChild(blinkMarkerName)), flown == 1);
         EXPECT_EQ(view().picture, "53_0.jpg");
@@ -333,14 +335,14 @@ TEST_F(Navigation, BackInTheAtticRaisesTheClimbDownInsteadOfMoving) {
     BXGame& entered = enterAt(4, 0);
     takeSounds();
     tapButton(backTag);
-    EXPECT_EQ(entered.raisedEvents, std::vector<int>{3026});
+    EXPECT_EQ(entered.raisedEvents, std::vector<int>{events::stairsDown});
     EXPECT_FALSE(played(takeSounds(), "play bootsMoveRoom1.mp3"));
 }
 
 TEST_F(Navigation, TheFallenBatteryLiesInTheLandingUntilPickedUp) {
     BXGame& entered = enterAt(2, 2, {{keys::k51droneFly, 1}});
-    EXPECT_EQ(entered.raisedEvents, std::vector<int>{3013});
-    EXPECT_EQ(hotspotTags(), (std::vector<int>{2142, 2143, 2011}));
+    EXPECT_EQ(entered.raisedEvents, std::vector<int>{events::batteryMarker});
+    EXPECT_EQ(hotspotTags(), (std::vector<int>{detail_id::stairsToCounter, detail_id::stairsToExitDoor, pickup_tag::lithiumBattery}));
     EXPECT_EQ(view().parts, std::vector<std::string>{"_lithiumBattery"});
 
     // Leaving takes the marker with it.
@@ -352,14 +354,14 @@ TEST_F(Navigation, TheFallenBatteryLiesInTheLandingUntilPickedUp) {
     freshStore();
     BXGame& later = enterAt(2, 2, {{keys::k51droneFly, 1}, {keys::itemLithiumBattery, 1}});
     EXPECT_TRUE(later.raisedEvents.empty());
-    EXPECT_EQ(hotspotTags(), (std::vector<int>{2142, 2143}));
+    EXPECT_EQ(hotspotTags(), (std::vector<int>{detail_id::stairsToCounter, detail_id::stairsToExitDoor}));
     EXPECT_TRUE(view().parts.empty());
 }
 
 TEST_F(Navigation, TheStoveBurnsInItsMainViewOnceLit) {
     EXPECT_TRUE(enterAt(1, 1).raisedEvents.empty());
     freshStore();
-    EXPECT_EQ(enterAt(1, 1, {{keys::k11StoveOn, 1}}).raisedEvents, std::vector<int>{3007});
+    EXPECT_EQ(enterAt(1, 1, {{keys::k11StoveOn, 1}}).raisedEvents, std::vector<int>{events::stoveFireMain});
 }
 
 TEST_F(Navigation, ShowingTheFramesOrTheDrawersClearsTheirLockEntry) {
@@ -369,8 +371,8 @@ TEST_F(Navigation, ShowingTheFramesOrTheDrawersClearsTheirLockEntry) {
         int digits, presses;
     };
     const Case cases[] = {
-        {.room = 0, .dir = 0, .lock = 2058, .digits = 1234, .presses = 4},  // the picture frames
-        {.room = 1, .dir = 1, .lock = 2073, .digits = 121, .presses = 3},   // the right drawer
+        {.room = 0, .dir = 0, .lock = locks::pictureFrames, .digits = 1234, .presses = 4},  // the picture frames
+        {.room = 1, .dir = 1, .lock = locks::drawerRButtons, .digits = 121, .presses = 3},  // the right drawer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);

@@ -2,9 +2,11 @@
 // The fixture the detail-view tests of the rooms share: a fresh game entered at a room and
 // direction in a given state, paths of taps, closing a close-up, and what the picture shows.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "DetailCatalogue.h"
 #include "GameHarness.h"
 #include "SpotRects.h"
 #include "TestLists.h"
@@ -78,7 +80,8 @@ protected:
         }
     }
 
-    // The view the path leads to lays its hotspots over these rectangles, in laying order.
+    // The view the path leads to lays its hotspots over these rectangles, in laying order;
+    // fromTable: over those of its row in the catalogue's views.
     struct RectCase {
         int id;  // the view the taps lead to
         int room, dir;
@@ -86,12 +89,43 @@ protected:
         Ints path;
         std::vector<SpotRect> spots;
     };
+    static inline const std::vector<SpotRect> fromTable{};
     void expectHotspotRects(const RectCase& c) {
         SCOPED_TRACE(c.id);
         enterAt(c.room, c.dir, c.flags);
         walk(c.path);
         ASSERT_EQ(intKey(keys::lastTag), c.id);
-        EXPECT_EQ(spotRects(view()), c.spots);
+        if (!c.spots.empty()) {
+            EXPECT_EQ(spotRects(view()), c.spots);
+            return;
+        }
+        const detail_views::View* table = dataView(c.id);
+        ASSERT_NE(table, nullptr) << "no row in the catalogue's views";
+        EXPECT_EQ(spotRects(view()), laidBy(*table, c.flags));
+    }
+    static const detail_views::View* dataView(int id) {
+        for (const detail_views::Provider provider : detail_views::providers)
+            for (const detail_views::View& view : provider().views)
+                if (view.id == id) return &view;
+        return nullptr;
+    }
+    // What a data view lays with these flags (others read 0): its spots, each to toWhenSet
+    // once its flag reads 1, then its item while the item is not taken.
+    static std::vector<SpotRect> laidBy(const detail_views::View& table, const Flags& flags) {
+        const auto valueOf = [&](const char* key) {
+            for (const auto& [flag, value] : flags)
+                if (std::string_view(flag) == key) return value;
+            return 0;
+        };
+        std::vector<SpotRect> spots;
+        for (const detail_views::Spot& spot : table.spots) {
+            if (!spot.to) continue;
+            const int to = spot.byFlag && valueOf(spot.byFlag) == 1 ? spot.toWhenSet : spot.to;
+            spots.push_back({.tag = to, .x1 = spot.x1, .y1 = spot.y1, .x2 = spot.x2, .y2 = spot.y2});
+        }
+        if (const detail_views::Item& item = table.item; item.key && valueOf(item.key) == 0)
+            spots.push_back({.tag = item.tag, .x1 = item.x1, .y1 = item.y1, .x2 = item.x2, .y2 = item.y2});
+        return spots;
     }
 
     // A lock panel reached by the path: its picture, and nothing but lock inputs on it.

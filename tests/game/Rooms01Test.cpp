@@ -4,8 +4,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "LockTags.h"
 #include "RoomTestHelpers.h"
 #include "SpotRects.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -14,34 +16,34 @@ class Rooms01 : public RoomTest {};
 TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
     // clang-format off: a table laid out by hand
     const SpotCase cases[] = {
-        {"table", 0, 0, {}, {2042}, "d00table.jpg", {2041, 2043, 2025}, nullptr},
-        {"lamp off", 0, 0, {}, {2028}, "d00light_0.jpg", {}, nullptr},
-        {"lamp on", 0, 0, {{keys::k01lightOn, 1}}, {2028}, "d00light_1.jpg", {}, nullptr},
-        {"entrance doors shut", 0, 3, {}, {2054}, "d01doors.jpg", {2044}, nullptr},
-        {"opened box", 0, 0, {{keys::k00tapeCut, 1}}, {2042, 2025}, "d00box1.jpg", {2027}, nullptr},
-        {"box lid", 0, 0, {{keys::k00tapeCut, 1}}, {2042, 2025, 2027}, "d00boxOpen.jpg", {}, "play BoxOpen03.mp3"},
-        {"left drawer open", 1, 0, {{keys::k10LOpen, 1}}, {2064, 2071}, "d10drawerLOpen.jpg", {2008}, "play DrawerOpen2.mp3"},
-        {"right drawer shut", 1, 0, {}, {2072}, "d10drawerR.jpg", {2073}, nullptr},
-        {"right drawer open", 1, 0, {{keys::k10ROpen, 1}}, {2072, 2077}, "d10drawerROpen.jpg", {2024}, "play DrawerOpen2.mp3"},
-        {"living room", 1, 1, {}, {2079}, "d11living0.jpg", {2084, 2082, 2081, 2085}, nullptr},
-        {"living room, cupboards open", 1, 1, {{keys::k13doorRROpen, 1}, {keys::k13doorLOpen, 1}}, {2079},
-         "d11living0.jpg", {2084, 2085}, nullptr},
-        {"living room, stove lit", 1, 1, {{keys::k11StoveOn, 1}}, {2079}, "d11living1.jpg", {2084, 2082, 2081}, "loop fire1.mp3"},
-        {"stove switch", 1, 1, {}, {2079, 2085}, "d11stoveSwitch.jpg", {2086}, nullptr},
-        {"thermometer", 1, 1, {}, {2079, 2082}, "d11galileo0.jpg", {}, nullptr},
-        {"left cupboard", 1, 3, {}, {2088}, "d13doorL.jpg", {2089, 2090}, nullptr},
-        {"left cupboard unlocked", 1, 3, {{keys::k13doorLOpen, 1}}, {2088}, "d13doorL.jpg", {2089, 2095}, nullptr},
-        {"cocoa shelf", 1, 3, {}, {2088, 2089}, "d13doorLL_open.jpg", {2090, 2002}, "play lockerOpen1.mp3"},
-        {"dish shelf", 1, 3, {{keys::k13doorLOpen, 1}}, {2088, 2095}, "d13doorLR_open.jpg", {2089, 2096}, "play lockerOpen1.mp3"},
-        {"kitchen", 1, 3, {}, {2097}, "d13kitchenC.jpg", {2098, 2106, 2111, 2115, 2117}, "stopall"},
-        {"kitchen, cooker on", 1, 3, {{keys::k13rangeOn, 1}}, {2097}, "d13kitchenC.jpg", {2104, 2106, 2111, 2115, 2117}, nullptr},
-        {"cooker on", 1, 3, {{keys::k13rangeOn, 1}}, {2097, 2104}, "d13rangeOn.jpg", {2105}, nullptr},
-        {"washer", 1, 3, {}, {2097, 2117}, "d13washer.jpg", {2119, 2118}, nullptr},
-        {"right cupboard", 1, 3, {}, {2123}, "d13doorR.jpg", {2124, 2132}, nullptr},
-        {"right cupboard unlocked", 1, 3, {{keys::k13doorRLOpen, 1}, {keys::k13doorRROpen, 1}}, {2123}, "d13doorR.jpg",
-         {2131, 2139}, nullptr},
-        {"pot shelf", 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}, "d13doorR_L_open.jpg", {2132, 2019}, "play lockerOpen1.mp3"},
-        {"plate shelf", 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}, "d13doorR_R_open.jpg", {2124, 2141, 2003},
+        {"table", 0, 0, {}, {detail_id::table}, "d00table.jpg", {detail_id::plate, detail_id::hallFruit, detail_id::tapedBox}, nullptr},
+        {"lamp off", 0, 0, {}, {detail_id::entranceLights}, "d00light_0.jpg", {}, nullptr},
+        {"lamp on", 0, 0, {{keys::k01lightOn, 1}}, {detail_id::entranceLights}, "d00light_1.jpg", {}, nullptr},
+        {"entrance doors shut", 0, 3, {}, {detail_id::entranceDoors}, "d01doors.jpg", {locks::doorSwitches}, nullptr},
+        {"opened box", 0, 0, {{keys::k00tapeCut, 1}}, {detail_id::table, detail_id::tapedBox}, "d00box1.jpg", {detail_id::openBox}, nullptr},
+        {"box lid", 0, 0, {{keys::k00tapeCut, 1}}, {detail_id::table, detail_id::tapedBox, detail_id::openBox}, "d00boxOpen.jpg", {}, "play BoxOpen03.mp3"},
+        {"left drawer open", 1, 0, {{keys::k10LOpen, 1}}, {detail_id::leftDrawer, detail_id::leftDrawerOpen}, "d10drawerLOpen.jpg", {pickup_tag::keyStairs}, "play DrawerOpen2.mp3"},
+        {"right drawer shut", 1, 0, {}, {detail_id::rightDrawer}, "d10drawerR.jpg", {locks::drawerRButtons}, nullptr},
+        {"right drawer open", 1, 0, {{keys::k10ROpen, 1}}, {detail_id::rightDrawer, detail_id::rightDrawerOpen}, "d10drawerROpen.jpg", {pickup_tag::wrench}, "play DrawerOpen2.mp3"},
+        {"living room", 1, 1, {}, {detail_id::livingRoom}, "d11living0.jpg", {detail_id::memoToFire, detail_id::thermometer, detail_id::book, detail_id::stoveSwitch}, nullptr},
+        {"living room, cupboards open", 1, 1, {{keys::k13doorRROpen, 1}, {keys::k13doorLOpen, 1}}, {detail_id::livingRoom},
+         "d11living0.jpg", {detail_id::memoToFire, detail_id::stoveSwitch}, nullptr},
+        {"living room, stove lit", 1, 1, {{keys::k11StoveOn, 1}}, {detail_id::livingRoom}, "d11living1.jpg", {detail_id::memoToFire, detail_id::thermometer, detail_id::book}, "loop fire1.mp3"},
+        {"stove switch", 1, 1, {}, {detail_id::livingRoom, detail_id::stoveSwitch}, "d11stoveSwitch.jpg", {detail_id::switchStoveOn}, nullptr},
+        {"thermometer", 1, 1, {}, {detail_id::livingRoom, detail_id::thermometer}, "d11galileo0.jpg", {}, nullptr},
+        {"left cupboard", 1, 3, {}, {detail_id::leftCupboard}, "d13doorL.jpg", {detail_id::leftCupboardLeftOpen, locks::doorLButtons}, nullptr},
+        {"left cupboard unlocked", 1, 3, {{keys::k13doorLOpen, 1}}, {detail_id::leftCupboard}, "d13doorL.jpg", {detail_id::leftCupboardLeftOpen, detail_id::leftCupboardRightOpen}, nullptr},
+        {"cocoa shelf", 1, 3, {}, {detail_id::leftCupboard, detail_id::leftCupboardLeftOpen}, "d13doorLL_open.jpg", {locks::doorLButtons, pickup_tag::cocoaCan}, "play lockerOpen1.mp3"},
+        {"dish shelf", 1, 3, {{keys::k13doorLOpen, 1}}, {detail_id::leftCupboard, detail_id::leftCupboardRightOpen}, "d13doorLR_open.jpg", {detail_id::leftCupboardLeftOpen, detail_id::cupboardDish}, "play lockerOpen1.mp3"},
+        {"kitchen", 1, 3, {}, {detail_id::kitchenCounter}, "d13kitchenC.jpg", {locks::cookerDials, detail_id::sink, detail_id::valveDoor, detail_id::cocoaCup, detail_id::washer}, "stopall"},
+        {"kitchen, cooker on", 1, 3, {{keys::k13rangeOn, 1}}, {detail_id::kitchenCounter}, "d13kitchenC.jpg", {detail_id::cookerOn, detail_id::sink, detail_id::valveDoor, detail_id::cocoaCup, detail_id::washer}, nullptr},
+        {"cooker on", 1, 3, {{keys::k13rangeOn, 1}}, {detail_id::kitchenCounter, detail_id::cookerOn}, "d13rangeOn.jpg", {detail_id::boilWater}, nullptr},
+        {"washer", 1, 3, {}, {detail_id::kitchenCounter, detail_id::washer}, "d13washer.jpg", {detail_id::washerInside, detail_id::runWasher}, nullptr},
+        {"right cupboard", 1, 3, {}, {detail_id::rightCupboard}, "d13doorR.jpg", {locks::doorRLSwitches, locks::doorRRDials}, nullptr},
+        {"right cupboard unlocked", 1, 3, {{keys::k13doorRLOpen, 1}, {keys::k13doorRROpen, 1}}, {detail_id::rightCupboard}, "d13doorR.jpg",
+         {detail_id::rightCupboardLeftOpen, detail_id::plateShelf}, nullptr},
+        {"pot shelf", 1, 3, {{keys::k13doorRLOpen, 1}}, {detail_id::rightCupboard, detail_id::rightCupboardLeftOpen}, "d13doorR_L_open.jpg", {locks::doorRRDials, pickup_tag::pot}, "play lockerOpen1.mp3"},
+        {"plate shelf", 1, 3, {{keys::k13doorRROpen, 1}}, {detail_id::rightCupboard, detail_id::plateShelf}, "d13doorR_R_open.jpg", {locks::doorRLSwitches, detail_id::dialCard, pickup_tag::dish1},
          "play lockerOpen1.mp3"},
     };
     // clang-format on
@@ -50,33 +52,33 @@ TEST_F(Rooms01, EachSpotLeadsWhereTheStateOfTheHouseSays) {
 
 TEST_F(Rooms01, LockPanelsOpenFromTheirViews) {
     const PanelCase cases[] = {
-        {0, 0, {}, {2029}, "d00lightBtn.jpg"},
-        {0, 3, {}, {2054, 2044}, "d01doorBtn.jpg"},
-        {0, 3, {}, {2058}, "d01picture.jpg"},
-        {1, 0, {}, {2064, 2065}, "d10drawerL_Btn.jpg"},
-        {1, 0, {}, {2072, 2073}, "d10drawerR_Btn.jpg"},
-        {1, 3, {}, {2088, 2090}, "d13doorL_btn.jpg"},
-        {1, 3, {}, {2097, 2098}, "d13range.jpg"},
-        {1, 3, {}, {2123, 2124}, "d13doorR_L_btn.jpg"},
-        {1, 3, {}, {2123, 2132}, "d13doorR_R_btn.jpg"},
+        {0, 0, {}, {locks::lightPanel}, "d00lightBtn.jpg"},
+        {0, 3, {}, {detail_id::entranceDoors, locks::doorSwitches}, "d01doorBtn.jpg"},
+        {0, 3, {}, {locks::pictureFrames}, "d01picture.jpg"},
+        {1, 0, {}, {detail_id::leftDrawer, locks::drawerLDials}, "d10drawerL_Btn.jpg"},
+        {1, 0, {}, {detail_id::rightDrawer, locks::drawerRButtons}, "d10drawerR_Btn.jpg"},
+        {1, 3, {}, {detail_id::leftCupboard, locks::doorLButtons}, "d13doorL_btn.jpg"},
+        {1, 3, {}, {detail_id::kitchenCounter, locks::cookerDials}, "d13range.jpg"},
+        {1, 3, {}, {detail_id::rightCupboard, locks::doorRLSwitches}, "d13doorR_L_btn.jpg"},
+        {1, 3, {}, {detail_id::rightCupboard, locks::doorRRDials}, "d13doorR_R_btn.jpg"},
     };
     for (const PanelCase& c : cases) expectPanelOpens(c);
 }
 
 TEST_F(Rooms01, TheCookerPanelNamesTheCooker) {
     enterAt(1, 3);
-    walk({2097, 2098});
+    walk({detail_id::kitchenCounter, locks::cookerDials});
     EXPECT_EQ(view().message, "It is an electromagnetic cooker.");
 }
 
 TEST_F(Rooms01, EnteringTheLeftCupboardStartsItsButtonSequenceAfresh) {
     enterAt(1, 3);
-    walk({2088, 2090, 2091, 2092});
-    EXPECT_EQ(game().lockState(2090).presses, 2);
+    walk({detail_id::leftCupboard, locks::doorLButtons, input(locks::doorLButtons, 0), input(locks::doorLButtons, 1)});
+    EXPECT_EQ(game().lockState(locks::doorLButtons).presses, 2);
     walk({back});
     EXPECT_EQ(view().picture, "d13doorL.jpg");
-    EXPECT_EQ(game().lockState(2090).presses, 0);
-    EXPECT_EQ(game().lockState(2090).digits, 0);
+    EXPECT_EQ(game().lockState(locks::doorLButtons).presses, 0);
+    EXPECT_EQ(game().lockState(locks::doorLButtons).digits, 0);
 }
 
 TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
@@ -87,8 +89,8 @@ TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
         int toRoom, toDir;
     };
     const Case cases[] = {
-        {0, 0, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, 2054, 1, 0},
-        {1, 2, {}, 2087, 2, 2},
+        {0, 0, {{keys::k01lightOn, 1}, {keys::k01Open, 1}}, detail_id::entranceDoors, 1, 0},
+        {1, 2, {}, detail_id::toTheHall, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -107,33 +109,33 @@ TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
 
 TEST_F(Rooms01, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
     const LyingItemCase cases[] = {
-        {keys::itemKnife, 2009, 0, 3, {{keys::k01pictureUnlock, 1}}, {2058, 2059}},
-        {keys::itemKeyStairs, 2008, 1, 0, {{keys::k10LOpen, 1}}, {2064, 2071}},
-        {keys::itemWrench, 2024, 1, 0, {{keys::k10ROpen, 1}}, {2072, 2077}},
-        {keys::itemCocoaCan, 2002, 1, 3, {}, {2088, 2089}},
-        {keys::itemPot, 2019, 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}},
-        {keys::itemDish1, 2003, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139}},
+        {keys::itemKnife, pickup_tag::knife, 0, 3, {{keys::k01pictureUnlock, 1}}, {locks::pictureFrames, input(locks::pictureFrames, 0)}},
+        {keys::itemKeyStairs, pickup_tag::keyStairs, 1, 0, {{keys::k10LOpen, 1}}, {detail_id::leftDrawer, detail_id::leftDrawerOpen}},
+        {keys::itemWrench, pickup_tag::wrench, 1, 0, {{keys::k10ROpen, 1}}, {detail_id::rightDrawer, detail_id::rightDrawerOpen}},
+        {keys::itemCocoaCan, pickup_tag::cocoaCan, 1, 3, {}, {detail_id::leftCupboard, detail_id::leftCupboardLeftOpen}},
+        {keys::itemPot, pickup_tag::pot, 1, 3, {{keys::k13doorRLOpen, 1}}, {detail_id::rightCupboard, detail_id::rightCupboardLeftOpen}},
+        {keys::itemDish1, pickup_tag::dish1, 1, 3, {{keys::k13doorRROpen, 1}}, {detail_id::rightCupboard, detail_id::plateShelf}},
     };
     for (const LyingItemCase& c : cases) expectItemLiesUntilPickedUp(c);
 }
 
 TEST_F(Rooms01, TheSinkStaysDryUntilTheValveIsOpen) {
     enterAt(1, 3);
-    walk({2097, 2106, 2108});
+    walk({detail_id::kitchenCounter, detail_id::sink, detail_id::sinkDry});
     EXPECT_EQ(view().picture, "d13sinkWater0.jpg");
     EXPECT_EQ(view().message, "Water does not come out.");
-    EXPECT_EQ(hotspotTags(), (Ints{2106}));
-    walk({2106});
+    EXPECT_EQ(hotspotTags(), (Ints{detail_id::sink}));
+    walk({detail_id::sink});
     EXPECT_EQ(view().picture, "d13sink.jpg");
-    EXPECT_EQ(hotspotTags(), (Ints{2108}));
+    EXPECT_EQ(hotspotTags(), (Ints{detail_id::sinkDry}));
 
     enterAt(1, 3, {{keys::d13BulbOpen, 1}});
-    walk({2097, 2106, 2107});
+    walk({detail_id::kitchenCounter, detail_id::sink, detail_id::sinkRunning});
     EXPECT_EQ(view().picture, "d13sinkWater1.jpg");
     EXPECT_TRUE(played(takeSounds(), "loop faucet3s.mp3"));
-    walk({2109});  // nothing to fill: the tap goes off
+    walk({detail_id::runningTap});  // nothing to fill: the tap goes off
     EXPECT_EQ(view().picture, "d13sink.jpg");
-    EXPECT_EQ(intKey(keys::lastTag), 2106);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::sink);
     EXPECT_TRUE(played(takeSounds(), "stopall"));
 }
 
@@ -146,14 +148,14 @@ TEST_F(Rooms01, TheRunningTapFillsThePotOrTheJug) {
         const char* message;
     };
     const Case cases[] = {
-        {"p_pot.png", keys::d13PotWaterFilled, 3010, "p_pot2.png", "put water in the pot."},
-        {"p_water.png", keys::k31FlowerPotWaterFilled, 3015, "p_water2.png", "put water in a jug."},
+        {"p_pot.png", keys::d13PotWaterFilled, events::potFilled, "p_pot2.png", "put water in the pot."},
+        {"p_water.png", keys::k31FlowerPotWaterFilled, events::pitcherFilled, "p_water2.png", "put water in a jug."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
         enterAt(1, 3, {{keys::d13BulbOpen, 1}}, {"p_knife.png", c.selected});
         tapSlot(1);
-        walk({2097, 2106, 2107, 2109});
+        walk({detail_id::kitchenCounter, detail_id::sink, detail_id::sinkRunning, detail_id::runningTap});
         EXPECT_EQ(intKey(c.filledFlag), 1);
         EXPECT_TRUE(raised(c.event));
         wait(1.0);
@@ -165,36 +167,36 @@ TEST_F(Rooms01, TheRunningTapFillsThePotOrTheJug) {
 
 TEST_F(Rooms01, TheValveOpensOnlyWithTheWrench) {
     enterAt(1, 3, {}, {"p_knife.png"});
-    walk({2097, 2111, 2112, 2114});
+    walk({detail_id::kitchenCounter, detail_id::valveDoor, detail_id::valveCupboard, detail_id::openValve});
     EXPECT_EQ(view().picture, "d13BulbDoorOpen0.jpg");
     EXPECT_EQ(view().message, "Valve is closed.");
     EXPECT_EQ(intKey(keys::d13BulbOpen), 0);
     EXPECT_EQ(view().inventory, (Strings{"p_knife.png"}));
 
     enterAt(1, 3, {}, {"p_wrench.png"});
-    walk({2097, 2111, 2112, 2114});
+    walk({detail_id::kitchenCounter, detail_id::valveDoor, detail_id::valveCupboard, detail_id::openValve});
     EXPECT_EQ(intKey(keys::d13BulbOpen), 1);
-    EXPECT_TRUE(raised(3009));
+    EXPECT_TRUE(raised(events::valveOpened));
     EXPECT_TRUE(view().inventory.empty());
     wait(2.1);
-    walk({back, 2106});
-    EXPECT_EQ(hotspotTags(), (Ints{2107}));
+    walk({back, detail_id::sink});
+    EXPECT_EQ(hotspotTags(), (Ints{detail_id::sinkRunning}));
 }
 
 TEST_F(Rooms01, TheStoveSwitchLightsTheStoveForGood) {
     enterAt(1, 1);
-    walk({2079, 2085, 2086});
+    walk({detail_id::livingRoom, detail_id::stoveSwitch, detail_id::switchStoveOn});
     EXPECT_EQ(intKey(keys::k11StoveOn), 1);
-    EXPECT_TRUE(raised(3006));
-    EXPECT_EQ(intKey(keys::lastTag), 2086);
+    EXPECT_TRUE(raised(events::stoveSwitchOn));
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::switchStoveOn);
     wait(6.0);
 
     // The event leaves the player at the thermometer; back in the living room the switch
     // is gone and the fire burns.
     walk({back});
     EXPECT_EQ(view().picture, "d11living1.jpg");
-    EXPECT_EQ(hotspotTags(), (Ints{2084, 2082, 2081}));
-    EXPECT_TRUE(raised(3005));
+    EXPECT_EQ(hotspotTags(), (Ints{detail_id::memoToFire, detail_id::thermometer, detail_id::book}));
+    EXPECT_TRUE(raised(events::stoveFireClose));
 }
 
 TEST_F(Rooms01, TheFireIsHeardNearTheStoveOnlyWhileItBurns) {
@@ -204,7 +206,7 @@ TEST_F(Rooms01, TheFireIsHeardNearTheStoveOnlyWhileItBurns) {
     };
     // clang-format off: a table laid out by hand
     const Case cases[] = {
-        {{2080}, 1}, {{2079, 2081}, 1}, {{2079, 2082}, 1}, {{2080}, 0}, {{2079, 2081}, 0}, {{2079, 2082}, 0},
+        {{detail_id::wineCellar}, 1}, {{detail_id::livingRoom, detail_id::book}, 1}, {{detail_id::livingRoom, detail_id::thermometer}, 1}, {{detail_id::wineCellar}, 0}, {{detail_id::livingRoom, detail_id::book}, 0}, {{detail_id::livingRoom, detail_id::thermometer}, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -217,10 +219,10 @@ TEST_F(Rooms01, TheFireIsHeardNearTheStoveOnlyWhileItBurns) {
 
 TEST_F(Rooms01, TheBurningStoveFlickersInTheLivingRoom) {
     enterAt(1, 1, {{keys::k11StoveOn, 1}});
-    walk({2079});
-    EXPECT_TRUE(raised(3005));
+    walk({detail_id::livingRoom});
+    EXPECT_TRUE(raised(events::stoveFireClose));
     EXPECT_EQ(intKey(keys::noTouch), 0);
-    walk({2082});
+    walk({detail_id::thermometer});
     EXPECT_EQ(view().picture, "d11galileo1.jpg");
     EXPECT_EQ(view().message, "It looks like a Galilean thermometer.");
 }
@@ -234,12 +236,12 @@ TEST_F(Rooms01, TheCookerBoilsOnlyThePotOfWater) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
         enterAt(1, 3, {{keys::k13rangeOn, 1}}, {c.selected});
-        walk({2097, 2104});
+        walk({detail_id::kitchenCounter, detail_id::cookerOn});
         EXPECT_EQ(view().message, " The electromagnetic cooker turned on");
-        walk({2105});
+        walk({detail_id::boilWater});
         EXPECT_EQ(intKey(keys::k13PotWaterBoiled), c.boiled);
-        EXPECT_EQ(raised(3011), c.boiled == 1);
-        EXPECT_EQ(intKey(keys::lastTag), 2105);
+        EXPECT_EQ(raised(events::waterBoiled), c.boiled == 1);
+        EXPECT_EQ(intKey(keys::lastTag), detail_id::boilWater);
         if (c.boiled) continue;
         EXPECT_EQ(view().picture, "d13rangeOn.jpg");
         EXPECT_EQ(view().inventory, (Strings{c.selected}));
@@ -255,27 +257,27 @@ TEST_F(Rooms01, TheCupSaysWhatIsInIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cocoa);
         enterAt(1, 3, {{keys::k13cocoaSet, c.cocoa}});
-        walk({2097, 2115});
+        walk({detail_id::kitchenCounter, detail_id::cocoaCup});
         EXPECT_EQ(view().picture, "d13cup" + std::to_string(c.cocoa) + ".jpg");
         EXPECT_EQ(view().message, c.message);
-        EXPECT_EQ(hotspotTags(), (Ints{2116}));
+        EXPECT_EQ(hotspotTags(), (Ints{detail_id::fillCup}));
     }
 }
 
 TEST_F(Rooms01, HotWaterGoesIntoTheCupOnlyOnTopOfTheCocoa) {
     enterAt(1, 3, {}, {"p_pot3.png", "p_cocoaCan.png"});
-    walk({2097, 2115, 2116});
+    walk({detail_id::kitchenCounter, detail_id::cocoaCup, detail_id::fillCup});
     EXPECT_EQ(intKey(keys::k13cocoaSet), 0);
     EXPECT_EQ(view().inventory, (Strings{"p_pot3.png", "p_cocoaCan.png"}));
 
     tapSlot(1);
-    walk({2116});
+    walk({detail_id::fillCup});
     wait(0.6);
     EXPECT_EQ(view().picture, "d13cup1.jpg");
     EXPECT_EQ(view().message, "put cocoa powder.");
 
     tapSlot(0);
-    walk({2116});
+    walk({detail_id::fillCup});
     wait(0.6);
     EXPECT_EQ(intKey(keys::k13cocoaSet), 2);
     EXPECT_EQ(view().picture, "d13cup2.jpg");
@@ -301,12 +303,12 @@ TEST_F(Rooms01, TheOpenWasherShowsTheDishesInsideAndTheirOverlaysClearTheBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         enterAt(1, 3, c.flags);
-        walk({2097, 2117, 2119});
+        walk({detail_id::kitchenCounter, detail_id::washer, detail_id::washerInside});
         EXPECT_EQ(view().picture, "d13washerOpen.jpg");
         EXPECT_EQ(overlays(), c.overlays);
         EXPECT_EQ(view().message, c.message);
         EXPECT_TRUE(played(takeSounds(), "play refrigeratorOpen.mp3"));
-        EXPECT_EQ(hotspotTags(), (Ints{2121, 2117}));
+        EXPECT_EQ(hotspotTags(), (Ints{detail_id::loadWasher, detail_id::washer}));
     }
 }
 
@@ -320,17 +322,17 @@ TEST_F(Rooms01, PuttingADishIntoTheWasher) {
         int lastTag;
     };
     const Case cases[] = {
-        {"first dish", {}, "p_dish1.png", keys::k13dish1Set, "d13washerOpen.jpg", 2120},
-        {"second dish", {}, "p_dish2.png", keys::k13dish2Set, "d13washerOpen.jpg", 2120},
-        {"no dish", {}, "p_knife.png", nullptr, "d13washerOpen.jpg", 2120},
-        {"both washed", {{keys::k13dish1Wash, 1}, {keys::k13dish2Wash, 1}}, "p_knife.png", nullptr, "d13washerDishUp.jpg", 2122},
+        {"first dish", {}, "p_dish1.png", keys::k13dish1Set, "d13washerOpen.jpg", detail_id::washerInsideAgain},
+        {"second dish", {}, "p_dish2.png", keys::k13dish2Set, "d13washerOpen.jpg", detail_id::washerInsideAgain},
+        {"no dish", {}, "p_knife.png", nullptr, "d13washerOpen.jpg", detail_id::washerInsideAgain},
+        {"both washed", {{keys::k13dish1Wash, 1}, {keys::k13dish2Wash, 1}}, "p_knife.png", nullptr, "d13washerDishUp.jpg", detail_id::washedDishes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         enterAt(1, 3, c.flags, {c.selected});
-        walk({2097, 2117, 2119});
+        walk({detail_id::kitchenCounter, detail_id::washer, detail_id::washerInside});
         takeSounds();
-        walk({2121});
+        walk({detail_id::loadWasher});
         EXPECT_EQ(view().picture, c.picture);
         EXPECT_EQ(intKey(keys::lastTag), c.lastTag);
         EXPECT_EQ(view().message, "");
@@ -341,20 +343,20 @@ TEST_F(Rooms01, PuttingADishIntoTheWasher) {
         } else {
             EXPECT_EQ(view().inventory, (Strings{c.selected}));
         }
-        EXPECT_FALSE(raised(3012));
+        EXPECT_FALSE(raised(events::dishwasher));
     }
 }
 
 TEST_F(Rooms01, ADishPutInComesOutWashed) {
     enterAt(1, 3, {}, {"p_dish1.png"});
-    walk({2097, 2117, 2119, 2121});
+    walk({detail_id::kitchenCounter, detail_id::washer, detail_id::washerInside, detail_id::loadWasher});
     EXPECT_EQ(overlays(), (Strings{"d13washerDishDirt1.png"}));
-    walk({2117, 2118});
-    EXPECT_TRUE(raised(3012));
+    walk({detail_id::washer, detail_id::runWasher});
+    EXPECT_TRUE(raised(events::dishwasher));
     wait(3.1);
     EXPECT_EQ(intKey(keys::k13dish1Wash), 1);
     EXPECT_EQ(intKey(keys::k13dish2Wash), 0);
-    walk({2119});
+    walk({detail_id::washerInside});
     EXPECT_EQ(overlays(), (Strings{"d13washerDishDirt1.png", "d13washerDish1.png"}));
 }
 
@@ -379,17 +381,17 @@ TEST_F(Rooms01, SharedEntriesDifferOnlyInTheirSound) {
     // clang-format off: a table laid out by hand
     const Case cases[] = {
         {"taped box", {}, {}, 0, 0, "play dontOpen03.mp3",
-         {{2042, 2025}, 0, 2025, "d00box0.jpg", {2026}, false},
-         {{2026}, 0, 2026, "d00box0.jpg", {2026}, true}},
+         {{detail_id::table, detail_id::tapedBox}, 0, detail_id::tapedBox, "d00box0.jpg", {detail_id::tapedBoxAgain}, false},
+         {{detail_id::tapedBoxAgain}, 0, detail_id::tapedBoxAgain, "d00box0.jpg", {detail_id::tapedBoxAgain}, true}},
         {"valve cupboard", {}, {"p_wrench.png"}, 1, 3, "play lockerOpen1.mp3",
-         {{2097, 2111, 2112}, 0, 2112, "d13BulbDoorOpen0.jpg", {2114}, true},
-         {{2114}, 2.1, 2113, "d13BulbDoorOpen1.jpg", {}, false}},
+         {{detail_id::kitchenCounter, detail_id::valveDoor, detail_id::valveCupboard}, 0, detail_id::valveCupboard, "d13BulbDoorOpen0.jpg", {detail_id::openValve}, true},
+         {{detail_id::openValve}, 2.1, detail_id::valveCupboardAgain, "d13BulbDoorOpen1.jpg", {}, false}},
         {"open washer", {}, {}, 1, 3, "play refrigeratorOpen.mp3",
-         {{2097, 2117, 2119}, 0, 2119, "d13washerOpen.jpg", {2121, 2117}, true},
-         {{2121}, 0, 2120, "d13washerOpen.jpg", {2121, 2117}, false}},
+         {{detail_id::kitchenCounter, detail_id::washer, detail_id::washerInside}, 0, detail_id::washerInside, "d13washerOpen.jpg", {detail_id::loadWasher, detail_id::washer}, true},
+         {{detail_id::loadWasher}, 0, detail_id::washerInsideAgain, "d13washerOpen.jpg", {detail_id::loadWasher, detail_id::washer}, false}},
         {"plate shelf", {{keys::k13doorRROpen, 1}, {keys::itemDish1, 1}}, {}, 1, 3, "play lockerOpen1.mp3",
-         {{2123, 2139}, 0, 2139, "d13doorR_R_open.jpg", {2124, 2141}, true},
-         {{2141, back}, 0, 2140, "d13doorR_R_open.jpg", {2124, 2141}, false}},
+         {{detail_id::rightCupboard, detail_id::plateShelf}, 0, detail_id::plateShelf, "d13doorR_R_open.jpg", {locks::doorRLSwitches, detail_id::dialCard}, true},
+         {{detail_id::dialCard, back}, 0, detail_id::plateShelfAgain, "d13doorR_R_open.jpg", {locks::doorRLSwitches, detail_id::dialCard}, false}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -409,7 +411,7 @@ TEST_F(Rooms01, SharedEntriesDifferOnlyInTheirSound) {
 
 TEST_F(Rooms01, TheMarkBehindThePlatesShowsOnceTheDishIsTaken) {
     enterAt(1, 3, {{keys::k13doorRROpen, 1}});
-    walk({2123, 2139});
+    walk({detail_id::rightCupboard, detail_id::plateShelf});
     tapPicture(470, 320);
     EXPECT_EQ(intKey(keys::itemDish1), 1) << "the dish lies over the mark";
     closeCloseUp();
@@ -423,40 +425,38 @@ TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
     // clang-format off: a table laid out by hand
     const RectCase cases[] = {
         // room 0
-        {2042, 0, 0, {}, {2042}, {{2041, 0, 0, 300, 250}, {2043, 250, 200, 470, 400}, {2025, 450, 370, 640, 550}}},
-        {2025, 0, 0, {}, {2042, 2025}, {{2026, 0, 0, w, w}}},
-        {2025, 0, 0, {{keys::k00tapeCut, 1}}, {2042, 2025}, {{2027, 0, 0, w, w}}},
-        {2054, 0, 3, {}, {2054}, {{2044, 0, 0, w, w}}},
-        {2063, 0, 3, {{keys::k01pictureUnlock, 1}}, {2058, 2059}, {{2009, 400, 150, 600, 300}}},
+        {detail_id::table, 0, 0, {}, {detail_id::table}, fromTable},
+        {detail_id::tapedBox, 0, 0, {}, {detail_id::table, detail_id::tapedBox}, {{detail_id::tapedBoxAgain, 0, 0, w, w}}},
+        {detail_id::tapedBox, 0, 0, {{keys::k00tapeCut, 1}}, {detail_id::table, detail_id::tapedBox}, {{detail_id::openBox, 0, 0, w, w}}},
+        {detail_id::entranceDoors, 0, 3, {}, {detail_id::entranceDoors}, {{locks::doorSwitches, 0, 0, w, w}}},
+        {detail_id::movedPicture, 0, 3, {{keys::k01pictureUnlock, 1}}, {locks::pictureFrames, input(locks::pictureFrames, 0)}, fromTable},
         // room 1: drawers and the stove
-        {2064, 1, 0, {}, {2064}, {{2065, 0, 0, w, w}}},
-        {2071, 1, 0, {{keys::k10LOpen, 1}}, {2064, 2071}, {{2008, 100, 200, 600, 500}}},
-        {2072, 1, 0, {}, {2072}, {{2073, 200, 200, 400, 500}}},
-        {2072, 1, 0, {{keys::k10ROpen, 1}}, {2072}, {{2077, 0, 0, w, w}}},
-        {2077, 1, 0, {{keys::k10ROpen, 1}}, {2072, 2077}, {{2024, 0, 0, w, w}}},
-        {2079, 1, 1, {}, {2079},
-         {{2084, 0, 150, 640, 350}, {2082, 0, 0, 200, 300}, {2081, 400, 0, 640, 200}, {2085, 500, 200, 640, 400}}},
-        {2085, 1, 1, {}, {2079, 2085}, {{2086, 0, 0, w, w}}},
+        {detail_id::leftDrawer, 1, 0, {}, {detail_id::leftDrawer}, fromTable},
+        {detail_id::leftDrawerOpen, 1, 0, {{keys::k10LOpen, 1}}, {detail_id::leftDrawer, detail_id::leftDrawerOpen}, fromTable},
+        {detail_id::rightDrawer, 1, 0, {}, {detail_id::rightDrawer}, {{locks::drawerRButtons, 200, 200, 400, 500}}},
+        {detail_id::rightDrawer, 1, 0, {{keys::k10ROpen, 1}}, {detail_id::rightDrawer}, {{detail_id::rightDrawerOpen, 0, 0, w, w}}},
+        {detail_id::rightDrawerOpen, 1, 0, {{keys::k10ROpen, 1}}, {detail_id::rightDrawer, detail_id::rightDrawerOpen}, fromTable},
+        {detail_id::livingRoom, 1, 1, {}, {detail_id::livingRoom},
+         {{detail_id::memoToFire, 0, 150, 640, 350}, {detail_id::thermometer, 0, 0, 200, 300}, {detail_id::book, 400, 0, 640, 200}, {detail_id::stoveSwitch, 500, 200, 640, 400}}},
+        {detail_id::stoveSwitch, 1, 1, {}, {detail_id::livingRoom, detail_id::stoveSwitch}, {{detail_id::switchStoveOn, 0, 0, w, w}}},
         // room 1: the kitchen
-        {2088, 1, 3, {}, {2088}, {{2089, 0, 0, 300, 640}, {2090, 300, 0, 640, 640}}},
-        {2089, 1, 3, {}, {2088, 2089}, {{2090, 300, 0, 640, 640}, {2002, 0, 100, 300, 300}}},
-        {2095, 1, 3, {{keys::k13doorLOpen, 1}}, {2088, 2095}, {{2089, 0, 0, 300, 640}, {2096, 320, 0, 640, 400}}},
-        {2097, 1, 3, {}, {2097},
-         {{2098, 0, 100, 200, 550}, {2106, 200, 190, 430, 550}, {2111, 200, 50, 450, 190}, {2115, 430, 190, 600, 400},
-          {2117, 450, 50, 640, 190}}},
-        {2104, 1, 3, {{keys::k13rangeOn, 1}}, {2097, 2104}, {{2105, 0, 200, 640, 600}}},
-        {2106, 1, 3, {}, {2097, 2106}, {{2108, 0, 0, w, w}}},
-        {2107, 1, 3, {{keys::d13BulbOpen, 1}}, {2097, 2106, 2107}, {{2109, 0, 0, w, w}}},
-        {2108, 1, 3, {}, {2097, 2106, 2108}, {{2106, 0, 0, w, w}}},
-        {2111, 1, 3, {}, {2097, 2111}, {{2112, 0, 0, w, w}}},
-        {2112, 1, 3, {}, {2097, 2111, 2112}, {{2114, 0, 0, w, w}}},
-        {2115, 1, 3, {}, {2097, 2115}, {{2116, 0, 0, w, w}}},
-        {2117, 1, 3, {}, {2097, 2117}, {{2119, 0, 0, w, w}, {2118, 0, 300, 200, 450}}},
-        {2119, 1, 3, {}, {2097, 2117, 2119}, {{2121, 0, 200, 640, 640}, {2117, 0, 0, 640, 200}}},
-        {2123, 1, 3, {}, {2123}, {{2124, 0, 0, 300, 640}, {2132, 300, 0, 640, 640}}},
-        {2131, 1, 3, {{keys::k13doorRLOpen, 1}}, {2123, 2131}, {{2132, 300, 0, 640, 640}, {2019, 0, 0, 320, 640}}},
-        {2139, 1, 3, {{keys::k13doorRROpen, 1}}, {2123, 2139},
-         {{2124, 0, 0, 300, 640}, {2141, 300, 0, 640, 640}, {2003, 300, 0, 640, 640}}},
+        {detail_id::leftCupboard, 1, 3, {}, {detail_id::leftCupboard}, {{detail_id::leftCupboardLeftOpen, 0, 0, 300, 640}, {locks::doorLButtons, 300, 0, 640, 640}}},
+        {detail_id::leftCupboardLeftOpen, 1, 3, {}, {detail_id::leftCupboard, detail_id::leftCupboardLeftOpen}, fromTable},
+        {detail_id::leftCupboardRightOpen, 1, 3, {{keys::k13doorLOpen, 1}}, {detail_id::leftCupboard, detail_id::leftCupboardRightOpen}, fromTable},
+        {detail_id::kitchenCounter, 1, 3, {}, {detail_id::kitchenCounter}, fromTable},
+        {detail_id::cookerOn, 1, 3, {{keys::k13rangeOn, 1}}, {detail_id::kitchenCounter, detail_id::cookerOn}, fromTable},
+        {detail_id::sink, 1, 3, {}, {detail_id::kitchenCounter, detail_id::sink}, fromTable},
+        {detail_id::sinkRunning, 1, 3, {{keys::d13BulbOpen, 1}}, {detail_id::kitchenCounter, detail_id::sink, detail_id::sinkRunning}, fromTable},
+        {detail_id::sinkDry, 1, 3, {}, {detail_id::kitchenCounter, detail_id::sink, detail_id::sinkDry}, fromTable},
+        {detail_id::valveDoor, 1, 3, {}, {detail_id::kitchenCounter, detail_id::valveDoor}, fromTable},
+        {detail_id::valveCupboard, 1, 3, {}, {detail_id::kitchenCounter, detail_id::valveDoor, detail_id::valveCupboard}, {{detail_id::openValve, 0, 0, w, w}}},
+        {detail_id::cocoaCup, 1, 3, {}, {detail_id::kitchenCounter, detail_id::cocoaCup}, {{detail_id::fillCup, 0, 0, w, w}}},
+        {detail_id::washer, 1, 3, {}, {detail_id::kitchenCounter, detail_id::washer}, fromTable},
+        {detail_id::washerInside, 1, 3, {}, {detail_id::kitchenCounter, detail_id::washer, detail_id::washerInside}, {{detail_id::loadWasher, 0, 200, 640, 640}, {detail_id::washer, 0, 0, 640, 200}}},
+        {detail_id::rightCupboard, 1, 3, {}, {detail_id::rightCupboard}, fromTable},
+        {detail_id::rightCupboardLeftOpen, 1, 3, {{keys::k13doorRLOpen, 1}}, {detail_id::rightCupboard, detail_id::rightCupboardLeftOpen}, fromTable},
+        {detail_id::plateShelf, 1, 3, {{keys::k13doorRROpen, 1}}, {detail_id::rightCupboard, detail_id::plateShelf},
+         {{locks::doorRLSwitches, 0, 0, 300, 640}, {detail_id::dialCard, 300, 0, 640, 640}, {pickup_tag::dish1, 300, 0, 640, 640}}},
     };
     // clang-format on
     for (const RectCase& c : cases) expectHotspotRects(c);
@@ -465,7 +465,7 @@ TEST_F(Rooms01, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
 // No spot leads to the switch once the stove burns; the view itself still shows it on.
 TEST_F(Rooms01, TheLitStoveShowsItsSwitchOnAndTakesNoMoreTaps) {
     enterAt(1, 1, {{keys::k11StoveOn, 1}});
-    game().makeDetailView(2085);
+    game().makeDetailView(detail_id::stoveSwitch);
     EXPECT_EQ(view().picture, "d11stoveSwitch.jpg");
     EXPECT_EQ(overlays(), (Strings{"d11stoveSwitchOn.png"}));
     EXPECT_TRUE(view().hotspots.empty());
@@ -484,17 +484,17 @@ TEST_F(Rooms01, TheViewsSpeakBothLanguages) {
     };
     // clang-format off: a table laid out by hand
     const Case cases[] = {
-        {"thermometer", {}, {}, {2079, 2082}, 0, "ガリレオ温度計のようだ", "It looks like a Galilean thermometer."},
-        {"cooker", {}, {}, {2097, 2098}, 0, "電磁調理器だ。", "It is an electromagnetic cooker."},
-        {"cooker on", {{keys::k13rangeOn, 1}}, {}, {2097, 2104}, 0, "電磁調理器がOnになった",
+        {"thermometer", {}, {}, {detail_id::livingRoom, detail_id::thermometer}, 0, "ガリレオ温度計のようだ", "It looks like a Galilean thermometer."},
+        {"cooker", {}, {}, {detail_id::kitchenCounter, locks::cookerDials}, 0, "電磁調理器だ。", "It is an electromagnetic cooker."},
+        {"cooker on", {{keys::k13rangeOn, 1}}, {}, {detail_id::kitchenCounter, detail_id::cookerOn}, 0, "電磁調理器がOnになった",
          " The electromagnetic cooker turned on"},
-        {"dry sink", {}, {}, {2097, 2106, 2108}, 0, "水が出ない", "Water does not come out."},
-        {"valve shut", {}, {}, {2097, 2111, 2112, 2114}, 0, "バルブが閉まっている。", "Valve is closed."},
-        {"cup with powder", {{keys::k13cocoaSet, 1}}, {}, {2097, 2115}, 0, "ココアの粉の入ったカップだ", "a cup with cocoa powder."},
-        {"cup of cocoa", {{keys::k13cocoaSet, 2}}, {}, {2097, 2115}, 0, "ココアだ", "a cup of coca."},
-        {"powder in", {}, {"p_cocoaCan.png"}, {2097, 2115, 2116}, 0.6, "ココアを入れた", "put cocoa powder."},
-        {"hot water in", {{keys::k13cocoaSet, 1}}, {"p_pot3.png"}, {2097, 2115, 2116}, 0.6, "お湯を注いだ", "poured hot water.."},
-        {"washer", {}, {}, {2097, 2117, 2119}, 0, "食洗機のようだ。", "It looks like a dishwasher."},
+        {"dry sink", {}, {}, {detail_id::kitchenCounter, detail_id::sink, detail_id::sinkDry}, 0, "水が出ない", "Water does not come out."},
+        {"valve shut", {}, {}, {detail_id::kitchenCounter, detail_id::valveDoor, detail_id::valveCupboard, detail_id::openValve}, 0, "バルブが閉まっている。", "Valve is closed."},
+        {"cup with powder", {{keys::k13cocoaSet, 1}}, {}, {detail_id::kitchenCounter, detail_id::cocoaCup}, 0, "ココアの粉の入ったカップだ", "a cup with cocoa powder."},
+        {"cup of cocoa", {{keys::k13cocoaSet, 2}}, {}, {detail_id::kitchenCounter, detail_id::cocoaCup}, 0, "ココアだ", "a cup of coca."},
+        {"powder in", {}, {"p_cocoaCan.png"}, {detail_id::kitchenCounter, detail_id::cocoaCup, detail_id::fillCup}, 0.6, "ココアを入れた", "put cocoa powder."},
+        {"hot water in", {{keys::k13cocoaSet, 1}}, {"p_pot3.png"}, {detail_id::kitchenCounter, detail_id::cocoaCup, detail_id::fillCup}, 0.6, "お湯を注いだ", "poured hot water.."},
+        {"washer", {}, {}, {detail_id::kitchenCounter, detail_id::washer, detail_id::washerInside}, 0, "食洗機のようだ。", "It looks like a dishwasher."},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -502,7 +502,7 @@ TEST_F(Rooms01, TheViewsSpeakBothLanguages) {
             const bool japanese = language == loom::Language::japanese;
             SCOPED_TRACE(testing::Message() << c.what << (japanese ? " in Japanese" : " in English"));
             useLanguage(language);
-            enterAt(1, c.path.front() == 2079 ? 1 : 3, c.flags, c.inventory);
+            enterAt(1, c.path.front() == detail_id::livingRoom ? 1 : 3, c.flags, c.inventory);
             walk(c.path);
             wait(c.wait);
             EXPECT_EQ(view().message, japanese ? c.jp : c.en);

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "LockRows.h"
+#include "LockTags.h"
 #include "RoomTestHelpers.h"
 #include "SpotRects.h"
+#include "registry/Ids.h"
 
 namespace {
 
@@ -29,69 +31,69 @@ TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
     // clang-format off: a table laid out by hand
     const SpotCase cases[] = {
         // room 3
-        {"chain", 3, 1, {}, {2144}, "d31chain0.jpg", {2145}, nullptr},
-        {"counter", 3, 1, chainOff, {2148}, "d31counter.jpg", {2149, 2150, 2165}, nullptr},
-        {"picture", 3, 1, chainOff, {2148, 2149}, "d31picture.jpg", {}, nullptr},
-        {"flower pot", 3, 1, chainOff, {2148, 2165}, "d31flower0.jpg", {2165}, nullptr},
-        {"bloomed flower", 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31Flowered, 1}}, {2148, 2165}, "d31flower1.jpg", {2165}, nullptr},
-        {"counter doors shut", 3, 1, chainOff, {2148, 2150}, "d31counterDoor.jpg", {2151, 2159}, nullptr},
-        {"counter doors unlocked", 3, 1, counterOpen, {2148, 2150}, "d31counterDoor.jpg", {2158, 2164}, nullptr},
-        {"left cupboard", 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {2148, 2150, 2158}, "d31DoorL_open.jpg",
-         {2159, 2022}, "play lockerOpen1.mp3"},
-        {"left cupboard, right open too", 3, 1, counterOpen, {2148, 2150, 2158}, "d31DoorL_open.jpg", {2164, 2022}, nullptr},
-        {"right cupboard, left open too", 3, 1, counterOpen, {2148, 2150, 2164}, "d31DoorR_open.jpg", {2158, 2001},
+        {"chain", 3, 1, {}, {detail_id::chain}, "d31chain0.jpg", {detail_id::unlockChain}, nullptr},
+        {"counter", 3, 1, chainOff, {detail_id::counter}, "d31counter.jpg", {detail_id::painting, detail_id::counterDoors, detail_id::flowerPot}, nullptr},
+        {"picture", 3, 1, chainOff, {detail_id::counter, detail_id::painting}, "d31picture.jpg", {}, nullptr},
+        {"flower pot", 3, 1, chainOff, {detail_id::counter, detail_id::flowerPot}, "d31flower0.jpg", {detail_id::flowerPot}, nullptr},
+        {"bloomed flower", 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31Flowered, 1}}, {detail_id::counter, detail_id::flowerPot}, "d31flower1.jpg", {detail_id::flowerPot}, nullptr},
+        {"counter doors shut", 3, 1, chainOff, {detail_id::counter, detail_id::counterDoors}, "d31counterDoor.jpg", {locks::counterLDials, locks::counterRButtons}, nullptr},
+        {"counter doors unlocked", 3, 1, counterOpen, {detail_id::counter, detail_id::counterDoors}, "d31counterDoor.jpg", {detail_id::counterLeftOpen, detail_id::counterRightOpen}, nullptr},
+        {"left cupboard", 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, detail_id::counterLeftOpen}, "d31DoorL_open.jpg",
+         {locks::counterRButtons, pickup_tag::water}, "play lockerOpen1.mp3"},
+        {"left cupboard, right open too", 3, 1, counterOpen, {detail_id::counter, detail_id::counterDoors, detail_id::counterLeftOpen}, "d31DoorL_open.jpg", {detail_id::counterRightOpen, pickup_tag::water}, nullptr},
+        {"right cupboard, left open too", 3, 1, counterOpen, {detail_id::counter, detail_id::counterDoors, detail_id::counterRightOpen}, "d31DoorR_open.jpg", {detail_id::counterLeftOpen, pickup_tag::battery},
          "play lockerOpen1.mp3"},
-        {"right cupboard", 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {2148, 2150, 2164}, "d31DoorR_open.jpg",
-         {2151, 2001}, nullptr},
-        {"ceiling light", 3, 2, {}, {2169}, "d32light.jpg", {}, nullptr},
-        {"exit door", 3, 2, {}, {2171}, "d32doorUp0.jpg", {2172, 2183}, nullptr},
-        {"exit door powered", 3, 2, {{keys::k32PartsCorrect, 1}}, {2171}, "d32doorUp1.jpg", {2172}, nullptr},
+        {"right cupboard", 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, detail_id::counterRightOpen}, "d31DoorR_open.jpg",
+         {locks::counterLDials, pickup_tag::battery}, nullptr},
+        {"ceiling light", 3, 2, {}, {detail_id::stairwellLights}, "d32light.jpg", {}, nullptr},
+        {"exit door", 3, 2, {}, {detail_id::exitDoor}, "d32doorUp0.jpg", {locks::doorKeypad, locks::partsPanel}, nullptr},
+        {"exit door powered", 3, 2, {{keys::k32PartsCorrect, 1}}, {detail_id::exitDoor}, "d32doorUp1.jpg", {locks::doorKeypad}, nullptr},
         // room 5
-        {"drawers", 5, 3, {}, {2193}, "d51drawer0.jpg", {2194, 2204}, nullptr},
-        {"drawers powered and unlocked", 5, 3, {{keys::k51btnSet, 1}, {keys::k51drwrUnlock, 1}}, {2193}, "d51drawer1.jpg",
-         {2198, 2204}, nullptr},
-        {"battery cover", 5, 3, {}, {2193, 2194}, "d51drawerBtn0.jpg", {2200}, nullptr},
-        {"battery box", 5, 3, {}, {2193, 2194, 2200}, "d51drawerBtnBattery0.jpg", {2201}, nullptr},
-        {"battery box open", 5, 3, {}, {2193, 2194, 2200, 2201}, "d51drawerBtnBattery02.jpg", {2202}, "play openSmallCover.mp3"},
-        {"top drawer", 5, 3, {{keys::k51btnSet, 1}, {keys::k51drwrUnlock, 1}}, {2193, 2198}, "d51drawer1open.jpg", {2006},
+        {"drawers", 5, 3, {}, {detail_id::drawerChest}, "d51drawer0.jpg", {locks::drawerButtons, detail_id::bottomDrawerOpen}, nullptr},
+        {"drawers powered and unlocked", 5, 3, {{keys::k51btnSet, 1}, {keys::k51drwrUnlock, 1}}, {detail_id::drawerChest}, "d51drawer1.jpg",
+         {detail_id::topDrawerOpen, detail_id::bottomDrawerOpen}, nullptr},
+        {"battery cover", 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons}, "d51drawerBtn0.jpg", {detail_id::batterySlot}, nullptr},
+        {"battery box", 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons, detail_id::batterySlot}, "d51drawerBtnBattery0.jpg", {detail_id::batterySlotFilled}, nullptr},
+        {"battery box open", 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons, detail_id::batterySlot, detail_id::batterySlotFilled}, "d51drawerBtnBattery02.jpg", {detail_id::insertBattery}, "play openSmallCover.mp3"},
+        {"top drawer", 5, 3, {{keys::k51btnSet, 1}, {keys::k51drwrUnlock, 1}}, {detail_id::drawerChest, detail_id::topDrawerOpen}, "d51drawer1open.jpg", {pickup_tag::keyBed},
          "play DrawerOpen2.mp3"},
-        {"bottom drawer", 5, 3, {}, {2193, 2204}, "d51drawer3open.jpg", {2194, 2005}, "play DrawerOpen2.mp3"},
-        {"bottom drawer, top unlocked", 5, 3, {{keys::k51drwrUnlock, 1}}, {2193, 2204}, "d51drawer3open.jpg", {2198, 2005}, nullptr},
+        {"bottom drawer", 5, 3, {}, {detail_id::drawerChest, detail_id::bottomDrawerOpen}, "d51drawer3open.jpg", {locks::drawerButtons, pickup_tag::drone}, "play DrawerOpen2.mp3"},
+        {"bottom drawer, top unlocked", 5, 3, {{keys::k51drwrUnlock, 1}}, {detail_id::drawerChest, detail_id::bottomDrawerOpen}, "d51drawer3open.jpg", {detail_id::topDrawerOpen, pickup_tag::drone}, nullptr},
         // room 6
-        {"side table", 6, 3, {}, {2205}, "d61side.jpg", {2206}, nullptr},
-        {"side table open", 6, 3, {}, {2205, 2206}, "d61sideOpen.jpg", {2208}, "play openSmallCover.mp3"},
-        {"side table unlocked", 6, 3, {{keys::k61SideUnlock, 1}}, {2205, 2206}, "d61sideOpen.jpg", {2214}, nullptr},
-        {"side drawer", 6, 3, {{keys::k61SideUnlock, 1}}, {2205, 2206, 2214}, "d61sideBtnOpen.jpg", {2018}, "play Mechanical.mp3"},
-        {"wall", 6, 3, {}, {2215}, "d61wall.jpg", {2216, 2243, 2244, 2245, 2272}, nullptr},
-        {"wine", 6, 3, {}, {2215, 2243}, "d61wine.jpg", {}, nullptr},
-        {"fireplace", 6, 3, {}, {2215, 2244}, "d61fire.jpg", {2012}, nullptr},
-        {"wood", 6, 3, {}, {2215, 2272}, "d61wood.jpg", {}, nullptr},
-        {"left doors", 6, 3, {}, {2215, 2216}, "d61doorL.jpg", {2217, 2232}, nullptr},
-        {"left doors unlocked", 6, 3, {{keys::k61LUnlock, 1}, {keys::k61LDUnlock, 1}}, {2215, 2216}, "d61doorL.jpg", {2227, 2242}, nullptr},
-        {"left cupboard", 6, 3, {{keys::k61LUnlock, 1}}, {2215, 2216, 2227}, "d61doorL_open.jpg", {2228, 2229, 2232, 2017},
+        {"side table", 6, 3, {}, {detail_id::sideTable}, "d61side.jpg", {detail_id::sideTableOpen}, nullptr},
+        {"side table open", 6, 3, {}, {detail_id::sideTable, detail_id::sideTableOpen}, "d61sideOpen.jpg", {locks::sideButtons}, "play openSmallCover.mp3"},
+        {"side table unlocked", 6, 3, {{keys::k61SideUnlock, 1}}, {detail_id::sideTable, detail_id::sideTableOpen}, "d61sideOpen.jpg", {detail_id::sideBoxOpen}, nullptr},
+        {"side drawer", 6, 3, {{keys::k61SideUnlock, 1}}, {detail_id::sideTable, detail_id::sideTableOpen, detail_id::sideBoxOpen}, "d61sideBtnOpen.jpg", {pickup_tag::parts4}, "play Mechanical.mp3"},
+        {"wall", 6, 3, {}, {detail_id::wall}, "d61wall.jpg", {detail_id::leftDoor, detail_id::wine, detail_id::fireplace, detail_id::rightDoor, detail_id::logs}, nullptr},
+        {"wine", 6, 3, {}, {detail_id::wall, detail_id::wine}, "d61wine.jpg", {}, nullptr},
+        {"fireplace", 6, 3, {}, {detail_id::wall, detail_id::fireplace}, "d61fire.jpg", {pickup_tag::memo1}, nullptr},
+        {"wood", 6, 3, {}, {detail_id::wall, detail_id::logs}, "d61wood.jpg", {}, nullptr},
+        {"left doors", 6, 3, {}, {detail_id::wall, detail_id::leftDoor}, "d61doorL.jpg", {locks::doorLDigits, locks::doorLDLetters}, nullptr},
+        {"left doors unlocked", 6, 3, {{keys::k61LUnlock, 1}, {keys::k61LDUnlock, 1}}, {detail_id::wall, detail_id::leftDoor}, "d61doorL.jpg", {detail_id::leftDoorOpen, detail_id::leftLowerDoorOpen}, nullptr},
+        {"left cupboard", 6, 3, {{keys::k61LUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen}, "d61doorL_open.jpg", {detail_id::markCards, detail_id::keyBox, locks::doorLDLetters, pickup_tag::parts3},
          "play lockerOpen1.mp3"},
         {"left cupboard, part taken", 6, 3, {{keys::k61LUnlock, 1}, {keys::k61LDUnlock, 1}, {keys::itemParts3, 1}},
-         {2215, 2216, 2227}, "d61doorL_open.jpg", {2228, 2229, 2242}, nullptr},
-        {"mark", 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {2215, 2216, 2227, 2228}, "d61doorL_mark.jpg", {}, nullptr},
-        {"box", 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {2215, 2216, 2227, 2229}, "d61doorL_box.jpg", {2230}, nullptr},
-        {"box unlocked", 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}, {keys::k61LBoxUnlock, 1}}, {2215, 2216, 2227, 2229},
-         "d61doorL_box.jpg", {2231}, nullptr},
-        {"left bottom cupboard", 6, 3, {{keys::k61LDUnlock, 1}}, {2215, 2216, 2242}, "d61doorLD_open.jpg", {2217, 2007},
+         {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen}, "d61doorL_open.jpg", {detail_id::markCards, detail_id::keyBox, detail_id::leftLowerDoorOpen}, nullptr},
+        {"mark", 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::markCards}, "d61doorL_mark.jpg", {}, nullptr},
+        {"box", 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox}, "d61doorL_box.jpg", {detail_id::unlockKeyBox}, nullptr},
+        {"box unlocked", 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}, {keys::k61LBoxUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox},
+         "d61doorL_box.jpg", {detail_id::openTheBox}, nullptr},
+        {"left bottom cupboard", 6, 3, {{keys::k61LDUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftLowerDoorOpen}, "d61doorLD_open.jpg", {locks::doorLDigits, pickup_tag::keyBox},
          "play lockerOpen1.mp3"},
-        {"left bottom cupboard, top unlocked", 6, 3, {{keys::k61LDUnlock, 1}, {keys::k61LUnlock, 1}}, {2215, 2216, 2242},
-         "d61doorLD_open.jpg", {2227, 2007}, nullptr},
-        {"right doors", 6, 3, {}, {2215, 2245}, "d61doorR.jpg", {2246, 2262}, nullptr},
-        {"right doors unlocked", 6, 3, {{keys::k61RUnlock, 1}, {keys::k61RDUnlock, 1}}, {2215, 2245}, "d61doorR.jpg", {2260, 2271}, nullptr},
-        {"right cupboard", 6, 3, {{keys::k61RUnlock, 1}}, {2215, 2245, 2260}, "d61doorR_open.jpg", {2261, 2262, 2015},
+        {"left bottom cupboard, top unlocked", 6, 3, {{keys::k61LDUnlock, 1}, {keys::k61LUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftLowerDoorOpen},
+         "d61doorLD_open.jpg", {detail_id::leftDoorOpen, pickup_tag::keyBox}, nullptr},
+        {"right doors", 6, 3, {}, {detail_id::wall, detail_id::rightDoor}, "d61doorR.jpg", {locks::doorRDials, locks::doorRDDials}, nullptr},
+        {"right doors unlocked", 6, 3, {{keys::k61RUnlock, 1}, {keys::k61RDUnlock, 1}}, {detail_id::wall, detail_id::rightDoor}, "d61doorR.jpg", {detail_id::rightDoorOpen, detail_id::rightLowerDoorOpen}, nullptr},
+        {"right cupboard", 6, 3, {{keys::k61RUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightDoorOpen}, "d61doorR_open.jpg", {detail_id::rightDoorMark, locks::doorRDDials, pickup_tag::parts1},
          "play lockerOpen1.mp3"},
-        {"right mark", 6, 3, {{keys::k61RUnlock, 1}}, {2215, 2245, 2260, 2261}, "d61doorR_mark.jpg", {}, nullptr},
-        {"right bottom cupboard", 6, 3, {{keys::k61RDUnlock, 1}}, {2215, 2245, 2271}, "d61doorRD_open.jpg", {2246, 2004},
+        {"right mark", 6, 3, {{keys::k61RUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightDoorOpen, detail_id::rightDoorMark}, "d61doorR_mark.jpg", {}, nullptr},
+        {"right bottom cupboard", 6, 3, {{keys::k61RDUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightLowerDoorOpen}, "d61doorRD_open.jpg", {locks::doorRDials, pickup_tag::dish2},
          "play lockerOpen1.mp3"},
-        {"right bottom cupboard, both open", 6, 3, {{keys::k61RDUnlock, 1}, {keys::k61RUnlock, 1}}, {2215, 2245, 2271},
-         "d61doorRD_open.jpg", {2260, 2004}, nullptr},
-        {"chair", 6, 3, {}, {2273}, "d61chair.jpg", {2275, 2274}, nullptr},
-        {"chair moved", 6, 3, {}, {2273, 2274}, "d61chairMove.jpg", {2275, 2016}, "play moveTable01.mp3"},
-        {"fruits", 6, 3, {}, {2273, 2274, 2275}, "d61fruits.jpg", {}, nullptr},
+        {"right bottom cupboard, both open", 6, 3, {{keys::k61RDUnlock, 1}, {keys::k61RUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightLowerDoorOpen},
+         "d61doorRD_open.jpg", {detail_id::rightDoorOpen, pickup_tag::dish2}, nullptr},
+        {"chair", 6, 3, {}, {detail_id::chair}, "d61chair.jpg", {detail_id::fruitBowl, detail_id::movedChair}, nullptr},
+        {"chair moved", 6, 3, {}, {detail_id::chair, detail_id::movedChair}, "d61chairMove.jpg", {detail_id::fruitBowl, pickup_tag::parts2}, "play moveTable01.mp3"},
+        {"fruits", 6, 3, {}, {detail_id::chair, detail_id::movedChair, detail_id::fruitBowl}, "d61fruits.jpg", {}, nullptr},
     };
     // clang-format on
     for (const SpotCase& c : cases) expectSpotLeadsThere(c);
@@ -99,40 +101,40 @@ TEST_F(Rooms26, EachSpotLeadsWhereTheStateOfTheHouseSays) {
 
 TEST_F(Rooms26, LockPanelsOpenFromTheirViews) {
     const PanelCase cases[] = {
-        {3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2150, 2151}, "d31btnL.jpg"},
-        {3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2150, 2159}, "d31btnR.jpg"},
-        {3, 2, {{keys::k32PartsCorrect, 1}}, {2171, 2172}, "d32doorBtn1.jpg"},
-        {3, 2, {}, {2171, 2183}, "d32doorParts0.jpg"},
-        {5, 3, {{keys::k51btnSet, 1}}, {2193, 2194}, "d51drawerBtn1.jpg"},
-        {6, 3, {}, {2205, 2206, 2208}, "d61sideBtn.jpg"},
-        {6, 3, {}, {2215, 2216, 2217}, "d61doorL_Btn.jpg"},
-        {6, 3, {}, {2215, 2216, 2232}, "d61doorLD_btn.jpg"},
-        {6, 3, {}, {2215, 2245, 2246}, "d61doorR_btn.jpg"},
-        {6, 3, {}, {2215, 2245, 2262}, "d61doorRD_btn.jpg"},
+        {3, 1, {{keys::k31ChainUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, locks::counterLDials}, "d31btnL.jpg"},
+        {3, 1, {{keys::k31ChainUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, locks::counterRButtons}, "d31btnR.jpg"},
+        {3, 2, {{keys::k32PartsCorrect, 1}}, {detail_id::exitDoor, locks::doorKeypad}, "d32doorBtn1.jpg"},
+        {3, 2, {}, {detail_id::exitDoor, locks::partsPanel}, "d32doorParts0.jpg"},
+        {5, 3, {{keys::k51btnSet, 1}}, {detail_id::drawerChest, locks::drawerButtons}, "d51drawerBtn1.jpg"},
+        {6, 3, {}, {detail_id::sideTable, detail_id::sideTableOpen, locks::sideButtons}, "d61sideBtn.jpg"},
+        {6, 3, {}, {detail_id::wall, detail_id::leftDoor, locks::doorLDigits}, "d61doorL_Btn.jpg"},
+        {6, 3, {}, {detail_id::wall, detail_id::leftDoor, locks::doorLDLetters}, "d61doorLD_btn.jpg"},
+        {6, 3, {}, {detail_id::wall, detail_id::rightDoor, locks::doorRDials}, "d61doorR_btn.jpg"},
+        {6, 3, {}, {detail_id::wall, detail_id::rightDoor, locks::doorRDDials}, "d61doorRD_btn.jpg"},
     };
     for (const PanelCase& c : cases) expectPanelOpens(c);
 }
 
 TEST_F(Rooms26, TheKeypadIsDeadUntilThePartsSitRight) {
     enterAt(3, 2);
-    walk({2171, 2172});
+    walk({detail_id::exitDoor, locks::doorKeypad});
     EXPECT_EQ(view().picture, "d32doorBtn0.jpg");
     EXPECT_TRUE(view().hotspots.empty());
 }
 
 TEST_F(Rooms26, ItemsLieUntilPickedUpAndAreGoneAfterwards) {
     const LyingItemCase cases[] = {
-        {keys::itemWater, 2022, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {2148, 2150, 2158}},
-        {keys::itemBattery, 2001, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {2148, 2150, 2164}},
-        {keys::itemKeyBed, 2006, 5, 3, {{keys::k51drwrUnlock, 1}}, {2193, 2198}},
-        {keys::itemDrone, 2005, 5, 3, {}, {2193, 2204}},
-        {keys::itemParts4, 2018, 6, 3, {{keys::k61SideUnlock, 1}}, {2205, 2206, 2214}},
-        {keys::itemParts3, 2017, 6, 3, {{keys::k61LUnlock, 1}}, {2215, 2216, 2227}},
-        {keys::itemKeyBox, 2007, 6, 3, {{keys::k61LDUnlock, 1}}, {2215, 2216, 2242}},
-        {keys::itemMemo1, 2012, 6, 3, {}, {2215, 2244}},
-        {keys::itemParts1, 2015, 6, 3, {{keys::k61RUnlock, 1}}, {2215, 2245, 2260}},
-        {keys::itemDish2, 2004, 6, 3, {{keys::k61RDUnlock, 1}}, {2215, 2245, 2271}},
-        {keys::itemParts2, 2016, 6, 3, {}, {2273, 2274}},
+        {keys::itemWater, pickup_tag::water, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, detail_id::counterLeftOpen}},
+        {keys::itemBattery, pickup_tag::battery, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, detail_id::counterRightOpen}},
+        {keys::itemKeyBed, pickup_tag::keyBed, 5, 3, {{keys::k51drwrUnlock, 1}}, {detail_id::drawerChest, detail_id::topDrawerOpen}},
+        {keys::itemDrone, pickup_tag::drone, 5, 3, {}, {detail_id::drawerChest, detail_id::bottomDrawerOpen}},
+        {keys::itemParts4, pickup_tag::parts4, 6, 3, {{keys::k61SideUnlock, 1}}, {detail_id::sideTable, detail_id::sideTableOpen, detail_id::sideBoxOpen}},
+        {keys::itemParts3, pickup_tag::parts3, 6, 3, {{keys::k61LUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen}},
+        {keys::itemKeyBox, pickup_tag::keyBox, 6, 3, {{keys::k61LDUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftLowerDoorOpen}},
+        {keys::itemMemo1, pickup_tag::memo1, 6, 3, {}, {detail_id::wall, detail_id::fireplace}},
+        {keys::itemParts1, pickup_tag::parts1, 6, 3, {{keys::k61RUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightDoorOpen}},
+        {keys::itemDish2, pickup_tag::dish2, 6, 3, {{keys::k61RDUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightLowerDoorOpen}},
+        {keys::itemParts2, pickup_tag::parts2, 6, 3, {}, {detail_id::chair, detail_id::movedChair}},
     };
     for (const LyingItemCase& c : cases) expectItemLiesUntilPickedUp(c);
 }
@@ -154,15 +156,15 @@ TEST_F(Rooms26, ItemsAreUsedWhereTheyBelongAndRefusedWithAnythingElse) {
     const Flags boxReached{{keys::k61LUnlock, 1}, {keys::itemParts3, 1}};
     // clang-format off: a table laid out by hand
     const Case cases[] = {
-        {"chain", 3, 1, {}, {2144, 2145}, "p_keyStairs.png", keys::k31ChainUnlock, 3014, "play chain.mp3", "d31chain0.jpg", 2145},
-        {"flower", 3, 1, {{keys::k31ChainUnlock, 1}}, {2148, 2165}, "p_water2.png", keys::k31Flowered, 3016, nullptr,
-         "d31flower0.jpg", 2165},
-        {"study door", 5, 0, {}, {2190}, "p_keyBed.png", keys::k50doorUnlock, 3019, "play dontOpen04.mp3", "50.jpg", 2190},
-        {"drone spot", 5, 3, {}, {2191, 2192}, "p_drone5.png", keys::k51droneFly, 3021, nullptr, "d51drone11.jpg", 2192},
-        {"battery box", 5, 3, {}, {2193, 2194, 2200, 2201, 2202}, "p_lithiumBattery.png", keys::k51btnSet, 3022, nullptr,
-         "d51drawerBtn0.jpg", 2194},
-        {"box", 6, 3, boxReached, {2215, 2216, 2227, 2229, 2230}, "p_keyBox.png", keys::k61LBoxUnlock, 3023, "play dontOpen03.mp3",
-         "d61doorL_box.jpg", 2230},
+        {"chain", 3, 1, {}, {detail_id::chain, detail_id::unlockChain}, "p_keyStairs.png", keys::k31ChainUnlock, events::chainUnlocked, "play chain.mp3", "d31chain0.jpg", detail_id::unlockChain},
+        {"flower", 3, 1, {{keys::k31ChainUnlock, 1}}, {detail_id::counter, detail_id::flowerPot}, "p_water2.png", keys::k31Flowered, events::flowerBlooms, nullptr,
+         "d31flower0.jpg", detail_id::flowerPot},
+        {"study door", 5, 0, {}, {detail_id::studyDoor}, "p_keyBed.png", keys::k50doorUnlock, events::doorToRoom6, "play dontOpen04.mp3", "50.jpg", detail_id::studyDoor},
+        {"drone spot", 5, 3, {}, {detail_id::droneSpot, detail_id::flyDrone}, "p_drone5.png", keys::k51droneFly, events::droneFlight, nullptr, "d51drone11.jpg", detail_id::flyDrone},
+        {"battery box", 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons, detail_id::batterySlot, detail_id::batterySlotFilled, detail_id::insertBattery}, "p_lithiumBattery.png", keys::k51btnSet, events::drawerBattery, nullptr,
+         "d51drawerBtn0.jpg", locks::drawerButtons},
+        {"box", 6, 3, boxReached, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox, detail_id::unlockKeyBox}, "p_keyBox.png", keys::k61LBoxUnlock, events::boxKey, "play dontOpen03.mp3",
+         "d61doorL_box.jpg", detail_id::unlockKeyBox},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -195,14 +197,14 @@ TEST_F(Rooms26, ItemsAreUsedWhereTheyBelongAndRefusedWithAnythingElse) {
 
 TEST_F(Rooms26, TheLockedStudyDoorTurnsThePlayerBackAfterHalfASecond) {
     enterAt(5, 0);
-    tapHotspot(2190);
+    tapHotspot(detail_id::studyDoor);
     EXPECT_EQ(game().viewKind, 2);
     EXPECT_FALSE(view().leftVisible);
     wait(0.5);
     EXPECT_EQ(game().viewKind, 0);
     EXPECT_EQ(view().picture, "50.jpg");
     EXPECT_TRUE(view().leftVisible);
-    EXPECT_EQ(hotspotTags(), (Ints{2190}));
+    EXPECT_EQ(hotspotTags(), (Ints{detail_id::studyDoor}));
 }
 
 TEST_F(Rooms26, OpenDoorsAndStairsAreWaysOn) {
@@ -214,11 +216,11 @@ TEST_F(Rooms26, OpenDoorsAndStairsAreWaysOn) {
         int toRoom, toDir;
     };
     const Case cases[] = {
-        {2, 2, {}, 2142, 0.3, 3, 1},
-        {2, 2, {}, 2143, 0.3, 3, 2},
-        {3, 1, {{keys::k31ChainUnlock, 1}}, 2168, 0.9, 4, 0},
-        {4, 0, {}, 2189, 0.3, 5, 0},
-        {5, 0, {{keys::k50doorUnlock, 1}}, 2190, 0.3, 6, 0},
+        {2, 2, {}, detail_id::stairsToCounter, 0.3, 3, 1},
+        {2, 2, {}, detail_id::stairsToExitDoor, 0.3, 3, 2},
+        {3, 1, {{keys::k31ChainUnlock, 1}}, detail_id::climbTheStairs, 0.9, 4, 0},
+        {4, 0, {}, detail_id::toTheDroneRoom, 0.3, 5, 0},
+        {5, 0, {{keys::k50doorUnlock, 1}}, detail_id::studyDoor, 0.3, 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -235,7 +237,7 @@ TEST_F(Rooms26, OpenDoorsAndStairsAreWaysOn) {
 }
 
 TEST_F(Rooms26, LeavingTheHallTakesTheBatteryMarkerAlong) {
-    for (const int exit : {2142, 2143}) {
+    for (const int exit : {detail_id::stairsToCounter, detail_id::stairsToExitDoor}) {
         SCOPED_TRACE(exit);
         enterAt(2, 2, {{keys::k51droneFly, 1}});
         ASSERT_TRUE(markerShown());
@@ -248,10 +250,10 @@ TEST_F(Rooms26, TheDroneSpotBlinksOnlyUntilTheDroneHasFlown) {
     for (const int flown : {0, 1}) {
         SCOPED_TRACE(flown);
         enterAt(5, 3, {{keys::k51droneFly, flown}});
-        tapHotspot(2191);
+        tapHotspot(detail_id::droneSpot);
         EXPECT_EQ(view().picture, "d51drone11.jpg");
-        EXPECT_EQ(hotspotTags(), (Ints{2192}));
-        EXPECT_EQ(raised(3020), flown == 0);
+        EXPECT_EQ(hotspotTags(), (Ints{detail_id::flyDrone}));
+        EXPECT_EQ(raised(events::droneMarker), flown == 0);
         EXPECT_EQ(markerShown(), flown == 0);
         EXPECT_EQ(intKey(keys::noTouch), 0);
     }
@@ -259,18 +261,18 @@ TEST_F(Rooms26, TheDroneSpotBlinksOnlyUntilTheDroneHasFlown) {
 
 TEST_F(Rooms26, TheDroneFlightTakesTheSpotsMarkerAlong) {
     enterAt(5, 3, {}, {"p_drone5.png"});
-    walk({2191});
+    walk({detail_id::droneSpot});
     ASSERT_TRUE(markerShown());
-    EXPECT_FALSE(raised(3021)) << "looking at the spot uses nothing";
-    walk({2192});
+    EXPECT_FALSE(raised(events::droneFlight)) << "looking at the spot uses nothing";
+    walk({detail_id::flyDrone});
     EXPECT_EQ(intKey(keys::k51droneFly), 1);
-    EXPECT_TRUE(raised(3021));
+    EXPECT_TRUE(raised(events::droneFlight));
     wait(5.2);
     EXPECT_FALSE(markerShown());
     EXPECT_EQ(intKey(keys::noTouch), 0);
-    walk({back, 2191});
+    walk({back, detail_id::droneSpot});
     EXPECT_FALSE(markerShown());
-    EXPECT_EQ(std::count(game().raisedEvents.begin(), game().raisedEvents.end(), 3020), 1);
+    EXPECT_EQ(std::count(game().raisedEvents.begin(), game().raisedEvents.end(), events::droneMarker), 1);
 }
 
 TEST_F(Rooms26, ThePartsShowOnTheExitDoorAndPowerItOncePlacedRight) {
@@ -278,41 +280,41 @@ TEST_F(Rooms26, ThePartsShowOnTheExitDoorAndPowerItOncePlacedRight) {
     const std::span<const int> answer = locks::answerOf(locks::partsPanel);
     ASSERT_EQ(answer.size(), 4u);
 
-    walk({2171, 2183});
+    walk({detail_id::exitDoor, locks::partsPanel});
     // The first part goes in, and the door shows it in its slot.
     tapSlot(slotOf(partPicture(answer[0])));
-    walk({2184, back});
+    walk({input(locks::partsPanel, 0), back});
     EXPECT_EQ(view().picture, "d32doorUp0.jpg");
     EXPECT_EQ(overlays(), (Strings{"d32dor0" + std::to_string(answer[0]) + ".png", "d32dor10.png", "d32dor20.png", "d32dor30.png"}));
 
-    walk({2183});
+    walk({locks::partsPanel});
     for (std::size_t slot = 1; slot < answer.size(); ++slot) {
         tapSlot(slotOf(partPicture(answer[slot])));
-        tapHotspot(2184 + static_cast<int>(slot));
+        tapHotspot(input(locks::partsPanel, 0) + static_cast<int>(slot));
     }
-    EXPECT_TRUE(raised(3017));
+    EXPECT_TRUE(raised(events::partsPanelComplete));
     EXPECT_TRUE(view().inventory.empty());
     wait(1.6);
     EXPECT_EQ(view().picture, "d32doorUp1.jpg");
-    EXPECT_EQ(hotspotTags(), (Ints{2172}));
+    EXPECT_EQ(hotspotTags(), (Ints{locks::doorKeypad}));
     Strings placed;
     for (std::size_t slot = 0; slot < answer.size(); ++slot)
         placed.push_back("d32dor" + std::to_string(slot) + std::to_string(answer[slot]) + ".png");
     EXPECT_EQ(overlays(), placed);
 
-    walk({2172});
+    walk({locks::doorKeypad});
     EXPECT_EQ(view().picture, "d32doorBtn1.jpg");
     EXPECT_FALSE(view().hotspots.empty());
 }
 
 TEST_F(Rooms26, TheDrawerButtonsWakeOnceTheBatteryIsIn) {
     enterAt(5, 3, {}, {"p_lithiumBattery.png"});
-    walk({2193, 2194, 2200, 2201, 2202});
+    walk({detail_id::drawerChest, locks::drawerButtons, detail_id::batterySlot, detail_id::batterySlotFilled, detail_id::insertBattery});
     EXPECT_EQ(intKey(keys::k51btnSet), 1);
-    EXPECT_TRUE(raised(3022));
+    EXPECT_TRUE(raised(events::drawerBattery));
     wait(2.0);
     EXPECT_EQ(view().picture, "d51drawerBtn1.jpg");
-    EXPECT_EQ(intKey(keys::lastTag), 2194);
+    EXPECT_EQ(intKey(keys::lastTag), locks::drawerButtons);
     ASSERT_FALSE(view().hotspots.empty());
     for (const DriverHotspot& hotspot : view().hotspots) EXPECT_EQ(hotspot.kind, hotspot_kind::lock);
     walk({back});
@@ -329,8 +331,8 @@ TEST_F(Rooms26, ANewLookAtTheDrawersOrTheSideTableStartsItsSequenceAfresh) {
         int parent;  // where back from the panel leads
     };
     const Case cases[] = {
-        {5, 3, {{keys::k51btnSet, 1}}, {2193, 2194}, {2195, 2196}, 2194, 2193},
-        {6, 3, {}, {2205, 2206, 2208}, {2209, 2212}, 2208, 2207},
+        {5, 3, {{keys::k51btnSet, 1}}, {detail_id::drawerChest, locks::drawerButtons}, {input(locks::drawerButtons, 0), input(locks::drawerButtons, 1)}, locks::drawerButtons, detail_id::drawerChest},
+        {6, 3, {}, {detail_id::sideTable, detail_id::sideTableOpen, locks::sideButtons}, {input(locks::sideButtons, 0), input(locks::sideButtons, 3)}, locks::sideButtons, detail_id::sideTableAgain},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parent);
@@ -360,9 +362,9 @@ TEST_F(Rooms26, TheSideTableOpensWithASoundOnlyOnTheWayIn) {
     };
     // clang-format off: a table laid out by hand
     const Case cases[] = {
-        {"locked", {}, {{2205, 2206}, 2206, {2208}, true}, {{2208, back}, 2207, {2208}, false}},
-        {"unlocked", {{keys::k61SideUnlock, 1}, {keys::itemParts4, 1}}, {{2205, 2206}, 2206, {2214}, true},
-         {{2214, back}, 2207, {2214}, false}},
+        {"locked", {}, {{detail_id::sideTable, detail_id::sideTableOpen}, detail_id::sideTableOpen, {locks::sideButtons}, true}, {{locks::sideButtons, back}, detail_id::sideTableAgain, {locks::sideButtons}, false}},
+        {"unlocked", {{keys::k61SideUnlock, 1}, {keys::itemParts4, 1}}, {{detail_id::sideTable, detail_id::sideTableOpen}, detail_id::sideTableOpen, {detail_id::sideBoxOpen}, true},
+         {{detail_id::sideBoxOpen, back}, detail_id::sideTableAgain, {detail_id::sideBoxOpen}, false}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -381,31 +383,31 @@ TEST_F(Rooms26, TheSideTableOpensWithASoundOnlyOnTheWayIn) {
 
 TEST_F(Rooms26, TheBoxKeyOpensTheBoxAndItsLampsLightAtEveryLook) {
     enterAt(6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {"p_keyBox.png"});
-    walk({2215, 2216, 2227, 2229, 2230});
-    EXPECT_TRUE(raised(3023));
+    walk({detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox, detail_id::unlockKeyBox});
+    EXPECT_TRUE(raised(events::boxKey));
     wait(5.5);
-    EXPECT_EQ(game().raisedEvents, (Ints{3023, 3024}));
+    EXPECT_EQ(game().raisedEvents, (Ints{events::boxKey, events::boxLamps}));
     EXPECT_EQ(view().picture, "d61doorL_boxOpen.jpg");
     EXPECT_EQ(intKey(keys::noTouch), 0);
 
     walk({back});
     EXPECT_EQ(view().picture, "d61doorL_box.jpg");
-    EXPECT_EQ(hotspotTags(), (Ints{2231}));
-    walk({2231});
-    EXPECT_EQ(game().raisedEvents, (Ints{3023, 3024, 3024}));
+    EXPECT_EQ(hotspotTags(), (Ints{detail_id::openTheBox}));
+    walk({detail_id::openTheBox});
+    EXPECT_EQ(game().raisedEvents, (Ints{events::boxKey, events::boxLamps, events::boxLamps}));
 }
 
 TEST_F(Rooms26, TheFlowerPotLooksAtTheSelectionAtEveryTap) {
     enterAt(3, 1, {{keys::k31ChainUnlock, 1}}, {"p_knife.png", "p_water2.png"});
-    walk({2148, 2165});
+    walk({detail_id::counter, detail_id::flowerPot});
     EXPECT_EQ(intKey(keys::k31Flowered), 0);
     tapSlot(1);
-    walk({2165});
+    walk({detail_id::flowerPot});
     EXPECT_EQ(intKey(keys::k31Flowered), 1);
-    EXPECT_TRUE(raised(3016));
+    EXPECT_TRUE(raised(events::flowerBlooms));
     EXPECT_EQ(view().inventory, (Strings{"p_knife.png"}));
     wait(3.1);
-    walk({back, 2165});
+    walk({back, detail_id::flowerPot});
     EXPECT_EQ(view().picture, "d31flower1.jpg");
 }
 
@@ -413,9 +415,9 @@ TEST_F(Rooms26, TheAtticWindowDriftsItsCloudsAtEveryOpening) {
     enterAt(4, 0);
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        walk({2188});
+        walk({detail_id::atticWindow});
         EXPECT_EQ(view().picture, "d40window.jpg");
-        EXPECT_EQ(std::count(game().raisedEvents.begin(), game().raisedEvents.end(), 3018), opening);
+        EXPECT_EQ(std::count(game().raisedEvents.begin(), game().raisedEvents.end(), events::windowClouds), opening);
         EXPECT_EQ(intKey(keys::noTouch), 0);
         EXPECT_TRUE(contains(overlays(), "d40window.png"));
         walk({back});
@@ -429,42 +431,36 @@ TEST_F(Rooms26, EachViewLaysItsHotspotsOverTheRectanglesOfItsTable) {
     // clang-format off: a table laid out by hand
     const RectCase cases[] = {
         // room 3
-        {2144, 3, 1, {}, {2144}, {{2145, 0, 0, w, w}}},
-        {2148, 3, 1, chainOff, {2148}, {{2149, 250, 400, 520, 640}, {2150, 0, 0, 500, 350}, {2165, 500, 250, 640, 450}}},
-        {2150, 3, 1, chainOff, {2148, 2150}, {{2151, 0, 0, 320, 640}, {2159, 320, 0, 640, 640}}},
-        {2158, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {2148, 2150, 2158},
-         {{2159, 320, 0, 640, 640}, {2022, 0, 0, 320, 640}}},
-        {2164, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {2148, 2150, 2164},
-         {{2151, 0, 0, 320, 640}, {2001, 300, 0, 640, 640}}},
-        {2165, 3, 1, chainOff, {2148, 2165}, {{2165, 0, 0, w, w}}},
-        {2171, 3, 2, {}, {2171}, {{2172, 0, 270, 640, 640}, {2183, 0, 0, 640, 270}}},
+        {detail_id::chain, 3, 1, {}, {detail_id::chain}, fromTable},
+        {detail_id::counter, 3, 1, chainOff, {detail_id::counter}, fromTable},
+        {detail_id::counterDoors, 3, 1, chainOff, {detail_id::counter, detail_id::counterDoors}, fromTable},
+        {detail_id::counterLeftOpen, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31LUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, detail_id::counterLeftOpen}, fromTable},
+        {detail_id::counterRightOpen, 3, 1, {{keys::k31ChainUnlock, 1}, {keys::k31RUnlock, 1}}, {detail_id::counter, detail_id::counterDoors, detail_id::counterRightOpen}, fromTable},
+        {detail_id::flowerPot, 3, 1, chainOff, {detail_id::counter, detail_id::flowerPot}, {{detail_id::flowerPot, 0, 0, w, w}}},
+        {detail_id::exitDoor, 3, 2, {}, {detail_id::exitDoor}, {{locks::doorKeypad, 0, 270, 640, 640}, {locks::partsPanel, 0, 0, 640, 270}}},
         // room 5
-        {2191, 5, 3, {}, {2191}, {{2192, 0, 0, w, w}}},
-        {2193, 5, 3, {}, {2193}, {{2194, 0, 350, 640, 640}, {2204, 0, 0, 640, 350}}},
-        {2194, 5, 3, {}, {2193, 2194}, {{2200, 0, 0, 320, 350}}},
-        {2198, 5, 3, {{keys::k51btnSet, 1}, {keys::k51drwrUnlock, 1}}, {2193, 2198}, {{2006, 200, 400, 400, 600}}},
-        {2200, 5, 3, {}, {2193, 2194, 2200}, {{2201, 0, 0, w, w}}},
-        {2201, 5, 3, {}, {2193, 2194, 2200, 2201}, {{2202, 0, 0, w, w}}},
-        {2204, 5, 3, {}, {2193, 2204}, {{2194, 0, 350, 640, 640}, {2005, 100, 100, 500, 300}}},
+        {detail_id::droneSpot, 5, 3, {}, {detail_id::droneSpot}, {{detail_id::flyDrone, 0, 0, w, w}}},
+        {detail_id::drawerChest, 5, 3, {}, {detail_id::drawerChest}, {{locks::drawerButtons, 0, 350, 640, 640}, {detail_id::bottomDrawerOpen, 0, 0, 640, 350}}},
+        {locks::drawerButtons, 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons}, {{detail_id::batterySlot, 0, 0, 320, 350}}},
+        {detail_id::topDrawerOpen, 5, 3, {{keys::k51btnSet, 1}, {keys::k51drwrUnlock, 1}}, {detail_id::drawerChest, detail_id::topDrawerOpen}, fromTable},
+        {detail_id::batterySlot, 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons, detail_id::batterySlot}, fromTable},
+        {detail_id::batterySlotFilled, 5, 3, {}, {detail_id::drawerChest, locks::drawerButtons, detail_id::batterySlot, detail_id::batterySlotFilled}, fromTable},
+        {detail_id::bottomDrawerOpen, 5, 3, {}, {detail_id::drawerChest, detail_id::bottomDrawerOpen}, fromTable},
         // room 6
-        {2205, 6, 3, {}, {2205}, {{2206, 0, 0, 400, 500}}},
-        {2206, 6, 3, {}, {2205, 2206}, {{2208, 0, 0, 400, 500}}},
-        {2214, 6, 3, {{keys::k61SideUnlock, 1}}, {2205, 2206, 2214}, {{2018, 0, 0, w, w}}},
-        {2215, 6, 3, {}, {2215},
-         {{2216, 0, 300, 200, 640}, {2243, 0, 0, 200, 300}, {2244, 200, 0, 430, 350}, {2245, 430, 300, 640, 640},
-          {2272, 430, 0, 640, 300}}},
-        {2216, 6, 3, {}, {2215, 2216}, {{2217, 0, 200, 640, 640}, {2232, 0, 0, 640, 200}}},
-        {2227, 6, 3, {{keys::k61LUnlock, 1}}, {2215, 2216, 2227},
-         {{2228, 0, 300, 640, 640}, {2229, 0, 200, 640, 320}, {2232, 0, 0, 640, 200}, {2017, 0, 200, 640, 640}}},
-        {2229, 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {2215, 2216, 2227, 2229}, {{2230, 0, 0, w, w}}},
-        {2242, 6, 3, {{keys::k61LDUnlock, 1}}, {2215, 2216, 2242}, {{2217, 0, 200, 640, 640}, {2007, 0, 0, 640, 200}}},
-        {2244, 6, 3, {}, {2215, 2244}, {{2012, 0, 0, w, w}}},
-        {2245, 6, 3, {}, {2215, 2245}, {{2246, 0, 200, 640, 640}, {2262, 0, 0, 640, 200}}},
-        {2260, 6, 3, {{keys::k61RUnlock, 1}}, {2215, 2245, 2260},
-         {{2261, 200, 150, 550, 600}, {2262, 0, 0, 640, 200}, {2015, 200, 200, 500, 300}}},
-        {2271, 6, 3, {{keys::k61RDUnlock, 1}}, {2215, 2245, 2271}, {{2246, 0, 200, 640, 640}, {2004, 0, 0, 640, 200}}},
-        {2273, 6, 3, {}, {2273}, {{2275, 0, 300, 230, 640}, {2274, 230, 0, 640, 640}}},
-        {2274, 6, 3, {}, {2273, 2274}, {{2275, 0, 300, 230, 640}, {2016, 230, 150, 600, 300}}},
+        {detail_id::sideTable, 6, 3, {}, {detail_id::sideTable}, fromTable},
+        {detail_id::sideTableOpen, 6, 3, {}, {detail_id::sideTable, detail_id::sideTableOpen}, {{locks::sideButtons, 0, 0, 400, 500}}},
+        {detail_id::sideBoxOpen, 6, 3, {{keys::k61SideUnlock, 1}}, {detail_id::sideTable, detail_id::sideTableOpen, detail_id::sideBoxOpen}, fromTable},
+        {detail_id::wall, 6, 3, {}, {detail_id::wall}, fromTable},
+        {detail_id::leftDoor, 6, 3, {}, {detail_id::wall, detail_id::leftDoor}, fromTable},
+        {detail_id::leftDoorOpen, 6, 3, {{keys::k61LUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen}, fromTable},
+        {detail_id::keyBox, 6, 3, {{keys::k61LUnlock, 1}, {keys::itemParts3, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox}, fromTable},
+        {detail_id::leftLowerDoorOpen, 6, 3, {{keys::k61LDUnlock, 1}}, {detail_id::wall, detail_id::leftDoor, detail_id::leftLowerDoorOpen}, fromTable},
+        {detail_id::fireplace, 6, 3, {}, {detail_id::wall, detail_id::fireplace}, fromTable},
+        {detail_id::rightDoor, 6, 3, {}, {detail_id::wall, detail_id::rightDoor}, fromTable},
+        {detail_id::rightDoorOpen, 6, 3, {{keys::k61RUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightDoorOpen}, fromTable},
+        {detail_id::rightLowerDoorOpen, 6, 3, {{keys::k61RDUnlock, 1}}, {detail_id::wall, detail_id::rightDoor, detail_id::rightLowerDoorOpen}, fromTable},
+        {detail_id::chair, 6, 3, {}, {detail_id::chair}, fromTable},
+        {detail_id::movedChair, 6, 3, {}, {detail_id::chair, detail_id::movedChair}, fromTable},
     };
     // clang-format on
     for (const RectCase& c : cases) expectHotspotRects(c);

@@ -10,6 +10,7 @@
 #include "ProveHarness.h"
 #include "game/BXGame.h"
 #include "loom/Settings.h"
+#include "registry/Ids.h"
 #include "state/SqliteStore.h"
 
 namespace {
@@ -67,20 +68,20 @@ const PlantedFault plantedFaults[] = {
     {.name = "ACounterWithoutTheHotspotToItsPictureLeavesThePictureUnreachable",
      .stage = 22,
      .hooks = {.afterView = [](BXGame& game) {
-         if (const loom::Ref<loom::Node> picture = game.currentPicture()) picture->removeChildByTag(2149);
+         if (const loom::Ref<loom::Node> picture = game.currentPicture()) picture->removeChildByTag(detail_id::painting);
      }},
-     .mustShow = {2149},
+     .mustShow = {detail_id::painting},
      .check = 'c',
      .named = "detail view 2149 is never shown; the catalogue lays a hotspot to it in view 2148",
-     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2148; }},
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == detail_id::counter; }},
     {.name = "AMarkCardWithoutItsHotspotLeavesThePartsPanelWithoutAClue",
      .stage = 22,
      .hooks = {.afterView = [](BXGame& game) {
-         if (const loom::Ref<loom::Node> picture = game.currentPicture()) picture->removeChildByTag(2228);
+         if (const loom::Ref<loom::Node> picture = game.currentPicture()) picture->removeChildByTag(detail_id::markCards);
      }},
      .check = 'c',
      .named = "the clue of lock 2183 (d61doorL_mark) is never shown while the lock is closed: detail view 2228 is never shown",
-     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2227; }},
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == detail_id::leftDoorOpen; }},
 };
 // clang-format on
 

@@ -1,9 +1,11 @@
 // The ending after the escape, played by taps at its buttons' design points.
 #include <map>
 
+#include "LockRows.h"
 #include "ScreenLayout.h"
 #include "ScreensHarness.h"
 #include "loom/Label.h"
+#include "registry/Ids.h"
 #include "screens/BXEnd.h"
 #include "tg_config.h"
 
@@ -66,11 +68,11 @@ TEST_F(Ending, TheEscapeLeadsHereWithTheTapsAndTimeOfThePlay) {
     seed(keys::helpWatch, 2);
     seed(keys::totalSecond, 59);
     enterGame();
-    tapHotspot(2171);
-    tapHotspot(2172);
-    constexpr int firstDigitButton = 2173;  // the button of digit 1
-    for (const int digit : {8, 6, 4, 2, 9}) tapHotspot(firstDigitButton + digit - 1);
-    tapHotspot(2182);
+    const locks::LockRow& keypad = *locks::rowOf(locks::doorKeypad);
+    tapHotspot(detail_id::exitDoor);
+    tapHotspot(keypad.id);
+    for (const int digit : {8, 6, 4, 2, 9}) tapHotspot(keypad.firstInput + digit - 1);
+    tapHotspot(keypad.enterTag);
     const int touches = intKey(keys::touchCnt);
     ASSERT_EQ(touches, 8);
     wait(5.0);

@@ -1,6 +1,7 @@
 // The how-to layer of the first play and the reset confirmation over the settings menu.
 #include "ScreenLayout.h"
 #include "ScreensHarness.h"
+#include "registry/Ids.h"
 #include "screens/BXConfirmReset.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(HowToReset, TheFirstPlayShowsTheHowToUntilItsCloseButtonAndNeverAgain) {
     ASSERT_TRUE(howTo);
     EXPECT_EQ(howTo->zOrder(), z_order::modalLayer);
 
-    tapHotspot(2042);
+    tapHotspot(detail_id::table);
     tap({320, 600});
     EXPECT_TRUE(layerChild("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
@@ -49,8 +50,8 @@ TEST_F(HowToReset, TheFirstPlayShowsTheHowToUntilItsCloseButtonAndNeverAgain) {
     EXPECT_FALSE(layerChild("howto"));
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"play fClick_01.mp3"});
     EXPECT_EQ(view().picture, "00_00.jpg");
-    tapHotspot(2042);
-    EXPECT_EQ(intKey(keys::lastTag), 2042);
+    tapHotspot(detail_id::table);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::table);
 
     restartApp();
     enterGame();

@@ -1,6 +1,7 @@
 // The settings menu over the game scene, played by taps at its buttons' design points.
 #include "ScreenLayout.h"
 #include "ScreensHarness.h"
+#include "registry/Ids.h"
 #include "screens/BXSet.h"
 #include "tg_config.h"
 
@@ -111,9 +112,9 @@ TEST_F(Settings, TapsBelowTheMenuReachNothingUntilItCloses) {
     const int touches = intKey(keys::touchCnt);
     const std::string picture = view().picture;
 
-    tapHotspot(2042);  // the table, under the menu's cover
-    tap({60, 145});    // the left button
-    tap({320, 450});   // the cover between the menu's buttons
+    tapHotspot(detail_id::table);  // under the menu's cover
+    tap({60, 145});                // the left button
+    tap({320, 450});               // the cover between the menu's buttons
     EXPECT_EQ(intKey(keys::touchCnt), touches);
     EXPECT_EQ(view().picture, picture);
     EXPECT_EQ(intKey(keys::lastTag), 0);
@@ -123,8 +124,8 @@ TEST_F(Settings, TapsBelowTheMenuReachNothingUntilItCloses) {
     tap(close);
     EXPECT_FALSE(layerChild("set"));
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"play fClick_01.mp3"});
-    tapHotspot(2042);
-    EXPECT_EQ(intKey(keys::lastTag), 2042);
+    tapHotspot(detail_id::table);
+    EXPECT_EQ(intKey(keys::lastTag), detail_id::table);
     EXPECT_EQ(intKey(keys::touchCnt), touches + 1);
 }
 

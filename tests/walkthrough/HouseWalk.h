@@ -25,7 +25,7 @@ ScriptRun playScript(const std::filesystem::path& script, loom::Language languag
 
 struct SeenHotspot {
     int tag = 0;
-    int kind = 0;   // 2000 or 2001
+    int kind = 0;   // hotspot_kind::detail or hotspot_kind::lock
     int where = 0;  // the detail id, or the main view's code
     bool operator<(const SeenHotspot& other) const {
         return std::tie(tag, kind, where) < std::tie(other.tag, other.kind, other.where);

@@ -233,12 +233,9 @@ public:
     // The panel view of `lock` again: its catalogue entry, or the lock's own panel where the
     // catalogue has none.
     void showLockPanel(int lock);
-    // Empties the entry of a sequence lock (2058, 2073, 2090, 2159, 2172, 2194, 2208); the
-    // views that start a fresh entry call it. Other ids do nothing.
+    // Empties the entry of a sequence lock (the buttons and the picture frames); the views
+    // that start a fresh entry call it. Other ids do nothing.
     void clearLockEntry(int lock);
-    // clearLockEntry of the picture-frame lock / the right-drawer lock.
-    void clearPictureFrameEntry();
-    void clearDrawerREntry();
     // Gives the twelve dials of the right door their start configuration.
     void setDoorRDialsStart();
     // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player

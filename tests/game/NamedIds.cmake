@@ -1,0 +1,21 @@
+# Content names every lock, view and event by its name in registry/Ids.h, never by number:
+# fails naming each line of FOLDERS' .cpp files that gives one as a bare number (0 is "none"
+# but for a main view's code, where it is the entrance's doors).
+set(fields "\\.(id|to|toWhenSet|parent|view|event|lock|clearsLockEntry) = [1-9]|\\.code = [0-9]")
+set(calls "(detailView|makeDetailView|PlayEventRoutine|playEvent|clearLockEntry|makeLockPanel|showLockPanel)\\([1-9]")
+set(spots "spot\\(game,[^;]*, [0-9][0-9][0-9][0-9][,)]")
+set(found "")
+foreach(folder IN LISTS FOLDERS)
+  file(GLOB sources "${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "${fields}" OR line MATCHES "${calls}" OR line MATCHES "${spots}" OR line MATCHES "id == [1-9]")
+        string(APPEND found "\n  ${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "ids given by number instead of their name in registry/Ids.h:${found}")
+endif()
