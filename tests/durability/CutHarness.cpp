@@ -66,7 +66,7 @@ bool standsWhereARelaunchPuts() {
     if (game->closeUpPicture()) {
         if (store.getInt(keys::isModalPartsShow) != 1 || game->showingPartsIndex == noSlot) return false;
     } else {
-        if (store.getInt(keys::isModalPartsShow) != 0 || game->selectedPartsIndex != noSlot) return false;
+        if (store.getInt(keys::isModalPartsShow) != 0 || game->selectedSlot() != noSlot) return false;
         if (!store.getString(keys::selectedParts).empty() || !store.getString(keys::showingParts).empty()) return false;
     }
     return !hasModalLayer(*loom::director().runningScene());
@@ -250,7 +250,7 @@ RecordedWalk recordWalkthrough(TestVfs& vfs) {
                                                  : 0,
                                .closeUpSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->showingPartsIndex
                                                                                            : noSlot,
-                               .selectedSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->selectedPartsIndex
+                               .selectedSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->selectedSlot()
                                                                                             : noSlot,
                                .progress = progressOf(savedKeys(loom::director().settings()))});
     };
