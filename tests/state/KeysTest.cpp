@@ -54,7 +54,7 @@ TEST(SavedKeyDeclarations, AKeyIsFoundByItsSavedTextWithItsRoleAndAnUndeclaredOn
         {.text = "_memo3", .role = Role::eventItem, .newGame = NewGame::keeps},
         {.text = "arrPartsSize", .role = Role::inventory, .newGame = NewGame::keeps},
         {.text = "tweetTitleImg", .role = Role::shareText, .newGame = NewGame::keeps},
-        {.text = "NoTouch", .role = Role::bookkeeping},
+        {.text = "NoTouch", .role = Role::scene},
         {.text = "LastDirID", .role = Role::position},
         {.text = "playtime", .role = Role::counter},
         // Inventory entries are keys by pattern, and the text is matched exactly.

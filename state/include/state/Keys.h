@@ -18,15 +18,15 @@ namespace keys {
 
 // ---- what a key is -----------------------------------------------------------------------
 enum class Role {
-    position,     // where the player is: room, direction, pictures laid, last detail view
-    bookkeeping,  // the scene's own state, cleared by every set-up: selection, close-up, input lock, how-to seen
-    counter,      // taps, hints watched, play time: read only to show or share them
-    shareText,    // rewritten at every launch
-    inventory,    // the count of the "parts%d" entries (the entries are read with it, as a whole)
-    progress,     // what is open or done
-    pickUp,       // 1 once the item is taken from where it lies
-    eventItem,    // handed over by an event; written, never read
-    lockEntry,    // what a lock's panel holds between visits
+    position,   // where the player is: room, direction, pictures laid, last detail view
+    scene,      // the scene's own state, cleared by every set-up: selection, close-up, input lock, how-to seen
+    counter,    // taps, hints watched, play time: read only to show or share them
+    shareText,  // rewritten at every launch
+    inventory,  // the count of the "parts%d" entries (the entries are read with it, as a whole)
+    progress,   // what is open or done
+    pickUp,     // 1 once the item is taken from where it lies
+    eventItem,  // handed over by an event; written, never read
+    lockEntry,  // what a lock's panel holds between visits
 };
 enum class NewGame {
     resets,
@@ -47,18 +47,18 @@ struct SavedKey {
 // clang-format off: a table laid out by hand
 #define TG_SAVED_KEYS(KEY)                                                                 \
     /* Where the player is, the scene's own state and the counters. */                     \
-    KEY(showingParts,            "showingParts",           bookkeeping, resets)            \
-    KEY(selectedParts,           "selectedParts",          bookkeeping, resets)            \
+    KEY(showingParts,            "showingParts",           scene,       resets)            \
+    KEY(selectedParts,           "selectedParts",          scene,       resets)            \
     KEY(touchCnt,                "touchCnt",               counter,     resets)            \
     KEY(lastTag,                 "lastTag",                position,    resets)            \
     KEY(pastRoom,                "pastRoom",               position,    resets)            \
     KEY(newRoom,                 "newRoom",                position,    resets)            \
     KEY(helpWatch,               "helpWatch",              counter,     resets)            \
-    KEY(continuePlay,            "continuePlay",           bookkeeping, resets)            \
+    KEY(continuePlay,            "continuePlay",           scene,       resets)            \
     KEY(totalSecond,             "totalSecond",            counter,     resets)            \
     KEY(playtime,                "playtime",               counter,     resets)            \
-    KEY(isModalPartsShow,        "isModalPartsShow",       bookkeeping, resets)            \
-    KEY(noTouch,                 "NoTouch",                bookkeeping, resets)            \
+    KEY(isModalPartsShow,        "isModalPartsShow",       scene,       resets)            \
+    KEY(noTouch,                 "NoTouch",                scene,       resets)            \
     KEY(lastRroomID,             "LastRroomID",            position,    resets)            \
     KEY(lastDirID,               "LastDirID",              position,    resets)            \
     /* What the player has done, room by room. */                                          \
@@ -136,14 +136,12 @@ struct SavedKey {
 
 // clang-format on
 
-// NOLINTBEGIN(bugprone-macro-parentheses): a name and a declaration are no expressions
 #define TG_KEY_NAME(name, text, role, newGame) inline constexpr const char* name = text;
 #define TG_KEY_DECLARATION(name, text, role, newGame) SavedKey{name, Role::role, NewGame::newGame},
 TG_SAVED_KEYS(TG_KEY_NAME)
 inline constexpr std::array declared{TG_SAVED_KEYS(TG_KEY_DECLARATION)};
 #undef TG_KEY_DECLARATION
 #undef TG_KEY_NAME
-// NOLINTEND(bugprone-macro-parentheses)
 
 // The declaration of `name`; nullptr for a key nobody declared.
 constexpr const SavedKey* declaredAs(std::string_view name) {
@@ -169,6 +167,8 @@ constexpr bool recordsPlay(const SavedKey& key) {
     return key.role == Role::progress || key.role == Role::pickUp || key.role == Role::eventItem ||
            key.role == Role::lockEntry;
 }
+// Bookkeeping: where the player stands, the scene's state, counters, share texts, the
+// inventory's count.
 constexpr bool isBookkeeping(const SavedKey& key) { return !recordsPlay(key); }
 constexpr bool isVolatile(const SavedKey& key) { return !recordsPlay(key) && key.role != Role::inventory; }
 constexpr bool isCounter(const SavedKey& key) { return key.role == Role::counter; }
@@ -184,8 +184,8 @@ constexpr auto namesWhere() {
     return names;
 }
 
-// What a new game deletes, in this order. The share texts, the inventory (emptied apart),
-// stale "parts%d" entries and the event-item flags stay.
+// What a new game deletes, in this order. The share texts, the inventory's count (set to 0
+// apart), stale "parts%d" entries and the event-item flags stay.
 inline constexpr auto resetKeys = namesWhere<resetByNewGame>();
 // Every key but what the player has done or found (the prover's state leaves them out; the
 // inventory it reads as a whole, from its entries).
