@@ -41,15 +41,8 @@ constexpr loom::Vec2 closeUpClosePoint{536, 186};
 // Far more than the house has; a runaway (a counter saved as progress) stops here.
 constexpr std::size_t stateLimit = 400000;
 
-// Saved keys that say where the player is and what is open, not what was done.
-// clang-format off: a table laid out by hand
-constexpr std::array bookkeeping{
-    keys::totalSecond, keys::playtime,     keys::touchCnt,     keys::lastTag,          keys::helpWatch,
-    keys::continuePlay, keys::newRoom,     keys::pastRoom,     keys::lastRroomID,      keys::lastDirID,
-    keys::selectedParts, keys::showingParts, keys::isModalPartsShow, keys::noTouch, keys::arrPartsSize,
-    keys::tweetTextNomal, keys::tweetTitleImg,
-};
-// clang-format on
+// Saved keys that say where the player is and what the scene shows, not what was done.
+constexpr const auto& bookkeeping = keys::bookkeepingKeys;
 
 bool isEntryKey(std::string_view key) {
     if (!key.starts_with("parts") || key.size() == 5) return false;
@@ -108,7 +101,7 @@ std::string progressId(const StoreSnapshot& keys) {
 using ReadSet = std::vector<std::pair<std::string, std::optional<loom::StoredValue>>>;
 
 // Keys whose reads only choose a text or count play time.
-constexpr std::array unreadKeys{keys::touchCnt, keys::totalSecond, keys::playtime, keys::helpWatch};
+constexpr const auto& unreadKeys = keys::counterKeys;
 
 class WatchingStore final : public loom::SettingsStore {
 public:

@@ -136,6 +136,17 @@ constexpr bool inputTagsAreDistinct() {
 }
 static_assert(inputTagsAreDistinct(), "two locks share an input tag");
 
+// A lock that opens writes a flag of what is done, and a new game must shut it again.
+constexpr bool flagsAreResetProgress() {
+    for (const LockRow& row : rows) {
+        if (!row.opensFlag) continue;
+        const keys::SavedKey* key = keys::declaredAs(row.opensFlag);
+        if (!key || key->role != keys::Role::progress || !keys::resetByNewGame(*key)) return false;
+    }
+    return true;
+}
+static_assert(flagsAreResetProgress(), "a lock's flag is not a progress key that a new game resets");
+
 // Each kind of element needs its way of showing itself.
 constexpr bool panelsShowEveryElement() {
     for (const PanelLayout& layout : layouts) {

@@ -81,7 +81,7 @@ void BXGame::deleteModalPartsView() {
 void BXGame::modalPartsTouched(loom::Node& /*sender*/, loom::TouchPhase phase) {
     if (phase != loom::TouchPhase::began || Yes(keys::noTouch)) return;
     const std::string shown = strKey(keys::showingParts);
-    const std::string selected = strKey(keys::selectedParts);
+    const std::string selected = selectedEntry();
 
     if (shown == pictures::droneCoverOpen && selected == pictures::battery) {
         setIt(keys::noTouch, 1);
@@ -132,8 +132,8 @@ void BXGame::updateModalView(const std::string& picture) {
 void BXGame::combineRoutine(const std::string& picture) {
     // The higher index goes first, so that the lower one still names its item; one index
     // given twice is one item, removed once.
-    const int higher = std::max(showingPartsIndex, selectedPartsIndex);
-    const int lower = std::min(showingPartsIndex, selectedPartsIndex);
+    const int higher = std::max(showingPartsIndex, selectedSlot_);
+    const int lower = std::min(showingPartsIndex, selectedSlot_);
     BXData::shared().removePartsAtIndex(higher);
     if (lower != higher) BXData::shared().removePartsAtIndex(lower);
     BXData::shared().addPartsToPartsArray(picture);

@@ -97,7 +97,7 @@ void layItem(BXGame& game, const Item& item) {
 }
 
 bool useItem(BXGame& game, const ItemUse& use) {
-    if (!use.item || game.strKey(keys::selectedParts) != pictureOfItemKey(use.item)) return false;
+    if (!use.item || game.selectedEntry() != pictureOfItemKey(use.item)) return false;
     game.deleteSelectPartsRoutine();
     if (use.flag) game.setIt(use.flag, use.value);
     if (use.event) game.playEvent(use.event);

@@ -71,17 +71,24 @@ void BXGame::showNewItem(int slot) {
     updatePartsIcons();
 }
 
+std::string BXGame::selectedEntry() const { return strKey(keys::selectedParts); }
+
+void BXGame::select(int slot, const std::string& entry) {
+    selectedSlot_ = slot;
+    setStr(keys::selectedParts, entry);
+}
+
 void BXGame::clearSelection() {
     setStr(keys::selectedParts, "");
-    selectedPartsIndex = noSlot;
+    selectedSlot_ = noSlot;
 }
 
 void BXGame::deleteSelectPartsRoutine() {
     // The index and the saved selection always name the same entry; should they ever part,
     // the entry the player selected by name is the one used up, never a neighbour.
     const std::vector<std::string> parts = inventory();
-    const std::string selected = strKey(keys::selectedParts);
-    int index = selectedPartsIndex;
+    const std::string selected = selectedEntry();
+    int index = selectedSlot_;
     if (index < 0 || index >= static_cast<int>(parts.size()) || parts[index] != selected) {
         const auto found = std::find(parts.begin(), parts.end(), selected);
         index = found == parts.end() ? noSlot : static_cast<int>(found - parts.begin());
@@ -101,7 +108,7 @@ void BXGame::partsIconTouched(loom::Node& sender) {
 
     PlaySE("s_partsIconTouch01");
     MakeItemText(itemKeyOfPicture(entry));
-    if (slot == selectedPartsIndex) {
+    if (slot == selectedSlot_) {
         deleteModalPartsView();
         setIt(keys::isModalPartsShow, 1);
         showingPartsIndex = slot;
@@ -109,8 +116,7 @@ void BXGame::partsIconTouched(loom::Node& sender) {
         clearSelection();
         showModalPartsView();
     } else {
-        selectedPartsIndex = slot;
-        setStr(keys::selectedParts, entry);
+        select(slot, entry);
         updatePartsFrame(slot);
     }
 }

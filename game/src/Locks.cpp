@@ -131,7 +131,7 @@ void enter(BXGame& game, const LockRow& row) {
 // The number of the part whose picture name is selected ("p_parts3.png" gives 3); 0 when
 // the selection is no part.
 int selectedPart(BXGame& game, const LockRow& row) {
-    const std::string selected = game.strKey(keys::selectedParts);
+    const std::string selected = game.selectedEntry();
     if (selected.size() <= 7 || selected.compare(2, 5, "parts") != 0) return 0;
     const int part = selected[7] - '0';
     return part >= 1 && part < row.values ? part : 0;

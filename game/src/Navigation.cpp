@@ -184,7 +184,7 @@ DriverView BXGame::driverView() const {
     view.backVisible = backButton && backButton->visible();
     view.rightVisible = rightButton && rightButton->visible();
     view.inventory = BXData::shared().getPartsArray();
-    view.selected = selectedPartsIndex;
+    view.selected = selectedSlot_;
     view.showing = showingPartsIndex;
     view.closeup = closeUpPicture();
 

@@ -1,7 +1,6 @@
 #include "CutHarness.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -23,18 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Rewritten by every scene set-up, counted, or the clock: none of them says what the player
-// has done.
-// clang-format off: a table laid out by hand
-constexpr std::array volatileKeys{
-    keys::totalSecond, keys::playtime,  keys::touchCnt,      keys::helpWatch,     keys::newRoom,
-    keys::pastRoom,    keys::lastTag,   keys::showingParts,  keys::selectedParts, keys::isModalPartsShow,
-    keys::noTouch,     keys::continuePlay, keys::tweetTextNomal, keys::tweetTitleImg,
-    // Where the player is; matched on its own.
-    keys::lastRroomID, keys::lastDirID,
-};
-// clang-format on
 
 std::string value(const SavedKeys& keys, const char* key) {
     const auto it = keys.find(key);
@@ -79,7 +66,7 @@ bool standsWhereARelaunchPuts() {
     if (game->closeUpPicture()) {
         if (store.getInt(keys::isModalPartsShow) != 1 || game->showingPartsIndex == noSlot) return false;
     } else {
-        if (store.getInt(keys::isModalPartsShow) != 0 || game->selectedPartsIndex != noSlot) return false;
+        if (store.getInt(keys::isModalPartsShow) != 0 || game->selectedSlot() != noSlot) return false;
         if (!store.getString(keys::selectedParts).empty() || !store.getString(keys::showingParts).empty()) return false;
     }
     return !hasModalLayer(*loom::director().runningScene());
@@ -134,7 +121,8 @@ SavedKeys savedKeys(loom::SettingsStore& store) {
 
 SavedKeys progressOf(const SavedKeys& keys) {
     SavedKeys progress = keys;
-    for (const char* key : volatileKeys) progress.erase(key);
+    // Rewritten by every scene set-up, counted, or the clock (the position is matched on its own).
+    for (const char* key : keys::volatileKeys) progress.erase(key);
     // Entries past the count are never read.
     const int count = std::atoi(value(keys, keys::arrPartsSize).c_str());
     for (auto it = progress.begin(); it != progress.end();) {
@@ -262,7 +250,7 @@ RecordedWalk recordWalkthrough(TestVfs& vfs) {
                                                  : 0,
                                .closeUpSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->showingPartsIndex
                                                                                            : noSlot,
-                               .selectedSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->selectedPartsIndex
+                               .selectedSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->selectedSlot()
                                                                                             : noSlot,
                                .progress = progressOf(savedKeys(loom::director().settings()))});
     };

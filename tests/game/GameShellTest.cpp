@@ -54,7 +54,7 @@ TEST_F(GameShell, EntryClearsWhatAnInterruptedSessionLeftBehind) {
     EXPECT_EQ(stringKey(keys::selectedParts), "");
     EXPECT_EQ(stringKey(keys::pastRoom), "");
     EXPECT_EQ(view().picture, "12.jpg");
-    EXPECT_EQ(entered.selectedPartsIndex, noSlot);
+    EXPECT_EQ(entered.selectedSlot(), noSlot);
     EXPECT_EQ(entered.showingPartsIndex, noSlot);
 
     // Taps work at once.

@@ -91,9 +91,8 @@ void stepEveryElement(BXGame& game, const locks::LockRow& lock) {
 
 // The saved state of a world where every puzzle is solved and every item taken.
 void setEveryProgressFlag() {
-    const auto& resetKeys = keys::resetKeys;
-    const auto firstFlag = std::find(resetKeys.begin(), resetKeys.end(), std::string_view(keys::k00tapeCut));
-    for (auto key = firstFlag; key != resetKeys.end(); ++key) BXData::shared().setIt(*key, 1);
+    for (const keys::SavedKey& key : keys::declared)
+        if (keys::recordsPlay(key) && keys::resetByNewGame(key)) BXData::shared().setIt(key.name, 1);
 }
 
 std::set<int> mainViewCodes() {

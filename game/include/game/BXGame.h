@@ -196,7 +196,13 @@ public:
     void getPartsRoutine(const std::string& key, int tag, int pickupMode);
     void getPartsRoutine(const std::string& key);
     void deleteSelectPartsRoutine();
-    // No item selected: the saved selection emptied and the index noSlot.
+    // The selection: the slot of the selected entry (noSlot when none) and its picture,
+    // saved as "selectedParts" and read back from the store, where a prover watching the
+    // store sees every use of it. Both change only together: a tap on a slot selects, and
+    // clearSelection empties both.
+    int selectedSlot() const { return selectedSlot_; }
+    std::string selectedEntry() const;
+    // No item selected: the saved selection emptied and the slot noSlot.
     void clearSelection();
     void partsIconTouched(loom::Node& sender);
     void updatePartsFrameWhite();
@@ -258,7 +264,6 @@ public:
     // Built by setupScreen: slot i has tag i and calls partsIconTouched.
     std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots;
     loom::Ref<loom::Menu> partsMenu;
-    int selectedPartsIndex = noSlot;
     int showingPartsIndex = noSlot;
     // The picture inside the open close-up.
     loom::Ref<loom::Sprite> modalPartsSprite;
@@ -271,11 +276,14 @@ protected:
 private:
     // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
     int closeUpsClosed_ = 0;
+    int selectedSlot_ = noSlot;
     std::map<int, LockState> lockStates_;
 
     // The common tail of both pick-ups: the entry saved, the selection cleared, and either
     // the new item's close-up or the plain pick-up sound.
     void addToInventory(const std::string& key, bool opensCloseUp);
+    // Slot `slot`, holding `entry`, becomes the selection.
+    void select(int slot, const std::string& entry);
     void addHotspot(int kind, loom::Vec2 position, loom::Size size, int tag);
     void flashPressed(const std::string& pictureFile, const std::string& nodeName);
     // A room picture named after its file, lower-left corner at (x, 190), made "newRoom"
