@@ -3,7 +3,7 @@
 // time or count what a running game does:
 //   HeadlessGame game;
 //   for (auto _ : state) loom::director().drawFrame(HeadlessGame::frame);
-#include "HeadlessEngine.h"
+#include "app/HeadlessEngine.h"
 #include "TempFolder.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"

@@ -11,7 +11,7 @@
 
 #include "DesktopHost.h"
 #include "FuzzSupport.h"
-#include "HeadlessEngine.h"
+#include "app/HeadlessEngine.h"
 #include "ScriptDriver.h"
 #include "app/AppDelegate.h"
 #include "loom/Director.h"

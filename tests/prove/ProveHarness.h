@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessEngine.h"
+#include "app/HeadlessEngine.h"
 #include "ProgramRun.h"
-#include "Prover.h"
+#include "prover/Prover.h"
 #include "TempFolder.h"
 #include "loom/Log.h"
 #include "state/StoreSnapshot.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "DetailCatalogue.h"
-#include "HeadlessEngine.h"
+#include "app/HeadlessEngine.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "Program.h"
