@@ -9,6 +9,7 @@
 
 #include "ProveHarness.h"
 #include "game/BXGame.h"
+#include "game/GameView.h"
 #include "loom/Settings.h"
 #include "state/SqliteStore.h"
 
@@ -32,6 +33,7 @@ struct PlantedFault {
     int stage;  // the store it starts from: the walkthrough cut at this stage
     prove::Hooks hooks{};
     std::vector<int> mustShow{};
+    std::vector<int> mustReach{};
     char check;                                         // the check that fails
     const char* named;                                  // what the report names
     std::function<bool(const StoreSnapshot&)> atFault;  // holds of the keys the path leads to
@@ -81,6 +83,16 @@ const PlantedFault plantedFaults[] = {
      .check = 'c',
      .named = "the clue of lock 2183 (d61doorL_mark) is never shown while the lock is closed: detail view 2228 is never shown",
      .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == 2227; }},
+    {.name = "AMainViewWithoutTheTurnToItIsNeverShownAndTheViewBesideItIsOnThePath",
+     .stage = 22,
+     // Main view 53 is a left turn from 50, where the drone's room is entered, and nothing else leads there.
+     .hooks = {.afterView = [](BXGame& game) {
+         if (GameView(game).viewKind() == ViewKind::main && GameView(game).mainViewCode() == 50) game.leftButton->setVisible(false);
+     }},
+     .mustReach = {53},
+     .check = 'c',
+     .named = "main view 53 is never shown; it is a turn from main view 50, shown at the end of this path",
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "LastRroomID") == 5 && intIn(keys, "LastDirID") == 0; }},
 };
 // clang-format on
 
@@ -92,7 +104,11 @@ TEST_P(PlantedFaultTest, IsReportedWithAPathThatReplaysToIt) {
     const fs::path store = folder.path() / "cut.sqlite3";
     cutAtStage(planted.stage, store);
 
-    prove::Options options{.start = readStoreSnapshot(store), .fromNewGame = false, .hooks = planted.hooks, .mustShow = planted.mustShow};
+    prove::Options options{.start = readStoreSnapshot(store),
+                           .fromNewGame = false,
+                           .hooks = planted.hooks,
+                           .mustShow = planted.mustShow,
+                           .mustReach = planted.mustReach};
     const prove::Result result = prove::prove(options);
     ASSERT_TRUE(result.fault) << "proved: " << result.states << " states";
     EXPECT_EQ(result.fault->check, planted.check) << result.fault->what;
