@@ -6,12 +6,12 @@
 #include <map>
 
 #include "Clues.h"
-#include "Coverage.h"
 #include "DetailCatalogue.h"
 #include "Explorer.h"
 #include "LockRows.h"
 #include "MainViews.h"
 #include "game/ItemLedger.h"
+#include "prover/Coverage.h"
 #include "screens/HintStages.h"
 #include "state/Keys.h"
 

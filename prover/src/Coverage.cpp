@@ -1,4 +1,4 @@
-#include "Coverage.h"
+#include "prover/Coverage.h"
 
 #include "EventTimelines.h"
 #include "MainViews.h"

@@ -101,7 +101,7 @@ BXGame* Explorer::enter(const StoreSnapshot& keys, const std::vector<std::string
 }
 
 const Explorer::Entered& Explorer::entered(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
-                                            const std::string& viewKey, bool closeUps) {
+                                           const std::string& viewKey, bool closeUps) {
     Memo<Entered>& memo = enteredCache_[viewKey + (closeUps ? "+" : "")];
     if (const Entered* hit = memo.find(flat)) return *hit;
     Entered result;
@@ -117,7 +117,7 @@ const Explorer::Entered& Explorer::entered(const StoreSnapshot& keys, const Flat
 }
 
 const Explorer::Played& Explorer::played(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
-                                          const std::string& viewKey, const Move& move, const std::string& id) {
+                                         const std::string& viewKey, const Move& move, const std::string& id) {
     Memo<Played>& memo = playedCache_[viewKey + moveKey(move)];
     if (const Played* hit = memo.find(flat)) return *hit;
     Played result;

@@ -3,8 +3,8 @@
 #include <iterator>
 #include <map>
 
-#include "Explorer.h"
 #include "EventTimelines.h"
+#include "Explorer.h"
 #include "LockRows.h"
 
 namespace prove {

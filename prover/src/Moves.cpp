@@ -107,7 +107,7 @@ void playMove(Player& player, const GameView& game, const Move& move) {
 std::string viewId(const GameView& game) {
     const DriverView view = game.shown();
     std::string id = game.viewKind() == ViewKind::main ? "main " + std::to_string(game.mainViewCode())
-                                        : "detail " + std::to_string(game.detailId());
+                                                       : "detail " + std::to_string(game.detailId());
     id += " " + view.picture + " [";
     for (const DriverHotspot& hotspot : view.hotspots) id += std::to_string(hotspot.tag) + " ";
     id += "]";

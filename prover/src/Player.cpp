@@ -5,8 +5,8 @@
 
 #include "app/DriverLines.h"
 #include "game/BXGame.h"
-#include "game/ScreenPoints.h"
 #include "game/SceneNames.h"
+#include "game/ScreenPoints.h"
 #include "loom/Director.h"
 #include "state/Keys.h"
 
