@@ -3,8 +3,8 @@
 // time or count what a running game does:
 //   HeadlessGame game;
 //   for (auto _ : state) loom::director().drawFrame(HeadlessGame::frame);
-#include "HeadlessEngine.h"
 #include "TempFolder.h"
+#include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
 #include "state/BXData.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "HeadlessEngine.h"
+#include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "Prover.h"
+#include "prover/Prover.h"
 
 namespace {
 

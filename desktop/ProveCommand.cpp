@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "Chart.h"
-#include "Prover.h"
+#include "prover/Chart.h"
+#include "prover/Prover.h"
 #include "state/SqliteStore.h"
 
 int runProveCommand(const DesktopOptions& options, std::ostream& out, std::ostream& err) {

@@ -11,9 +11,9 @@
 
 #include "DesktopHost.h"
 #include "FuzzSupport.h"
-#include "HeadlessEngine.h"
 #include "ScriptDriver.h"
 #include "app/AppDelegate.h"
+#include "app/HeadlessEngine.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"
 #include "loom/Utf8.h"

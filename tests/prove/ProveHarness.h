@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessEngine.h"
 #include "ProgramRun.h"
-#include "Prover.h"
 #include "TempFolder.h"
+#include "app/HeadlessEngine.h"
 #include "loom/Log.h"
+#include "prover/Prover.h"
 #include "state/StoreSnapshot.h"
 
 // The program as the command line runs it, its missing pictures unsaid: the prover and the

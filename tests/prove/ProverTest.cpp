@@ -9,6 +9,7 @@
 
 #include "ProveHarness.h"
 #include "game/BXGame.h"
+#include "game/GameView.h"
 #include "loom/Settings.h"
 #include "registry/Ids.h"
 #include "state/SqliteStore.h"
@@ -33,6 +34,7 @@ struct PlantedFault {
     int stage;  // the store it starts from: the walkthrough cut at this stage
     prove::Hooks hooks{};
     std::vector<int> mustShow{};
+    std::vector<int> mustReach{};
     char check;                                         // the check that fails
     const char* named;                                  // what the report names
     std::function<bool(const StoreSnapshot&)> atFault;  // holds of the keys the path leads to
@@ -82,6 +84,16 @@ const PlantedFault plantedFaults[] = {
      .check = 'c',
      .named = "the clue of lock 2183 (d61doorL_mark) is never shown while the lock is closed: detail view 2228 is never shown",
      .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "lastTag") == detail_id::leftDoorOpen; }},
+    {.name = "AMainViewWithoutTheTurnToItIsNeverShownAndTheViewBesideItIsOnThePath",
+     .stage = 22,
+     // The drone room is a left turn from the study door, and nothing else leads there.
+     .hooks = {.afterView = [](BXGame& game) {
+         if (GameView(game).viewKind() == ViewKind::main && GameView(game).mainViewCode() == view_code::studyDoor) game.leftButton->setVisible(false);
+     }},
+     .mustReach = {view_code::droneRoom},
+     .check = 'c',
+     .named = "main view 53 is never shown; it is a turn from main view 50, shown at the end of this path",
+     .atFault = [](const StoreSnapshot& keys) { return intIn(keys, "LastRroomID") == 5 && intIn(keys, "LastDirID") == 0; }},
 };
 // clang-format on
 
@@ -93,7 +105,11 @@ TEST_P(PlantedFaultTest, IsReportedWithAPathThatReplaysToIt) {
     const fs::path store = folder.path() / "cut.sqlite3";
     cutAtStage(planted.stage, store);
 
-    prove::Options options{.start = readStoreSnapshot(store), .fromNewGame = false, .hooks = planted.hooks, .mustShow = planted.mustShow};
+    prove::Options options{.start = readStoreSnapshot(store),
+                           .fromNewGame = false,
+                           .hooks = planted.hooks,
+                           .mustShow = planted.mustShow,
+                           .mustReach = planted.mustReach};
     const prove::Result result = prove::prove(options);
     ASSERT_TRUE(result.fault) << "proved: " << result.states << " states";
     EXPECT_EQ(result.fault->check, planted.check) << result.fault->what;

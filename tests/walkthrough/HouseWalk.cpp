@@ -8,17 +8,17 @@
 #include <stdexcept>
 
 #include "DetailCatalogue.h"
-#include "HeadlessEngine.h"
 #include "LockRows.h"
-#include "MainViews.h"
 #include "Program.h"
 #include "ScriptDriver.h"
 #include "TempFolder.h"
+#include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
 #include "loom/Settings.h"
+#include "prover/Coverage.h"
 #include "state/BXData.h"
 #include "state/Globals.h"
 #include "state/Keys.h"
@@ -95,14 +95,6 @@ void setEveryProgressFlag() {
         if (keys::recordsPlay(key) && keys::resetByNewGame(key)) BXData::shared().setIt(key.name, 1);
 }
 
-std::set<int> mainViewCodes() {
-    std::set<int> codes;
-    for (const MainViewHotspot& hotspot : mainViewHotspots()) codes.insert(hotspot.code);
-    for (int code = 0; code < 70; ++code)
-        if (viewPictureAt(code)) codes.insert(code);
-    return codes;
-}
-
 void walkWorld(bool everythingSolved, HouseWalk& walk) {
     const QuietLog quiet;
     headlessEngine(loom::Language::english);
@@ -110,7 +102,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
     if (everythingSolved) setEveryProgressFlag();
 
     loom::Ref<loom::Scene> scene;
-    for (const int code : mainViewCodes()) {
+    for (const int code : prove::mainViewsToReach()) {
         BXData::shared().setIt(keys::lastRroomID, code / 10);
         BXData::shared().setIt(keys::lastDirID, code % 10);
         BXGame& game = enterGame(scene);

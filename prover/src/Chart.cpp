@@ -1,4 +1,4 @@
-#include "Chart.h"
+#include "prover/Chart.h"
 
 #ifdef TG_HAVE_GRAPHVIZ
 #include <graphviz/cgraph.h>

@@ -1,4 +1,4 @@
-#include "HeadlessEngine.h"
+#include "app/HeadlessEngine.h"
 
 #include <utility>
 

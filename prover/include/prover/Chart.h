@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Prover.h"
+#include "prover/Prover.h"
 
 // The chart in Graphviz's dot language.
 std::string chartDot(const prove::Result& result);

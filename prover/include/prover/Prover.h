@@ -3,7 +3,7 @@
 // game's own code, headless and in-process, and four things are checked of them:
 //   (a) from every reachable state the escape is still reachable;
 //   (b) no reachable state breaks the item ledger or keeps "NoTouch" set;
-//   (c) every detail id, event and lock is reached from a new game;
+//   (c) every detail id, main view, event and lock is reached from a new game;
 //   (d) before the escape, the hint screen's stage names a step not yet done that can still be done.
 // A fault comes with the shortest script of driver lines that plays from the start to it.
 //
@@ -50,6 +50,7 @@ struct Options {
     bool fromNewGame = true;
     Hooks hooks{};
     std::vector<int> mustShow{};       // detail ids (c) requires from any start
+    std::vector<int> mustReach{};      // main view codes (c) requires from any start
     std::ostream* progress = nullptr;  // a line now and then on long runs
 };
 

@@ -1,0 +1,118 @@
+#include "StateAbstraction.h"
+
+#include <algorithm>
+#include <array>
+
+#include "state/Keys.h"
+
+namespace prove {
+namespace {
+
+// Saved keys that say where the player is and what the scene shows, not what was done.
+constexpr const auto& bookkeeping = keys::bookkeepingKeys;
+// Keys whose reads only choose a text or count play time.
+constexpr const auto& unreadKeys = keys::counterKeys;
+
+// An inventory entry ("parts0", "parts1", ...): the inventory is counted as a set instead.
+bool isEntryKey(std::string_view key) {
+    if (!key.starts_with("parts") || key.size() == 5) return false;
+    const std::string_view digits = key.substr(5);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string textOf(const loom::StoredValue& value) {
+    if (const int* integer = std::get_if<int>(&value)) return std::to_string(*integer);
+    return std::get<std::string>(value);
+}
+
+}  // namespace
+
+bool isBookkeeping(std::string_view key) {
+    return isEntryKey(key) || std::find(bookkeeping.begin(), bookkeeping.end(), key) != bookkeeping.end();
+}
+
+bool isUnread(std::string_view key) { return std::find(unreadKeys.begin(), unreadKeys.end(), key) != unreadKeys.end(); }
+
+int intOf(const StoreSnapshot& keys, std::string_view key) {
+    const auto found = keys.find(key);
+    return found == keys.end() ? 0 : loom::storedAsInt(found->second);
+}
+
+std::vector<std::string> inventoryOf(const StoreSnapshot& keys) {
+    std::vector<std::string> entries;
+    const int count = intOf(keys, keys::arrPartsSize);
+    for (int i = 0; i < count; ++i) {
+        const auto found = keys.find(keys::partsKey(i));
+        entries.push_back(found == keys.end() ? std::string() : loom::storedAsString(found->second));
+    }
+    return entries;
+}
+
+StoreSnapshot readAll(loom::SettingsStore& store) {
+    StoreSnapshot keys;
+    store.forEach([&keys](const std::string& key, const loom::StoredValue& value) { keys[key] = value; });
+    return keys;
+}
+
+std::string progressId(const StoreSnapshot& keys) {
+    std::string id;
+    for (const auto& [key, value] : keys) {
+        if (isBookkeeping(key)) continue;
+        const std::string text = textOf(value);
+        if (text.empty() || text == "0") continue;
+        id += key;
+        id += '=';
+        id += text;
+        id += ';';
+    }
+    std::vector<std::string> entries = inventoryOf(keys);
+    std::sort(entries.begin(), entries.end());
+    id += "|";
+    for (const std::string& entry : entries) id += entry + ",";
+    return id;
+}
+
+int WatchingStore::getInt(std::string_view key) {
+    const loom::StoredValue* value = read(key);
+    return value ? loom::storedAsInt(*value) : 0;
+}
+
+std::string WatchingStore::getString(std::string_view key) {
+    if (key == keys::selectedParts) watch_.selectionRead = true;
+    const loom::StoredValue* value = read(key);
+    return value ? loom::storedAsString(*value) : std::string();
+}
+
+void WatchingStore::setInt(std::string_view key, int value) {
+    if (key == keys::lastTag) watch_.shown.insert(value);
+    noteWrite(key);
+    values_.insert_or_assign(std::string(key), value);
+}
+
+void WatchingStore::setString(std::string_view key, std::string_view value) {
+    noteWrite(key);
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void WatchingStore::erase(std::string_view key) {
+    noteWrite(key);
+    if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
+}
+
+void WatchingStore::forEach(const std::function<void(const std::string&, const loom::StoredValue&)>& visit) {
+    for (const auto& [key, value] : values_) visit(key, value);
+}
+
+const loom::StoredValue* WatchingStore::read(std::string_view key) {
+    const auto found = values_.find(key);
+    const loom::StoredValue* value = found == values_.end() ? nullptr : &found->second;
+    if (!watch_.written.contains(key) && !watch_.reads.contains(key) && !isUnread(key))
+        watch_.reads.emplace(std::string(key), value ? std::optional(*value) : std::nullopt);
+    return value;
+}
+
+void WatchingStore::noteWrite(std::string_view key) {
+    if (!watch_.written.contains(key)) watch_.written.emplace(key);
+}
+
+}  // namespace prove
