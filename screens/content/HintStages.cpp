@@ -35,6 +35,14 @@ constexpr std::array<HintStage, hintStageCount> hintStages{{
     {.flag = keys::k32Clear, .text = {.jp = "メモは少し焼けているようだけど…", .en = "The memo seems to be burning a bit ..."}},
 }};
 
+// std::array pads a short list with stages of no flag, which would read as never finished.
+constexpr bool everyStageNamesAFlag() {
+    for (const HintStage& stage : hintStages)
+        if (!stage.flag || !*stage.flag) return false;
+    return true;
+}
+static_assert(everyStageNamesAFlag(), "hintStageCount counts more stages than hintStages lists");
+
 int currentHintStage() {
     for (int stage = 1; stage <= hintStageCount; ++stage)
         if (StoreHelpers::No(hintStages[static_cast<std::size_t>(stage - 1)].flag)) return stage;

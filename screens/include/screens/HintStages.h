@@ -13,16 +13,18 @@ struct HintStage {
     text::Pair text;
 };
 
+// The length of the chain, which sizes every loop and test over the stages; the table's
+// definition refuses a count that it does not fill.
 inline constexpr int hintStageCount = 24;
 
-// Stage n (1..24) is hintStages[n - 1].
+// Stage n (1..hintStageCount) is hintStages[n - 1].
 extern const std::array<HintStage, hintStageCount> hintStages;
 
-// The number (1..24) of the first stage whose flag reads 0, read from the store now;
+// The number (1..hintStageCount) of the first stage whose flag reads 0, read from the store now;
 // 0 when every stage is finished.
 int currentHintStage();
 
-// The stage (1..24) a flag finishes; 0 when it finishes none (or is nullptr).
+// The stage (1..hintStageCount) a flag finishes; 0 when it finishes none (or is nullptr).
 int hintStageOf(const char* flag);
 
 // The game's own walkthrough pages sit in this folder of the assets: one index.html for
@@ -30,7 +32,7 @@ int hintStageOf(const char* flag);
 inline constexpr std::string_view walkthroughFolder = "walkthrough";
 
 // The game's own page of a stage, relative to an asset folder: "walkthrough/07/index.html".
-// Stages out of 1..24 (0: every stage finished) give the first stage's page.
+// Stages out of 1..hintStageCount (0: every stage finished) give the first stage's page.
 std::string walkthroughPage(int stage);
 
 // The walkthrough address of a stage. With no endpoint (empty) it is the game's own page,
