@@ -10,7 +10,7 @@ int StoreHelpers::itKey(const std::string& key) { return BXData::shared().itKey(
 int StoreHelpers::itKey(const char* key) { return BXData::shared().itKey(key); }
 void StoreHelpers::setIt(const std::string& key, int value) { BXData::shared().setIt(key.c_str(), value); }
 void StoreHelpers::setIt(const char* key, int value) { BXData::shared().setIt(key, value); }
-bool StoreHelpers::Yes(const std::string& key) { return itKey(key) == 1; }
-bool StoreHelpers::Yes(const char* key) { return itKey(key) == 1; }
-bool StoreHelpers::No(const std::string& key) { return itKey(key) == 0; }
-bool StoreHelpers::No(const char* key) { return itKey(key) == 0; }
+bool StoreHelpers::Yes(const std::string& key) { return itKey(key) != 0; }
+bool StoreHelpers::Yes(const char* key) { return itKey(key) != 0; }
+bool StoreHelpers::No(const std::string& key) { return !Yes(key); }
+bool StoreHelpers::No(const char* key) { return !Yes(key); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProveHarness.h"
+#include "screens/HintStages.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST_P(StageProof, TheStoreCutAtTheStageProves) {
     ASSERT_FALSE(result.fault) << result.fault->check << ": " << result.fault->what;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryHintStage, StageProof, ::testing::Range(1, 25),
+INSTANTIATE_TEST_SUITE_P(EveryHintStage, StageProof, ::testing::Range(1, hintStageCount + 1),
                          [](const auto& info) { return "stage" + std::to_string(info.param); });
 
 }  // namespace

@@ -39,20 +39,24 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(BXDataTest, YesAndNoReadExactlyOneAndZero) {
+TEST_F(BXDataTest, YesReadsAnyNonZeroNumberAndNoIsItsOpposite) {
     struct Case {
         const char* name;
         void (*write)();
-        bool yes, no;
+        bool yes;
     };
+    // A stage value such as the cup's 2 is set; so is a flag a damaged save holds as -1.
     constexpr Case cases[]{
-        {"absent", [] {}, false, true},
-        {"zero", [] { setIt("flag", 0); }, false, true},
-        {"one", [] { setIt("flag", 1); }, true, false},
-        {"two", [] { setIt("flag", 2); }, false, false},
-        {"minusOne", [] { setIt("flag", -1); }, false, false},
-        {"textOne", [] { setStr("flag", "1"); }, true, false},
-        {"words", [] { setStr("flag", "yes"); }, false, true},
+        {"absent", [] {}, false},
+        {"zero", [] { setIt("flag", 0); }, false},
+        {"one", [] { setIt("flag", 1); }, true},
+        {"two", [] { setIt("flag", 2); }, true},
+        {"minusOne", [] { setIt("flag", -1); }, true},
+        {"textOne", [] { setStr("flag", "1"); }, true},
+        {"textTwo", [] { setStr("flag", "2"); }, true},
+        {"textZero", [] { setStr("flag", "0"); }, false},
+        {"words", [] { setStr("flag", "yes"); }, false},
+        {"emptyText", [] { setStr("flag", ""); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,8 +64,8 @@ TEST_F(BXDataTest, YesAndNoReadExactlyOneAndZero) {
         c.write();
         EXPECT_EQ(Yes("flag"), c.yes);
         EXPECT_EQ(Yes(std::string("flag")), c.yes);
-        EXPECT_EQ(No("flag"), c.no);
-        EXPECT_EQ(No(std::string("flag")), c.no);
+        EXPECT_EQ(No("flag"), !c.yes);
+        EXPECT_EQ(No(std::string("flag")), !c.yes);
     }
 }
 

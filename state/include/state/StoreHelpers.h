@@ -14,10 +14,11 @@ struct StoreHelpers {
     static int itKey(const char* key);
     static void setIt(const std::string& key, int value);
     static void setIt(const char* key, int value);
-    // True when the key reads exactly 1.
+    // A flag is set when it reads anything but 0 (a stage value such as 2 too), as the hotspot
+    // conditions and the hint chain read it; No is exactly !Yes, so an absent key, 0 or a text
+    // that is no number is No.
     static bool Yes(const std::string& key);
     static bool Yes(const char* key);
-    // True when the key reads exactly 0 (also when absent).
     static bool No(const std::string& key);
     static bool No(const char* key);
 };
