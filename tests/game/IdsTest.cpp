@@ -15,6 +15,7 @@ namespace {
 
 std::vector<int> tagsOf(const locks::LockRow& row) {
     std::vector<int> tags;
+    tags.reserve(2 * static_cast<std::size_t>(row.elements) + 1);
     for (int i = 0; i < row.elements; ++i) tags.push_back(row.firstInput + i);
     if (row.enterTag) tags.push_back(row.enterTag);
     if (const int label = locks::layoutOf(row.id)->label.firstTag)
