@@ -103,14 +103,37 @@ try {
   for (const [what, times] of [['first visit', fresh], ['from the service worker', cached]])
     console.log(`Page asked for -> first frame ${median(times.map((t) => t.first)).toFixed(0)} ms, title drawn ${median(times.map((t) => t.title)).toFixed(0)} ms (${what}, median of ${runs})`);
 
-  // CPU of every browser process over 10 s of the still title.
-  const cdp = await browser.newBrowserCDPSession();
-  const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo.reduce((sum, process) => sum + process.cpuTime, 0);
-  const cpuBefore = await cpu();
-  const wallBefore = Date.now();
-  await page.waitForTimeout(10000);
-  const share = (await cpu() - cpuBefore) / ((Date.now() - wallBefore) / 1000);
-  console.log(`Still title: ${(share * 100).toFixed(2)} % of a core (all of Chromium's processes, 10 s)`);
+  // CPU of every browser process over 10 s of the still title, by kind of process, against
+  // the same 10 s of an empty page in a browser of its own (what Chromium costs by itself).
+  const cpuShares = async (target, still) => {
+    const cdp = await target.newBrowserCDPSession();
+    const times = async () => {
+      const byType = new Map();
+      for (const process of (await cdp.send('SystemInfo.getProcessInfo')).processInfo) byType.set(process.type, (byType.get(process.type) || 0) + process.cpuTime);
+      return byType;
+    };
+    const before = await times();
+    const wallBefore = Date.now();
+    await still.waitForTimeout(10000);
+    const after = await times();
+    const seconds = (Date.now() - wallBefore) / 1000;
+    const shares = [...after].map(([type, time]) => [type, (time - (before.get(type) || 0)) / seconds]);
+    return { total: shares.reduce((sum, [, share]) => sum + share, 0), shares };
+  };
+  const percent = (share) => `${(share * 100).toFixed(2)} %`;
+  const title = await cpuShares(browser, page);
+  const blankBrowser = await chromium.launch({
+    executablePath: process.env.TG_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  });
+  const blank = await blankBrowser.newPage({ viewport: { width: 480, height: 852 } });
+  await blank.goto('about:blank');
+  await blank.waitForTimeout(5000);  // past the browser's own start
+  const idle = await cpuShares(blankBrowser, blank);
+  await blankBrowser.close();
+  console.log(`Still title: ${percent(title.total)} of a core over 10 s, all of Chromium's processes ` +
+              `(${title.shares.map(([type, share]) => `${type} ${percent(share)}`).join(', ')}); an empty page: ${percent(idle.total)} ` +
+              `(${idle.shares.map(([type, share]) => `${type} ${percent(share)}`).join(', ')})`);
 
   // Frame call-backs over a walk: START, the how-to closed, turns both ways, into a close-up and back.
   await page.evaluate(() => { window.frameTimes = []; });

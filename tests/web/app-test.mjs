@@ -47,10 +47,12 @@ const browser = await chromium.launch({
 const context = await browser.newContext({ viewport: { width: 480, height: 852 } });
 await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
 // Headless Chromium lets every audio context run at once. The rule of a browser on a screen
-// is played by the page's AudioContext here: a new context is held, and only a resume()
-// during a user's gesture (the browser's own navigator.userActivation) lets it run.
+// is played by the page's AudioContext here: a new context is held, and a resume() lets it
+// run only once the user has touched the page (the browser's own navigator.userActivation).
+// What the page asks of it is logged.
 await context.addInitScript(() => {
   const Browser = window.AudioContext;
+  window.audioLog = [];
   window.AudioContext = class extends Browser {
     constructor(...options) {
       super(...options);
@@ -59,9 +61,14 @@ await context.addInitScript(() => {
     }
     get state() { return this.held ? 'suspended' : super.state; }
     resume() {
-      if (!navigator.userActivation.isActive) return Promise.reject(new DOMException('not allowed to start', 'NotAllowedError'));
+      if (!navigator.userActivation.hasBeenActive) return Promise.reject(new DOMException('not allowed to start', 'NotAllowedError'));
       this.held = false;
+      window.audioLog.push('resume');
       return super.resume();
+    }
+    suspend() {
+      window.audioLog.push('suspend');
+      return super.suspend();
     }
   };
 });
@@ -74,6 +81,7 @@ const started = () => page.waitForFunction(() => window.Module && Module.calledR
 const storedInt = (key) => page.evaluate((k) => Module.ccall('tg_stored_int', 'number', ['string'], [k]), key);
 const storedString = (key) => page.evaluate((k) => Module.ccall('tg_stored_string', 'string', ['string'], [k]), key);
 const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+const audioLog = () => page.evaluate(() => window.audioLog.slice());
 
 async function tap(x, y) {
   const box = await page.evaluate(() => Module.canvas.getBoundingClientRect().toJSON());
@@ -132,16 +140,20 @@ try {
   check(before === 'suspended', 'before any tap the sound is held back', before);
   await tap(320, 140);  // START
   await pause(2.5);
-  const after = await audioState();
-  check(after === 'running', 'the first tap starts the sound', after);
+  const soundStarted = await page.evaluate(() => Module.SDL2.audioContext.held === false);
+  check(soundStarted, 'the first tap starts the sound', (await audioLog()).join(' '));
 
   // The how-to's close button, then the keyboard: the arrows turn as the buttons do, Escape
   // in a room (no back button shown) does nothing.
   await tap(576, 922);
   await pause(1);
   check((await storedInt('continuePlay')) === 1, 'offline, START played into the game');
+  // A still scene with nothing to hear lets the audio context sleep; the next sound wakes it.
+  const asleep = await audioLog();
+  check(asleep.at(-1) === 'suspend' && (await audioState()) === 'suspended', 'the still game lets the sound sleep', asleep.join(' '));
   await page.keyboard.press('ArrowLeft');
   await pause(1);
+  check((await audioLog()).slice(asleep.length).includes('resume'), 'the turn\'s footsteps wake the sound', (await audioLog()).slice(asleep.length).join(' '));
   check((await storedString('newRoom')) === '03_00.jpg' && (await storedInt('touchCnt')) === 1, 'the left arrow turns left as the left button does',
     `newRoom "${await storedString('newRoom')}", touchCnt ${await storedInt('touchCnt')}`);
   await page.keyboard.press('ArrowRight');

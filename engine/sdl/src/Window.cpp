@@ -210,6 +210,7 @@ private:
         const auto asleep = loop.nextFrame_ - Clock::now();
         if (loop.sleeping_ > 0 && asleep > loop.frameInterval()) {
             emscripten_pause_main_loop();
+            letPageAudioSleep();
             loop.paused_ = true;
             loop.wakeTimer_ = emscripten_set_timeout(wake, std::chrono::duration<double, std::milli>(asleep).count(), self);
         }
