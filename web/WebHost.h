@@ -1,13 +1,8 @@
 #pragma once
-// The page's answer to the host operations: web addresses open in a new tab, the share text
-// goes to the clipboard where the browser lets it, and there are no ads.
-#include <string_view>
-
+// The page's answer to the host operations: web addresses and the walkthrough pages open in a
+// new tab (Addresses.h), the share text goes to the browser's share sheet where it has one,
+// else to the clipboard, and there are no ads.
 #include "platform/BXNative.h"
-
-// Only absolute http and https addresses with a host part, and no blanks, quotes or control
-// characters, are handed to the browser.
-bool isOpenableAddress(std::string_view url);
 
 class WebHost : public BXHost {
 public:

@@ -42,6 +42,11 @@ constexpr Picture pictures[] = {
     {.name = "roomEnd.jpg", .source = "ui-end.svg"},
     {.name = "ad01jp.jpg", .source = "ui-ad.svg"},
     {.name = "ad01en.jpg", .source = "ui-ad.svg"},
+    // The page's icons for a phone's home screen and the browser: plain and maskable.
+    {.name = "app-icon-192.png", .source = "ui-store.svg", .show = "app", .size = {192, 192}},
+    {.name = "app-icon-512.png", .source = "ui-store.svg", .show = "app", .size = {512, 512}},
+    {.name = "app-icon-maskable-192.png", .source = "ui-store.svg", .show = "appMaskable", .size = {192, 192}},
+    {.name = "app-icon-maskable-512.png", .source = "ui-store.svg", .show = "appMaskable", .size = {512, 512}},
 };
 constexpr Family families[] = {
     // The store icons of our other games.

@@ -86,31 +86,32 @@ std::vector<std::string> wantedNames(const fs::path& manifest) {
     return names;
 }
 
-Plan plan(std::span<const Group* const> groups, const fs::path& svgFolder, const fs::path& outFolder, const std::vector<std::string>& wanted) {
+Plan plan(std::span<const Group* const> groups, const fs::path& svgFolder, const fs::path& outFolder, const std::vector<std::string>& wanted, int jpegQuality) {
     Plan result;
     std::set<std::string> drawnNames;
     std::map<fs::path, std::vector<fs::path>> known;
-    auto add = [&](const Group& group, const std::string& name, std::string_view source, std::string_view show, std::string_view element) {
+    auto add = [&](const Group& group, const std::string& name, std::string_view source, std::string_view show, std::string_view element, loom::Size size) {
         if (!drawnNames.insert(name).second) return result.errors.push_back(std::string(group.name) + ": " + name + " is drawn twice");
         const fs::path path = svgFolder / source;
         if (!fs::exists(path)) return result.errors.push_back(std::string(group.name) + ": " + name + ": no source " + path.string());
         Planned picture{.name = name,
-                        .job = {.source = path, .css = cssShowing(show), .element = std::string(element), .size = placeholderSizeFor(name), .out = outFolder / name},
+                        .job = {.source = path, .css = cssShowing(show), .element = std::string(element), .size = size.width > 0 ? size : placeholderSizeFor(name), .out = outFolder / name, .jpegQuality = jpegQuality},
                         .recipe = {},
                         .inputs = inputsOf(path, known)};
         std::ostringstream recipe;
         recipe << drawingVersion << ' ' << source << ' ' << picture.job.size.width << 'x' << picture.job.size.height << " [" << show << "] #" << element;
+        if (picture.job.out.extension() == ".jpg") recipe << " q" << jpegQuality;
         picture.recipe = recipe.str();
         result.pictures.push_back(std::move(picture));
     };
     for (const Group* group : groups) {
         for (const Picture& picture : group->pictures)
-            if (!picture.name.empty()) add(*group, std::string(picture.name), picture.source, picture.show, picture.element);
+            if (!picture.name.empty()) add(*group, std::string(picture.name), picture.source, picture.show, picture.element, picture.size);
         for (const Family& family : group->families) {
             if (family.name.empty()) continue;
             for (int a = 0; a < family.a; ++a)
                 for (int b = 0; b < family.b; ++b)
-                    add(*group, replaced(family.name, a, b), family.source, replaced(family.show, a, b), replaced(family.element, a, b));
+                    add(*group, replaced(family.name, a, b), family.source, replaced(family.show, a, b), replaced(family.element, a, b), {});
         }
     }
     for (const std::string& name : wanted)

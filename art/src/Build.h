@@ -26,7 +26,10 @@ struct Plan {
 };
 
 // wanted: every picture name the game can ask for; those no recipe draws are listed as missing.
-Plan plan(std::span<const Group* const> groups, const std::filesystem::path& svgFolder, const std::filesystem::path& outFolder, const std::vector<std::string>& wanted);
+// jpegQuality: of every ".jpg", part of its stamp, so that a folder drawn at another quality is
+// drawn again.
+Plan plan(std::span<const Group* const> groups, const std::filesystem::path& svgFolder, const std::filesystem::path& outFolder, const std::vector<std::string>& wanted,
+          int jpegQuality = desktopJpegQuality);
 
 struct BuildResult {
     int drawn = 0, upToDate = 0, removed = 0;

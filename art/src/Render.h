@@ -11,12 +11,17 @@
 
 namespace art {
 
+// The desktop's pictures are drawn at this JPEG quality; the page's copy at a lower one,
+// since it is downloaded (tg_art --jpeg-quality).
+inline constexpr int desktopJpegQuality = 88;
+
 struct RenderJob {
     std::filesystem::path source;  // the SVG file
     std::string css;               // laid over the source's own style sheet
     std::string element;           // "" for the whole document, else an id to fit
     loom::Size size;
-    std::filesystem::path out;  // ".jpg" or ".png"
+    std::filesystem::path out;             // ".jpg" or ".png"
+    int jpegQuality = desktopJpegQuality;  // 1 … 100, for a ".jpg"
 };
 
 // Empty on success, else what went wrong.

@@ -1,7 +1,7 @@
 // tg_art: draws the game's pictures from the SVG sources of art/svg into an asset folder.
-//   tg_art --svg DIR --manifest FILE --out DIR [--jobs N] [--strict]
+//   tg_art --svg DIR --manifest FILE --out DIR [--jobs N] [--strict] [--jpeg-quality Q]
 // Draws only what changed since the last run. --strict also fails when a picture the game
-// asks for has no recipe.
+// asks for has no recipe. --jpeg-quality (1 … 100) is for a copy that is downloaded, the page's.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     std::string svg, manifest, out;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool strict = false;
+    int jpegQuality = art::desktopJpegQuality;
+    constexpr const char* usage = "usage: tg_art --svg DIR --manifest FILE --out DIR [--jobs N] [--strict] [--jpeg-quality 1..100]\n";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> std::string {
@@ -28,16 +30,27 @@ int main(int argc, char** argv) {
         else if (arg == "--out") out = value();
         else if (arg == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
         else if (arg == "--strict") strict = true;
-        else {
-            std::cerr << "tg_art: unknown argument " << arg << "\nusage: tg_art --svg DIR --manifest FILE --out DIR [--jobs N] [--strict]\n";
+        else if (arg == "--jpeg-quality") {
+            const std::string given = value();
+            char* end = nullptr;
+            const long quality = std::strtol(given.c_str(), &end, 10);
+            if (given.empty() || *end != '\0' || quality < 1 || quality > 100) {
+                std::cerr << "tg_art: --jpeg-quality " << given << " is not a number from 1 to 100\n"
+                          << usage;
+                return 2;
+            }
+            jpegQuality = static_cast<int>(quality);
+        } else {
+            std::cerr << "tg_art: unknown argument " << arg << '\n'
+                      << usage;
             return 2;
         }
     }
     if (svg.empty() || manifest.empty() || out.empty()) {
-        std::cerr << "usage: tg_art --svg DIR --manifest FILE --out DIR [--jobs N] [--strict]\n";
+        std::cerr << usage;
         return 2;
     }
-    const art::Plan plan = art::plan(art::allGroups(), svg, out, art::wantedNames(manifest));
+    const art::Plan plan = art::plan(art::allGroups(), svg, out, art::wantedNames(manifest), jpegQuality);
     for (const std::string& error : plan.errors) std::cerr << "art: " << error << '\n';
     const art::BuildResult result = art::build(plan, out, jobs, std::cerr);
     std::cerr << "art: " << result.drawn << " drawn, " << result.upToDate << " up to date, " << result.removed << " removed, " << plan.missing.size()

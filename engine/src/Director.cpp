@@ -482,6 +482,22 @@ void Director::touchCancelled(Vec2 location, int id) {
     finishTouch(cancelled.claimers, {id, location, cancelled.startLocation}, true);
 }
 
+bool Director::pressKey(Key key) {
+    if (key == Key::none || transition_ || impl_->fadePending() || !running_) return false;
+    std::vector<ListenerSlot> slots;
+    collectListeners(running_, slots);
+    for (const ListenerSlot& slot : slots) {
+        const Ref<Node> node = slot.node.lock();
+        if (!node || node->key() != key || !usable(*node, *slot.listener)) continue;
+        const Rect bounds = node->worldBounds();
+        const Vec2 centre{(bounds.minX() + bounds.maxX()) / 2, (bounds.minY() + bounds.maxY()) / 2};
+        touchBegan(centre, keyTouchId);
+        touchEnded(centre, keyTouchId);
+        return true;
+    }
+    return false;
+}
+
 SettingsStore& Director::settings() {
     if (!settings_) settings_ = std::make_unique<MemorySettingsStore>();
     return *settings_;

@@ -47,6 +47,7 @@ void BXGame::showModalPartsView() {
 
     loom::Ref<loom::ImageButton> closeButton = loom::ImageButton::create("_btnClose.png");
     closeButton->setPosition(0.95f * panelSide, -0.07f * panelSide);
+    closeButton->setKey(loom::Key::back);
     closeButton->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { modalCloseTouched(sender, phase); });
 
     modalPartsSprite = loom::Sprite::create(strKey(keys::showingParts));

@@ -43,11 +43,12 @@ struct NavButtonLayout {
     BottomButtonTag tag;
     const char* picture;
     loom::Vec2 anchor;
+    loom::Key key = loom::Key::none;  // the keyboard's key that taps it
 };
 
-constexpr NavButtonLayout leftButtonLayout{.tag = leftTag, .picture = "_btnLeft.png", .anchor = {0, 0}};
-constexpr NavButtonLayout rightButtonLayout{.tag = rightTag, .picture = "_btnRight.png", .anchor = {1, 0}};
-constexpr NavButtonLayout backButtonLayout{.tag = backTag, .picture = "_btnDown.png", .anchor = {0.5f, 0.5f}};
+constexpr NavButtonLayout leftButtonLayout{.tag = leftTag, .picture = "_btnLeft.png", .anchor = {0, 0}, .key = loom::Key::turnLeft};
+constexpr NavButtonLayout rightButtonLayout{.tag = rightTag, .picture = "_btnRight.png", .anchor = {1, 0}, .key = loom::Key::turnRight};
+constexpr NavButtonLayout backButtonLayout{.tag = backTag, .picture = "_btnDown.png", .anchor = {0.5f, 0.5f}, .key = loom::Key::back};
 constexpr NavButtonLayout gearButtonLayout{.tag = gearTag, .picture = "_btnGear.png", .anchor = {0.5f, 0.5f}};
 
 constexpr int lastRoom = 6;
@@ -158,6 +159,7 @@ void BXGame::setupScreen() {
         auto button = loom::ImageButton::create(layout.picture);
         button->setAnchor(layout.anchor);
         button->setPosition(position);
+        button->setKey(layout.key);
         button->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { btnTouched(sender, phase); });
         addChild(button, z_order::navButton, layout.tag);
         return button;

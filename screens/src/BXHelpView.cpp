@@ -65,6 +65,7 @@ bool BXHelpView::init() {
 
     auto close = loom::ImageButton::create("_btnClose.png");
     close->setPosition(screen.width * 0.9f, topRow);
+    close->setKey(loom::Key::back);
     close->setHandler(handler);
     backdrop->addChild(close, 0, help_tags::close);
 

@@ -76,6 +76,7 @@ bool BXHowTo::init() {
             case Element::closeButton: {
                 auto close = loom::ImageButton::create(text);
                 close->setPosition(position);
+                close->setKey(loom::Key::back);
                 close->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { touchEvent(sender, phase); });
                 cover->addChild(close);
                 break;

@@ -69,15 +69,17 @@ bool BXSet::init() {
         const char* picture;
         loom::Vec2 position;
         int zOrder, tag;
+        loom::Key key = loom::Key::none;
     };
     const CornerButton cornerButtons[] = {
-        {.picture = "_btnClose.png", .position = {screen.width * 0.9f, topRow}, .zOrder = 0, .tag = set_tags::close},
+        {.picture = "_btnClose.png", .position = {screen.width * 0.9f, topRow}, .zOrder = 0, .tag = set_tags::close, .key = loom::Key::back},
         {.picture = "_btnHouse.png", .position = {screen.width * 0.1f, topRow}, .zOrder = 0, .tag = set_tags::home},
         {.picture = "sns1.png", .position = {screen.width * 0.5f, 350}, .zOrder = 2, .tag = set_tags::share},
     };
     for (const CornerButton& corner : cornerButtons) {
         auto button = loom::ImageButton::create(corner.picture);
         button->setPosition(corner.position);
+        button->setKey(corner.key);
         button->setHandler(handler);
         cover->addChild(button, corner.zOrder, corner.tag);
     }

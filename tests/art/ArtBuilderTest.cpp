@@ -73,9 +73,9 @@ protected:
     }
     fs::path svg() const { return folder.path() / "svg"; }
     fs::path out() const { return folder.path() / "out"; }
-    art::BuildResult build(const std::vector<std::string>& wanted = {}) {
+    art::BuildResult build(const std::vector<std::string>& wanted = {}, int jpegQuality = art::desktopJpegQuality) {
         std::ostringstream log;
-        const art::Plan plan = art::plan(groups, svg(), out(), wanted);
+        const art::Plan plan = art::plan(groups, svg(), out(), wanted, jpegQuality);
         EXPECT_TRUE(plan.errors.empty()) << plan.errors.front();
         return art::build(plan, out(), 2, log);
     }
@@ -110,6 +110,20 @@ TEST_F(ArtBuilder, DrawsAgainOnlyThePicturesWhoseSourcesChanged) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     writeBytes(svg() / "room.svg", room);
     EXPECT_EQ(build().drawn, 4) << "the item drawn from the piece alone stays as it is";
+}
+
+// The page's copy is drawn at another JPEG quality: the JPEGs are drawn again, smaller, and the
+// PNGs, which have no quality, stay as they were.
+TEST_F(ArtBuilder, AnotherJpegQualityDrawsTheJpegsAgainSmallerAndLeavesThePngs) {
+    build();
+    const auto desktopJpeg = fs::file_size(out() / "00_10.jpg");
+    const std::string png = readBytes(out() / "p_knife.png");
+    const art::BuildResult page = build({}, 40);
+    EXPECT_EQ(page.drawn, 2) << "the two JPEGs";
+    EXPECT_LT(fs::file_size(out() / "00_10.jpg"), desktopJpeg);
+    EXPECT_EQ(readBytes(out() / "p_knife.png"), png);
+    EXPECT_TRUE(isBright(pixelAt(out() / "00_10.jpg", 100, 100)));
+    EXPECT_EQ(build({}, 40).drawn, 0);
 }
 
 TEST_F(ArtBuilder, ListsWhatTheGameAsksForThatNoRecipeDrawsAndRemovesWhatNoRecipeDrawsAnyMore) {

@@ -176,6 +176,49 @@ TEST_F(Navigation, TurningSlidesAndWrapsAround) {
     }
 }
 
+// The keyboard's keys tap the buttons they are bound to: the same turn, the same back, the
+// same tap counted as a finger on the button.
+TEST_F(Navigation, KeysPlayAsTapsOnTheTurnAndBackButtons) {
+    struct Case {
+        const char* what;
+        loom::Key key;
+        int detail;  // a detail view to start in; 0: the main view
+        int expectedDir, expectedViewKind;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {.what = "left turns left", .key = loom::Key::turnLeft, .detail = 0, .expectedDir = 1, .expectedViewKind = 0, .picture = "11.jpg"},
+        {.what = "right turns right", .key = loom::Key::turnRight, .detail = 0, .expectedDir = 3, .expectedViewKind = 0, .picture = "13.jpg"},
+        {.what = "back leaves a detail view", .key = loom::Key::back, .detail = 2042, .expectedDir = 2, .expectedViewKind = 0, .picture = "12.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStore();
+        BXGame& entered = enterAt(1, 2);
+        if (c.detail != 0) pretendDetailView(c.detail);
+        const int taps = intKey(keys::touchCnt);
+        EXPECT_TRUE(loom::director().pressKey(c.key));
+        wait(0.25);
+        EXPECT_EQ(entered.dirIndex, c.expectedDir);
+        EXPECT_EQ(entered.viewKind, c.expectedViewKind);
+        EXPECT_EQ(view().picture, c.picture);
+        EXPECT_EQ(intKey(keys::touchCnt), taps + 1);
+    }
+}
+
+TEST_F(Navigation, AKeyWhoseButtonIsHiddenDoesNothing) {
+    BXGame& entered = enterAt(1, 2);
+    // In the main view back is hidden; in a detail view the turns are.
+    EXPECT_FALSE(loom::director().pressKey(loom::Key::back));
+    pretendDetailView(2042);
+    EXPECT_FALSE(loom::director().pressKey(loom::Key::turnLeft));
+    EXPECT_FALSE(loom::director().pressKey(loom::Key::turnRight));
+    runFrames(1);
+    EXPECT_EQ(entered.dirIndex, 2);
+    EXPECT_EQ(entered.viewKind, 2);
+    EXPECT_EQ(intKey(keys::touchCnt), 0);
+}
+
 TEST_F(Navigation, AMainViewBuiltWithoutASlideTakesTheOldPictureAwayAtOnce) {
     BXGame& entered = enterAt(1, 0);
     entered.dirIndex = 1;

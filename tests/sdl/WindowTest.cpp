@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -209,6 +210,76 @@ TEST_F(WindowTest, ClicksThroughTheTitleIntoARoomAndShowsItsPictureInTheRightPla
     const std::optional<int> status = game_.stop();
     ASSERT_TRUE(status) << "the game did not end when asked";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+}
+
+// The keyboard in the real window: the arrows turn and Escape or Backspace goes back, each a tap
+// on its button. Each view is a flat picture of its own colour, found before the game's art;
+// each view's mean colour in the window is noted the first time it is seen, must differ from
+// the others', and must be found again when the view comes back.
+TEST_F(WindowTest, TheArrowKeysTurnAndEscapeOrBackspaceGoesBack) {
+    const std::pair<const char*, std::uint32_t> pictures[] = {{"00_00.jpg", 0xFF5A7AA0}, {"03_00.jpg", 0xFF6AA05A}, {"d00table.jpg", 0xFFB07A4A}};
+    const fs::path flat = folder_ / "flat";
+    fs::create_directories(flat);
+    for (const auto& [name, argb] : pictures) tg_test::writePicture(flat / name, 750, 750, argb);
+    ASSERT_FALSE(startGame({"--assets", flat.string()}).empty()) << "the game window did not appear; see " << (folder_ / "game.log");
+    const loom::sdl::Image title = screenshot();
+    ASSERT_FALSE(title.empty()) << "F12 saved no screenshot";
+    const Letterbox box(title.width, title.height);
+    const SDL_Rect room = roomRect(box);
+    clickDesign(box, {320, 140});
+    std::this_thread::sleep_for(2500ms);
+    clickDesign(box, {576, 922});
+    std::this_thread::sleep_for(500ms);
+    // Outlines off (placeholders may have turned them on), so the pictures show plain.
+    press("h");
+    std::this_thread::sleep_for(300ms);
+
+    std::map<std::string, loom::Color4> seen;
+    auto expectShown = [&](const std::string& view) {
+        const loom::sdl::Image shown = screenshot();
+        ASSERT_FALSE(shown.empty());
+        // The mean over the room's rectangle: the view's own colour whatever the game lays over parts of it.
+        std::uint64_t sums[3] = {0, 0, 0}, count = 0;
+        for (int y = room.y; y < room.y + room.h; y += 4)
+            for (int x = room.x; x < room.x + room.w; x += 4) {
+                const loom::Color4 pixel = shown.at(x, y);
+                sums[0] += pixel.r;
+                sums[1] += pixel.g;
+                sums[2] += pixel.b;
+                ++count;
+            }
+        ASSERT_GT(count, 0u);
+        const loom::Color4 colour{static_cast<std::uint8_t>(sums[0] / count), static_cast<std::uint8_t>(sums[1] / count),
+                                  static_cast<std::uint8_t>(sums[2] / count), 255};
+        if (const auto known = seen.find(view); known != seen.end()) {
+            EXPECT_PRED3(tg_test::near, colour, known->second, 6);
+            return;
+        }
+        for (const auto& [other, otherColour] : seen) EXPECT_FALSE(tg_test::near(colour, otherColour, 6)) << view << " looks like " << other;
+        seen[view] = colour;
+    };
+    expectShown("front");
+
+    struct Step {
+        const char* what;
+        const char* key;  // xdotool's name; empty: a click on the table instead
+        const char* view;
+    };
+    const Step steps[] = {
+        {.what = "the left arrow turns left", .key = "Left", .view = "left"},
+        {.what = "the right arrow turns back", .key = "Right", .view = "front"},
+        {.what = "a click on the table opens its close-up", .key = "", .view = "table"},
+        {.what = "Escape goes back", .key = "Escape", .view = "front"},
+        {.what = "a click on the table again", .key = "", .view = "table"},
+        {.what = "Backspace goes back", .key = "BackSpace", .view = "front"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (*step.key) press(step.key);
+        else clickDesign(box, {200, 300});
+        std::this_thread::sleep_for(1500ms);
+        expectShown(step.view);
+    }
 }
 
 }  // namespace

@@ -159,6 +159,29 @@ TEST(Encode, AnMp3DecodesToExactlyTheSamplesEncodedAndAWavToTheSameSixteenBits) 
     }
 }
 
+// The page's copy is encoded at a smaller quality: fewer bytes, the same samples still come
+// back (a loop stays seamless); a quality outside LAME's 0 … 9 is refused with a reason.
+TEST(Encode, ASmallerMp3QualityGivesFewerBytesOfTheSameLengthAndOneOutsideLamesRangeIsRefused) {
+    std::vector<float> tone(22051);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 441 * static_cast<double>(i) / rate));
+    const TempFolder folder;
+    std::string error;
+    const std::string desktop = sfx::encode("tone.mp3", tone, error);
+    ASSERT_EQ(error, "");
+    const std::string page = sfx::encode("tone.mp3", tone, error, 6);
+    ASSERT_EQ(error, "");
+    EXPECT_LT(page.size(), desktop.size());
+    writeBytes(folder / "page.mp3", page);
+    const Decoded decoded = decodeSound(folder / "page.mp3");
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_EQ(decoded.samples.size(), tone.size());
+    for (const int quality : {-1, 10}) {
+        SCOPED_TRACE(quality);
+        EXPECT_EQ(sfx::encode("tone.mp3", tone, error, quality), "");
+        EXPECT_NE(error.find("MP3 quality"), std::string::npos) << error;
+    }
+}
+
 class SoundBuilder : public ::testing::Test {
 protected:
     sfx::BuildResult build(std::span<const sfx::Sound> sounds) {

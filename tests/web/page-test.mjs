@@ -3,10 +3,10 @@
 // browser's IndexedDB, and after a reload plays on from what it saved.
 //   node tests/web/page-test.mjs PAGE-FOLDER PLAYWRIGHT-CORE-FOLDER
 // Exit status 0 when every check held; each failed check is named on standard error.
-import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+import { servePage } from './PageServer.mjs';
 
 const [pageFolder, playwrightFolder] = process.argv.slice(2);
 if (!pageFolder || !playwrightFolder) {
@@ -15,26 +15,8 @@ if (!pageFolder || !playwrightFolder) {
 }
 const { chromium } = await import(pathToFileURL(path.join(playwrightFolder, 'index.mjs')).href);
 
-// The page's files as a web server serves them; .wasm as application/wasm, which the
-// browser's streaming compilation insists on.
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
-  const file = path.resolve(pageFolder, '.' + path.posix.normalize(name));
-  if (!file.startsWith(path.resolve(pageFolder) + path.sep)) {
-    response.writeHead(403).end();
-    return;
-  }
-  fs.readFile(file, (error, data) => {
-    if (error) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
-  });
-});
-await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
-const address = `http://127.0.0.1:${server.address().port}/index.html?lang=en`;
+const { server, origin } = await servePage(pageFolder);
+const address = `${origin}/index.html?lang=en`;
 
 let failures = 0;
 function check(holds, what, detail = '') {

@@ -23,7 +23,7 @@ struct LameDeleter {
     void operator()(lame_global_flags* flags) const { lame_close(flags); }
 };
 
-std::string mp3(std::span<const float> samples, std::string& error) {
+std::string mp3(std::span<const float> samples, std::string& error, int quality) {
     const std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
     if (!lame) return failed(error, "LAME does not start");
     lame_set_in_samplerate(lame.get(), sampleRate);
@@ -31,7 +31,7 @@ std::string mp3(std::span<const float> samples, std::string& error) {
     lame_set_num_channels(lame.get(), 1);
     lame_set_mode(lame.get(), MONO);
     lame_set_VBR(lame.get(), vbr_default);
-    lame_set_VBR_quality(lame.get(), 2);
+    lame_set_VBR_quality(lame.get(), static_cast<float>(quality));
     lame_set_quality(lame.get(), 2);
     lame_set_bWriteVbrTag(lame.get(), 1);
     if (lame_init_params(lame.get()) < 0) return failed(error, "LAME refuses its settings");
@@ -78,10 +78,11 @@ std::string wav(std::span<const float> samples) {
 
 }  // namespace
 
-std::string encode(std::string_view name, std::span<const float> samples, std::string& error) {
+std::string encode(std::string_view name, std::span<const float> samples, std::string& error, int mp3Quality) {
     error.clear();
     if (samples.empty()) return failed(error, "no samples");
-    if (name.ends_with(".mp3")) return mp3(samples, error);
+    if (mp3Quality < 0 || mp3Quality > 9) return failed(error, "an MP3 quality of " + std::to_string(mp3Quality) + ", not 0 … 9");
+    if (name.ends_with(".mp3")) return mp3(samples, error, mp3Quality);
     if (name.ends_with(".wav")) return wav(samples);
     return failed(error, "neither .mp3 nor .wav");
 }

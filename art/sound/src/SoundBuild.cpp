@@ -18,7 +18,9 @@ namespace {
 constexpr std::string_view synthVersion = "1";
 constexpr std::string_view stampFile = ".sound-stamps";
 
-std::string stampOf(const Sound& sound) { return std::string(synthVersion) + " " + std::string(encodingVersion) + " " + describe(sound); }
+std::string stampOf(const Sound& sound, int mp3Quality) {
+    return std::string(synthVersion) + " " + std::string(encodingVersion) + " V" + std::to_string(mp3Quality) + " " + describe(sound);
+}
 
 // Written beside and renamed over, so that the game never reads half a file.
 std::string writeFile(const fs::path& path, const std::string& bytes) {
@@ -33,19 +35,19 @@ std::string writeFile(const fs::path& path, const std::string& bytes) {
     return error ? "cannot rename to " + path.string() + ": " + error.message() : "";
 }
 
-std::string makeInto(const Sound& sound, const fs::path& outFolder) {
+std::string makeInto(const Sound& sound, const fs::path& outFolder, int mp3Quality) {
     const Made made = make(sound);
     if (made.limitedDb > maxLimiting)
         return "its peaks were pressed down " + std::to_string(made.limitedDb) + " dB to reach the loudness; give it more body";
     std::string error;
-    const std::string bytes = encode(sound.name, made.samples, error);
+    const std::string bytes = encode(sound.name, made.samples, error, mp3Quality);
     if (!error.empty()) return error;
     return writeFile(outFolder / sound.name, bytes);
 }
 
 }  // namespace
 
-BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsigned threads, std::ostream& log) {
+BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsigned threads, std::ostream& log, int mp3Quality) {
     BuildResult result;
     fs::create_directories(outFolder);
     art::Stamps stamps = art::readStamps(outFolder, stampFile);
@@ -67,17 +69,17 @@ BuildResult build(std::span<const Sound> sounds, const fs::path& outFolder, unsi
             continue;
         }
         const auto stamp = stamps.find(name);
-        if (stamp != stamps.end() && stamp->second == stampOf(sound) && fs::exists(outFolder / name)) ++result.upToDate;
+        if (stamp != stamps.end() && stamp->second == stampOf(sound, mp3Quality) && fs::exists(outFolder / name)) ++result.upToDate;
         else due.push_back(&sound);
     }
     std::mutex lock;
     art::makeOnThreads(due.size(), threads, [&](std::size_t at) {
         const Sound& sound = *due[at];
-        const std::string error = makeInto(sound, outFolder);
+        const std::string error = makeInto(sound, outFolder, mp3Quality);
         const std::lock_guard guard(lock);
         const std::string name(sound.name);
         if (error.empty()) {
-            stamps[name] = stampOf(sound);
+            stamps[name] = stampOf(sound, mp3Quality);
             ++result.made;
         } else {
             stamps.erase(name);

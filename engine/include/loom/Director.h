@@ -119,6 +119,10 @@ public:
     void touchMoved(Vec2 location, int id = 0);
     void touchEnded(Vec2 location, int id = 0);
     void touchCancelled(Vec2 location, int id = 0);
+    // A key pressed: the first node bound to it that a touch would reach first (on screen, in
+    // the running scene, with a listener) is tapped at its centre, began and ended. False when
+    // no such node is on the screen, or during a transition, as for touches.
+    bool pressKey(Key key);
 
     // Per-frame updates and actions (used by Node).
     void scheduleUpdate(const Ref<Node>& node);

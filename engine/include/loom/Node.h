@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loom/Geometry.h"
+#include "loom/Keys.h"
 
 namespace loom {
 
@@ -139,6 +140,9 @@ public:
     // One-by-one touch listeners attached to this node (see Touch.h).
     void addTouchListener(Ref<TouchListener> listener);
     const std::vector<Ref<TouchListener>>& touchListeners() const { return listeners_; }
+    // The key that taps this node (Keys.h); Key::none: no key.
+    Key key() const { return key_; }
+    void setKey(Key key) { key_ = key; }
 
     // True while attached, through its ancestors, to the running scene.
     bool running() const { return running_; }
@@ -176,6 +180,7 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool updateScheduled_ = false;
+    Key key_ = Key::none;
     std::vector<Ref<TouchListener>> listeners_;
     std::vector<Ref<Action>> pendingActions_;
 };

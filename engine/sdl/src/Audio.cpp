@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,25 @@
 namespace loom::sdl {
 
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+// Module.SDL2.audioContext is SDL's; "asleep" marks a suspension of ours, so that a context the
+// browser still holds before the first tap is left to SDL's own start at that tap.
+EM_JS(void, suspendPageAudio, (), {
+    const sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state == "running") {
+        sdl.asleep = true;
+        sdl.audioContext.suspend().catch(function(){});
+    }
+});
+EM_JS(void, wakePageAudio, (), {
+    const sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.asleep) {
+        sdl.asleep = false;
+        sdl.audioContext.resume().catch(function(){});
+    }
+});
+#endif
 
 constexpr int sampleRate = 44100;
 constexpr int outputChannels = 2;
@@ -78,6 +100,9 @@ public:
             if (!variant) variant.reset(resampled(*sound, clamped, channels_));
             if (variant) sound = variant.get();
         }
+#if defined(__EMSCRIPTEN__)
+        wakePageAudio();
+#endif
         const int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
         if (channel < 0) return -1;
         if (static_cast<std::size_t>(channel) >= gains_.size()) gains_.resize(channel + 1, 1.0f);
@@ -148,5 +173,11 @@ std::unique_ptr<AudioBackend> openMixerAudio() {
     Mix_AllocateChannels(mixChannels);
     return std::make_unique<MixerAudio>(channels);
 }
+
+#if defined(__EMSCRIPTEN__)
+void letPageAudioSleep() {
+    if (Mix_Playing(-1) == 0 && Mix_PlayingMusic() == 0) suspendPageAudio();
+}
+#endif
 
 }  // namespace loom::sdl

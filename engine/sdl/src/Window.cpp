@@ -40,6 +40,18 @@ constexpr double maxFrameStep = 0.1;
 // worth measuring.
 constexpr double longestSleep = 1.0;
 std::uint64_t framesDrawn = 0;
+
+// The one table of keys that tap: the window's and the page's, both SDL.
+struct KeyBinding {
+    SDL_Keycode keycode;
+    Key key;
+};
+constexpr KeyBinding keyBindings[] = {
+    {.keycode = SDLK_LEFT, .key = Key::turnLeft},
+    {.keycode = SDLK_RIGHT, .key = Key::turnRight},
+    {.keycode = SDLK_ESCAPE, .key = Key::back},
+    {.keycode = SDLK_BACKSPACE, .key = Key::back},
+};
 #if defined(__EMSCRIPTEN__)
 // Calls of the page's loop by the browser: none while a still scene sleeps.
 std::uint64_t browserFrames = 0;
@@ -198,6 +210,7 @@ private:
         const auto asleep = loop.nextFrame_ - Clock::now();
         if (loop.sleeping_ > 0 && asleep > loop.frameInterval()) {
             emscripten_pause_main_loop();
+            letPageAudioSleep();
             loop.paused_ = true;
             loop.wakeTimer_ = emscripten_set_timeout(wake, std::chrono::duration<double, std::milli>(asleep).count(), self);
         }
@@ -357,6 +370,11 @@ private:
 
     void key(const SDL_Keysym& keysym) {
         if (keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+        // Only the script plays a scripted window, as with the mouse.
+        if (const Key tap = keyForKeycode(keysym.sym); tap != Key::none) {
+            if (!scripted_) director().pressKey(tap);
+            return;
+        }
         switch (keysym.sym) {
             case SDLK_F11: {
                 const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -397,6 +415,12 @@ private:
 }  // namespace
 
 bool hotspotsShown() { return showHotspots(); }
+
+Key keyForKeycode(std::int32_t keycode) {
+    for (const KeyBinding& binding : keyBindings)
+        if (binding.keycode == keycode) return binding.key;
+    return Key::none;
+}
 
 std::uint64_t windowFramesDrawn() { return framesDrawn; }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "loom/Keys.h"
+
 namespace loom::sdl {
 
 struct WindowOptions {
@@ -55,6 +57,10 @@ std::uint64_t windowFramesDrawn();
 // Draws the current frame of the running scene off-screen with the software renderer
 // at the frame size and writes it as PNG. Needs no display. False with a message on failure.
 bool saveScreenshot(const std::string& pngPath);
+
+// The keys of the keyboard that play as taps (loom/Keys.h), in the window and on the page
+// alike: the arrows turn, Escape and Backspace go back. Key::none for any other SDL keycode.
+Key keyForKeycode(std::int32_t keycode);
 
 // Hotspot outlines: every control button (the tap areas) drawn as a rectangle with its tag.
 // Until set, they are shown while any picture is missing (placeholder art) and hidden when

@@ -1,0 +1,26 @@
+# Writes PAGE/sw.js from TEMPLATE: the list of the page's files and the name of their cache,
+# "tessel-grove-" and the first 16 digits of a SHA-256 over every file's name and content. A
+# new build that changes any file gets a new cache; the worker drops the others.
+set(_patterns index.html manifest.webmanifest tessel-grove.js tessel-grove.wasm fonts.data fonts.data.js assets.data assets.data.js
+              app-icon-*.png walkthrough/*)
+set(_files "")
+foreach(_pattern ${_patterns})
+  file(GLOB_RECURSE _found RELATIVE ${PAGE} ${PAGE}/${_pattern})
+  list(APPEND _files ${_found})
+endforeach()
+list(REMOVE_DUPLICATES _files)
+list(SORT _files)
+set(_digests "")
+set(_list "")
+foreach(_file ${_files})
+  file(SHA256 ${PAGE}/${_file} _digest)
+  string(APPEND _digests "${_file} ${_digest}\n")
+  string(APPEND _list "  \"./${_file}\",\n")
+endforeach()
+string(SHA256 _build "${_digests}")
+string(SUBSTRING ${_build} 0 16 _build)
+set(TG_CACHE_NAME "tessel-grove-${_build}")
+set(TG_PAGE_FILES "${_list}")
+configure_file(${TEMPLATE} ${PAGE}/sw.js @ONLY)
+list(LENGTH _files _count)
+message(STATUS "sw.js: ${_count} files in the cache ${TG_CACHE_NAME}")
