@@ -244,16 +244,6 @@ void SqliteSettingsStore::forEach(const std::function<void(const std::string&, c
     for (const auto& [key, value] : snapshot) visit(key, value);
 }
 
-void SqliteSettingsStore::beginStep() { ++depth_; }
-
-void SqliteSettingsStore::endStep() {
-    if (depth_ == 0) return;
-    if (--depth_ > 0) return;
-    // A failed step was rolled back already; its keys are in pending_.
-    if (step_ == Step::writing) commit();
-    step_ = Step::idle;
-}
-
 void SqliteSettingsStore::sync() {
     if (!unsynced_ || !db_) return;
     if (!wal_) {
@@ -269,6 +259,18 @@ void SqliteSettingsStore::sync() {
         unsynced_ = false;
     else
         std::cerr << "tessel-grove: could not sync the saved game " << path_ << " to the disk; it tries again later.\n";
+}
+
+// The step engine: a step's writes go into one transaction, which its outermost end commits;
+// what cannot be saved waits in pending_ for the next step. See Step for its states.
+void SqliteSettingsStore::beginStep() { ++depth_; }
+
+void SqliteSettingsStore::endStep() {
+    if (depth_ == 0) return;
+    if (--depth_ > 0) return;
+    // A failed step was rolled back already; its keys are in pending_.
+    if (step_ == Step::writing) commit();
+    step_ = Step::idle;
 }
 
 void SqliteSettingsStore::write(const std::string& key) {

@@ -92,6 +92,7 @@ class StoreStepLeaving : public ::testing::TestWithParam<LeavingCase> {};
 
 TEST_P(StoreStepLeaving, EndsItsStepOnceHoweverTheScopeIsLeft) {
     StepCount store;
+    bool thrown = false;
     try {
         const loom::StoreStep outer(store);
         {
@@ -101,7 +102,9 @@ TEST_P(StoreStepLeaving, EndsItsStepOnceHoweverTheScopeIsLeft) {
         EXPECT_EQ(store.ends, 0);  // only the outermost end ends the step
         if (GetParam().throws) throw std::runtime_error("a call-back failed");
     } catch (const std::runtime_error&) {
+        thrown = true;
     }
+    EXPECT_EQ(thrown, GetParam().throws);
     EXPECT_EQ(store.depth, 0);
     EXPECT_EQ(store.ends, 1);
 }

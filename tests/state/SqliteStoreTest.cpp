@@ -397,13 +397,14 @@ TEST_F(SqliteStoreTest, AStepLeftByAnExceptionIsSavedAsFarAsItWentAndTheNextStep
     {
         SqliteSettingsStore store(path);
         const auto steps = store.committedSteps();
-        try {
-            const loom::StoreStep pickUp(store);
-            store.setInt("_knife", 1);
-            store.setString("parts0", "p_knife.png");
-            throw std::runtime_error("a call-back failed");
-        } catch (const std::runtime_error&) {
-        }
+        EXPECT_THROW(
+            {
+                const loom::StoreStep pickUp(store);
+                store.setInt("_knife", 1);
+                store.setString("parts0", "p_knife.png");
+                throw std::runtime_error("a call-back failed");
+            },
+            std::runtime_error);
         EXPECT_EQ(store.committedSteps(), steps + 1);
         store.setInt("arrPartsSize", 1);  // outside any step: a step of its own, saved at once
         EXPECT_EQ(store.committedSteps(), steps + 2);

@@ -81,11 +81,14 @@ private:
 
     // The step engine. Steps nest (depth_); the outermost one is the transaction, which its
     // first write begins and its end commits. A write outside any step is a step of its own.
+    // idle -> writing: the step's first write begins the transaction (or a flush does);
+    // idle or writing -> failed: a write, the begin or the commit fails, and is rolled back;
+    // writing -> idle: committed; failed -> idle: the step ends.
     enum class Step {
-        idle,     // nothing written in the step yet (or no step open): no transaction is open
-        writing,  // the step's transaction is open: idle -> writing at its first write
-        failed,   // a write of it failed: rolled back, the rest of it only waits in pending_
-    };  // writing -> idle when committed or rolled back; failed -> idle when the step ends
+        idle,     // nothing written in the step yet, or no step open: no transaction is open
+        writing,  // the step's transaction is open
+        failed,   // rolled back: the rest of the step only waits in pending_
+    };
     void write(const std::string& key);
     void record(const std::string& key);
     bool beginTransaction();
