@@ -31,21 +31,6 @@ bool usable(const Node& node, const TouchListener& listener) {
     return node.running() && node.visibleOnScreen() && listener.enabled;
 }
 
-// One settings-store step while a touch phase is delivered. Touches arrive between frames
-// (the window and the driver deliver them), so a delivered phase is a step of its own rather
-// than part of the next frame's: the same guarantee, without moving when input is handled.
-// The store is looked up again at the end, as in a frame.
-class DirectorStep {
-public:
-    explicit DirectorStep(Director& director) : director_(director) { director_.settings().beginStep(); }
-    ~DirectorStep() { director_.settings().endStep(); }
-    DirectorStep(const DirectorStep&) = delete;
-    DirectorStep& operator=(const DirectorStep&) = delete;
-
-private:
-    Director& director_;
-};
-
 }  // namespace
 
 struct Director::Impl {
@@ -292,21 +277,22 @@ void Director::drawFrame(double dt) {
     if (!(dt > 0)) dt = 0;  // negative or NaN frame times step nothing
     // Scene set-up, timed call-backs and updates of one frame are saved as one step. The store
     // is looked up again at its end: a reset during the frame may have replaced it.
-    settings().beginStep();
-    applyPendingScene();
-    advanceTransition(dt);
-    time_ += dt;
-    ++frames_;
-    // Actions started during the frame (by a call-back or an update) take their first,
-    // timeless step in it too: a step due at once runs in the frame it was scheduled in, as
-    // one scheduled by a touch before the frame does.
-    impl_->walkingActions = true;
-    const std::size_t started = stepStartedActions(stepActions(0, dt));
-    runUpdates(dt);
-    stepStartedActions(started);
-    impl_->walkingActions = false;
-    impl_->compactActions();
-    settings().endStep();
+    {
+        const StoreStep step(*this);
+        applyPendingScene();
+        advanceTransition(dt);
+        time_ += dt;
+        ++frames_;
+        // Actions started during the frame (by a call-back or an update) take their first,
+        // timeless step in it too: a step due at once runs in the frame it was scheduled in, as
+        // one scheduled by a touch before the frame does.
+        impl_->walkingActions = true;
+        const std::size_t started = stepStartedActions(stepActions(0, dt));
+        runUpdates(dt);
+        stepStartedActions(started);
+        impl_->walkingActions = false;
+        impl_->compactActions();
+    }
     if (time_ - lastStoreSync_ >= storeSyncSeconds - timeEpsilon) {
         lastStoreSync_ = time_;
         settings().sync();
@@ -412,7 +398,12 @@ std::size_t Director::actionCountOf(const Node* target) const {
 
 void Director::touchBegan(Vec2 location, int id) {
     if (transition_ || impl_->fadePending()) return;
-    const DirectorStep step(*this);
+    // Each touch phase delivered, here and in the three below, is one settings-store step.
+    // Touches arrive between frames (the window and the driver deliver them), so a delivered
+    // phase is a step of its own rather than part of the next frame's: the same guarantee,
+    // without moving when input is handled. The store is looked up again at the end, as in a
+    // frame.
+    const StoreStep step(*this);
     // A touch id that starts again without having ended: its old claimers are told it is over.
     if (impl_->touches.count(id)) touchCancelled(location, id);
     if (!running_) return;
@@ -434,7 +425,7 @@ void Director::touchBegan(Vec2 location, int id) {
 
 void Director::touchMoved(Vec2 location, int id) {
     if (transition_) return;
-    const DirectorStep step(*this);
+    const StoreStep step(*this);
     const auto found = impl_->touches.find(id);
     if (found == impl_->touches.end()) return;
     const Touch touch{id, location, found->second.startLocation};
@@ -464,7 +455,7 @@ void finishTouch(const std::vector<ListenerSlot>& claimers, const Touch& touch, 
 
 void Director::touchEnded(Vec2 location, int id) {
     if (transition_) return;
-    const DirectorStep step(*this);
+    const StoreStep step(*this);
     const auto found = impl_->touches.find(id);
     if (found == impl_->touches.end()) return;
     Impl::ActiveTouch ended = std::move(found->second);
@@ -474,7 +465,7 @@ void Director::touchEnded(Vec2 location, int id) {
 
 void Director::touchCancelled(Vec2 location, int id) {
     if (transition_) return;
-    const DirectorStep step(*this);
+    const StoreStep step(*this);
     const auto found = impl_->touches.find(id);
     if (found == impl_->touches.end()) return;
     Impl::ActiveTouch cancelled = std::move(found->second);

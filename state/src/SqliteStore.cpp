@@ -1,30 +1,25 @@
 #include "state/SqliteStore.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <cstddef>
 #include <exception>
 #include <iostream>
 #include <limits>
-#include <optional>
 #include <string_view>
-#include <vector>
+#include <utility>
+
+#include "LogForensics.h"
+#include "SqliteCalls.h"
 
 namespace fs = std::filesystem;
+using storage::exec;
+using storage::fail;
+using storage::queryColumn;
 
 namespace {
 
-constexpr const char* appFolder = "tessel-grove";
-constexpr const char* storeFileName = "settings.sqlite3";
-// Files SQLite keeps beside the database; they belong to it and move with it.
-constexpr std::array<const char*, 3> companionSuffixes{"-wal", "-shm", "-journal"};
 // Long enough for a game that is just quitting to let go of the file.
 constexpr int busyTimeoutMs = 1000;
 // The smallest pages: each commit appends one page to the log, and idle play commits the play
@@ -37,8 +32,6 @@ constexpr const char* pageSize = "PRAGMA page_size=512";
 // would hold the room the next saves need.
 constexpr const char* checkpointPages = "PRAGMA wal_autocheckpoint=100";
 constexpr const char* logSizeLimit = "PRAGMA journal_size_limit=65536";
-// Keys named in a warning are cut to this many bytes: they may be damage themselves.
-constexpr std::size_t shownKeyBytes = 40;
 
 constexpr const char* createTable =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
@@ -49,253 +42,6 @@ constexpr const char* selectRows = "SELECT key, value FROM settings ORDER BY key
 constexpr const char* beginSql = "BEGIN";
 constexpr const char* commitSql = "COMMIT";
 constexpr const char* rollbackSql = "ROLLBACK";
-
-bool isDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Text taken from the file (a key, or a name SQLite quotes from a damaged schema) goes into a
-// warning of one line: its control bytes are shown as '?' so that it cannot end the line or
-// forge another one, and it is cut to a length a reader can take in.
-std::string oneLine(std::string text, std::size_t maxBytes) {
-    if (text.size() > maxBytes) text = text.substr(0, maxBytes) + "...";
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return text;
-}
-
-std::string describe(sqlite3* db, int rc) {
-    constexpr std::size_t shownErrorBytes = 200;
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return oneLine(text.empty() ? sqlite3_errstr(rc) : text, shownErrorBytes);
-}
-
-[[noreturn]] void fail(sqlite3* db, int rc, const std::string& doing, bool damaged) {
-    throw StoreOpenError(doing + ": " + describe(db, rc), damaged || isDamage(rc));
-}
-
-void exec(sqlite3* db, const char* sql, const std::string& doing, bool damaged = false) {
-    if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK) fail(db, rc, doing, damaged);
-}
-
-// All rows of a one-column query, as text. With errorIsDamage, a plain SQLITE_ERROR, a value
-// too big and running out of memory are damage too (where busy, locked or an I/O error is not).
-std::vector<std::string> queryColumn(sqlite3* db, const char* sql, const std::string& doing, bool errorIsDamage = false) {
-    const auto damaged = [errorIsDamage](int rc) {
-        const int primary = rc & 0xff;
-        return errorIsDamage && (primary == SQLITE_ERROR || primary == SQLITE_TOOBIG || primary == SQLITE_NOMEM);
-    };
-    sqlite3_stmt* statement = nullptr;
-    if (int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); rc != SQLITE_OK) fail(db, rc, doing, damaged(rc));
-    std::vector<std::string> rows;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        rows.emplace_back(text ? text : "");
-    }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) fail(db, rc, doing, damaged(rc));
-    return rows;
-}
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-fs::path withSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.native() + suffix); }
-
-bool anyExists(const fs::path& base) {
-    std::error_code ec;
-    if (fs::exists(base, ec)) return true;
-    for (const char* suffix : companionSuffixes)
-        if (fs::exists(withSuffix(base, suffix), ec)) return true;
-    return false;
-}
-
-// A free "<path>.corrupt-<time>[-n]" name for a damaged store and its companions.
-fs::path corruptName(const fs::path& path) {
-    const std::string stem = path.native() + ".corrupt-" + utcStamp();
-    fs::path target = stem;
-    for (int n = 2; anyExists(target); ++n) target = stem + "-" + std::to_string(n);
-    return target;
-}
-
-// Renames the store and its companion files to a corrupt name.
-// The companions go first: a stale log left beside a fresh file would be replayed into it.
-std::optional<fs::path> moveAside(const fs::path& path, std::string& error) {
-    fs::path target = corruptName(path);
-
-    std::vector<std::pair<fs::path, fs::path>> moved;
-    auto undo = [&] {
-        std::error_code ignored;
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ignored);
-    };
-    std::error_code ec;
-    for (const char* suffix : companionSuffixes) {
-        const fs::path from = withSuffix(path, suffix), to = withSuffix(target, suffix);
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, to, ec);
-        if (ec) {
-            error = ec.message();
-            undo();
-            return std::nullopt;
-        }
-        moved.emplace_back(from, to);
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        error = ec.message();
-        undo();
-        return std::nullopt;
-    }
-    return target;
-}
-
-// Copies the store and its companion files to a corrupt name, leaving them in place.
-std::optional<fs::path> copyAside(const fs::path& path, std::string& error) {
-    fs::path target = corruptName(path);
-    std::vector<fs::path> copied;
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        const fs::path from = withSuffix(path, suffix), to = withSuffix(target, suffix);
-        if (!fs::exists(from, ec)) continue;
-        fs::copy_file(from, to, ec);
-        if (ec) {
-            error = ec.message();
-            std::error_code ignored;
-            for (const fs::path& made : copied) fs::remove(made, ignored);
-            fs::remove(to, ignored);
-            return std::nullopt;
-        }
-        copied.push_back(to);
-    }
-    return target;
-}
-
-// The big-endian 32-bit word at bytes[at].
-std::uint32_t bigEndian(const unsigned char* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-// SQLite's log checksum, continued over bytes (a multiple of 8) from sums.
-void logChecksum(const unsigned char* bytes, std::size_t size, bool bigEndianWords, std::array<std::uint32_t, 2>& sums) {
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        std::uint32_t first = bigEndian(bytes + i), second = bigEndian(bytes + i + 4);
-        if (!bigEndianWords) {
-            first = __builtin_bswap32(first);
-            second = __builtin_bswap32(second);
-        }
-        sums[0] += first + sums[1];
-        sums[1] += second + sums[0];
-    }
-}
-
-// SQLite reads a write-ahead log up to its first frame that fails its checksum and quietly
-// drops the rest, then resets the log. A later frame of the same generation (same salts)
-// that ends a transaction is a commit it will never read: the log is damaged. A torn last
-// transaction (a kill or a power cut while writing) ends in no such frame and is no damage.
-std::optional<std::string> logDamage(const fs::path& path) {
-    std::FILE* log = std::fopen(withSuffix(path, "-wal").c_str(), "rb");
-    if (!log) return std::nullopt;
-    struct Closer {
-        std::FILE* file;
-        ~Closer() { std::fclose(file); }
-    } closer{log};
-    constexpr std::size_t headerBytes = 32, frameHeaderBytes = 24;
-    std::array<unsigned char, headerBytes> header{};
-    if (std::fread(header.data(), 1, header.size(), log) < header.size()) return std::nullopt;
-    const std::uint32_t magic = bigEndian(header.data()), pageBytes = bigEndian(header.data() + 8);
-    const bool knownMagic = (magic & ~1u) == 0x377f0682u;
-    const bool bigEndianWords = magic & 1u;
-    const bool pageSizeOk = pageBytes >= 512 && pageBytes <= 65536 && (pageBytes & (pageBytes - 1)) == 0;
-    std::array<std::uint32_t, 2> sums{};
-    if (knownMagic) logChecksum(header.data(), 24, bigEndianWords, sums);
-    const bool headerOk = knownMagic && pageSizeOk && bigEndian(header.data() + 4) == 3007000 &&
-                          sums[0] == bigEndian(header.data() + 24) && sums[1] == bigEndian(header.data() + 28);
-    std::vector<unsigned char> frame(frameHeaderBytes + (pageSizeOk ? pageBytes : 65536));
-    if (!headerOk) {
-        // SQLite ignores a log whose header is damaged; any whole frame in it is lost.
-        if (std::fread(frame.data(), 1, frame.size(), log) == frame.size()) return "the header of its log is damaged";
-        return std::nullopt;
-    }
-    const std::uint32_t salt1 = bigEndian(header.data() + 16), salt2 = bigEndian(header.data() + 20);
-    bool reading = true;
-    for (std::size_t index = 0; std::fread(frame.data(), 1, frame.size(), log) == frame.size(); ++index) {
-        const bool ours = bigEndian(frame.data() + 8) == salt1 && bigEndian(frame.data() + 12) == salt2;
-        const bool endsTransaction = bigEndian(frame.data() + 4) != 0;
-        if (reading) {
-            std::array<std::uint32_t, 2> next = sums;
-            logChecksum(frame.data(), 8, bigEndianWords, next);
-            logChecksum(frame.data() + frameHeaderBytes, pageBytes, bigEndianWords, next);
-            if (ours && bigEndian(frame.data()) != 0 && next[0] == bigEndian(frame.data() + 16) &&
-                next[1] == bigEndian(frame.data() + 20)) {
-                sums = next;
-                continue;
-            }
-            reading = false;
-            continue;
-        }
-        if (ours && endsTransaction)
-            return "frame " + std::to_string(index + 1) + " of its log ends a save that cannot be read";
-    }
-    return std::nullopt;
-}
-
-// Can the game write here? Both the file and its folder (for the log beside it).
-bool writable(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    return access(path.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
-}
-
-std::string shownKey(const std::string& key) {
-    return "\"" + oneLine(key, shownKeyBytes) + "\"";
-}
-
-void warnOversized(const SqliteSettingsStore& store, const fs::path& path, std::ostream& warnings) {
-    const auto& keys = store.oversizedKeys();
-    if (keys.empty()) return;
-    warnings << "tessel-grove: the saved game " << path << " holds " << keys.size() << " value"
-             << (keys.size() == 1 ? "" : "s") << " longer than " << SqliteSettingsStore::maxValueBytes / 1024
-             << " KiB, which the game never writes (";
-    for (std::size_t i = 0; i < keys.size(); ++i) warnings << (i ? ", " : "") << shownKey(keys[i]);
-    warnings << "); they are damaged, read as absent, and their bytes stay in the file.\n";
-}
-
-// SQLite takes a file shorter than its first page for an empty database, and then deletes
-// the log beside it; such a file must be caught before SQLite opens it.
-std::optional<std::string> shortFileDamage(const fs::path& path) {
-    std::error_code ec;
-    const auto bytes = fs::file_size(path, ec);
-    if (ec) return std::nullopt;  // absent: a new store
-    if (bytes == 0) {
-        const auto logBytes = fs::file_size(withSuffix(path, "-wal"), ec);
-        if (!ec && logBytes > 0) return "the file is empty but its log is not";
-        return std::nullopt;
-    }
-    constexpr std::size_t headerBytes = 100;
-    std::array<unsigned char, headerBytes> header{};
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        const std::size_t got = std::fread(header.data(), 1, header.size(), file);
-        std::fclose(file);
-        if (got < headerBytes) return "the file is cut short (" + std::to_string(bytes) + " bytes)";
-    } else {
-        return std::nullopt;  // unreadable: SQLite will say why
-    }
-    constexpr char magic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-    if (!std::equal(std::begin(magic), std::end(magic), header.begin())) return "the file is not a database";
-    // Bytes 16 and 17: the page size, big-endian, where 1 stands for 65536.
-    const unsigned stored = header[16] << 8 | header[17];
-    const std::uintmax_t page = stored == 1 ? 65536 : stored;
-    if (bytes < page) return "the file is cut short (" + std::to_string(bytes) + " bytes)";
-    return std::nullopt;
-}
 
 // SQLite's integrity report is a line naming the database, then a line for each problem (up
 // to a hundred); a warning is one line, so it names the first.
@@ -308,76 +54,10 @@ std::string firstProblem(std::string report) {
     return report.substr(0, end) + " (and " + std::to_string(more) + " more)";
 }
 
-std::unique_ptr<loom::SettingsStore> inMemory(std::ostream& warnings) {
-    warnings << "tessel-grove: this run keeps its progress in memory only; it is lost when the game ends.\n";
-    return std::make_unique<loom::MemorySettingsStore>(false);
-}
-
-// Reads a store the game may not write through a private copy of its files, so that not a
-// byte nor a file changes beside it (SQLite would make a -shm file, or cannot read the log
-// at all in a folder it may not write). The copy goes once read.
-std::unique_ptr<loom::SettingsStore> readThroughCopy(const fs::path& path, std::ostream& warnings, std::string& why) {
-    std::string pattern = (fs::temp_directory_path() / "tessel-grove-read-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        why = "no temporary folder for a copy";
-        return nullptr;
-    }
-    const fs::path folder = pattern, copy = folder / storeFileName;
-    struct Remover {
-        fs::path folder;
-        ~Remover() {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } remover{folder};
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal"}) {
-        const fs::path from = withSuffix(path, suffix), to = withSuffix(copy, suffix);
-        if (*suffix && !fs::exists(from, ec)) continue;
-        fs::copy_file(from, to, ec);
-        if (!ec) fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, ec);
-        if (ec) {
-            why = "cannot copy it to read it: " + ec.message();
-            return nullptr;
-        }
-    }
-    try {
-        SqliteSettingsStore store(copy);
-        warnOversized(store, path, warnings);
-        auto memory = std::make_unique<loom::MemorySettingsStore>(false);
-        store.forEach([&memory](const std::string& key, const loom::StoredValue& value) {
-            if (const int* number = std::get_if<int>(&value))
-                memory->setInt(key, *number);
-            else
-                memory->setString(key, std::get<std::string>(value));
-        });
-        return memory;
-    } catch (const StoreOpenError& error) {
-        why = error.what();
-        return nullptr;
-    }
-}
-
 }  // namespace
 
-fs::path defaultStorePath() {
-    fs::path base;
-    // XDG asks to ignore a relative value.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && fs::path(data).is_absolute()) {
-        base = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* user = getpwuid(getuid());
-            home = user && user->pw_dir ? user->pw_dir : ".";
-        }
-        base = fs::path(home) / ".local" / "share";
-    }
-    return base / appFolder / storeFileName;
-}
-
 SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
-    if (auto damage = shortFileDamage(path)) throw StoreOpenError(*damage, true);
+    if (auto damage = storage::shortFileDamage(path)) throw StoreOpenError(*damage, true);
     try {
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) fail(db_, rc, "open", false);
@@ -430,7 +110,7 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
             const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(select, 0));
             if (keyBytes > maxValueBytes) {
                 // Not even kept as a name: the game cannot write such a key, and the row stays.
-                oversized_.emplace_back(keyText ? keyText : "", shownKeyBytes);
+                oversized_.emplace_back(keyText ? keyText : "", storage::shownKeyBytes);
                 continue;
             }
             std::string key(keyText ? keyText : "", keyBytes);
@@ -467,8 +147,8 @@ SqliteSettingsStore::SqliteSettingsStore(const fs::path& path) : path_(path) {
 SqliteSettingsStore::~SqliteSettingsStore() {
     try {
         // A step still open (the store replaced while one ran) is saved as far as it went.
-        if (stepDepth_ > 0) {
-            stepDepth_ = 1;
+        if (depth_ > 0) {
+            depth_ = 1;
             endStep();
         }
         flush();  // a last try for writes that failed
@@ -552,34 +232,16 @@ void SqliteSettingsStore::erase(std::string_view key) {
 }
 
 void SqliteSettingsStore::flush() {
-    if (stepDepth_ > 0 || pending_.empty()) return;
+    if (depth_ > 0 || pending_.empty()) return;
     // A step of its own that writes only the keys waiting for a retry.
-    ++stepDepth_;
-    if (run(begin_))
-        inTransaction_ = true;
-    else
-        failStep(*pending_.begin());
-    endStep();
+    const loom::StoreStep retry(*this);
+    if (!beginTransaction()) failStep(*pending_.begin());
 }
 
 void SqliteSettingsStore::forEach(const std::function<void(const std::string&, const loom::StoredValue&)>& visit) {
     // A copy, so that the visitor may write to the store.
     const auto snapshot = values_;
     for (const auto& [key, value] : snapshot) visit(key, value);
-}
-
-void SqliteSettingsStore::beginStep() { ++stepDepth_; }
-
-void SqliteSettingsStore::endStep() {
-    if (stepDepth_ == 0) return;
-    --stepDepth_;
-    if (stepDepth_ > 0) return;
-    if (stepFailed_) {
-        // Rolled back already; its keys are in pending_.
-        stepFailed_ = false;
-        return;
-    }
-    if (inTransaction_) commit();
 }
 
 void SqliteSettingsStore::sync() {
@@ -599,27 +261,32 @@ void SqliteSettingsStore::sync() {
         std::cerr << "tessel-grove: could not sync the saved game " << path_ << " to the disk; it tries again later.\n";
 }
 
+// The step engine: a step's writes go into one transaction, which its outermost end commits;
+// what cannot be saved waits in pending_ for the next step. See Step for its states.
+void SqliteSettingsStore::beginStep() { ++depth_; }
+
+void SqliteSettingsStore::endStep() {
+    if (depth_ == 0) return;
+    if (--depth_ > 0) return;
+    // A failed step was rolled back already; its keys are in pending_.
+    if (step_ == Step::writing) commit();
+    step_ = Step::idle;
+}
+
 void SqliteSettingsStore::write(const std::string& key) {
-    if (stepDepth_ > 0) {
-        record(key);
-        return;
-    }
-    ++stepDepth_;  // a write outside any step is a step of its own
+    if (depth_ > 0) return record(key);
+    const loom::StoreStep own(*this);  // a write outside any step is a step of its own
     record(key);
-    endStep();
 }
 
 void SqliteSettingsStore::record(const std::string& key) {
-    if (stepFailed_) {
+    if (step_ == Step::failed) {
         pending_.insert(key);
         return;
     }
-    if (!inTransaction_) {
-        if (!run(begin_)) {
-            failStep(key);
-            return;
-        }
-        inTransaction_ = true;
+    if (step_ == Step::idle && !beginTransaction()) {
+        failStep(key);
+        return;
     }
     if (!store(key)) {
         failStep(key);
@@ -628,17 +295,19 @@ void SqliteSettingsStore::record(const std::string& key) {
     stepKeys_.insert(key);
 }
 
+bool SqliteSettingsStore::beginTransaction() {
+    if (!run(begin_)) return false;
+    step_ = Step::writing;
+    return true;
+}
+
 void SqliteSettingsStore::commit() {
     if (commitWithPending()) return committed();
     // A full disk or a file-size limit: the log may be what fills it. Folded back into the
     // file and cut to nothing, it frees its room, and the step is tried once more.
     rollBack();
-    if (foldLog() && run(begin_)) {
-        inTransaction_ = true;
-        if (commitWithPending()) return committed();
-    }
+    if (foldLog() && beginTransaction() && commitWithPending()) return committed();
     failStep(std::string());
-    stepFailed_ = false;
 }
 
 // Keys that failed in an earlier step go with this one, so that it saves them too.
@@ -649,7 +318,7 @@ bool SqliteSettingsStore::commitWithPending() {
 }
 
 void SqliteSettingsStore::committed() {
-    inTransaction_ = false;
+    step_ = Step::idle;
     stepKeys_.clear();
     ++committedSteps_;
     unsynced_ = true;
@@ -664,8 +333,8 @@ void SqliteSettingsStore::committed() {
 // have in memory, so that the game plays on consistently.
 void SqliteSettingsStore::rollBack() {
     // SQLite may have rolled back already (a full disk does).
-    if (inTransaction_ && !sqlite3_get_autocommit(db_)) run(rollback_);
-    inTransaction_ = false;
+    if (step_ == Step::writing && !sqlite3_get_autocommit(db_)) run(rollback_);
+    step_ = Step::idle;
     pending_.insert(stepKeys_.begin(), stepKeys_.end());
     stepKeys_.clear();
 }
@@ -678,7 +347,7 @@ void SqliteSettingsStore::failStep(const std::string& key) {
     const std::string why = sqlite3_errmsg(db_);  // before the rollback replaces it
     rollBack();
     if (!key.empty()) pending_.insert(key);
-    stepFailed_ = true;
+    step_ = Step::failed;
     reportFailure(key, why);
 }
 
@@ -710,66 +379,6 @@ void SqliteSettingsStore::reportFailure(const std::string& key, const std::strin
     // Once per run of failures: the play time is saved every second.
     if (failing_) return;
     failing_ = true;
-    std::cerr << "tessel-grove: could not save " << (key.empty() ? std::string("a step") : shownKey(key)) << " to "
+    std::cerr << "tessel-grove: could not save " << (key.empty() ? std::string("a step") : storage::shownKey(key)) << " to "
               << path_ << " (" << what << "); the game goes on and tries again with the next save.\n";
-}
-
-std::unique_ptr<loom::SettingsStore> openSettingsStore(const fs::path& path) { return openSettingsStore(path, std::cerr); }
-
-std::unique_ptr<loom::SettingsStore> openSettingsStore(const fs::path& path, std::ostream& warnings) {
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-        warnings << "tessel-grove: cannot create the folder " << path.parent_path() << " for the saved game ("
-                 << ec.message() << ").\n";
-        return inMemory(warnings);
-    }
-    const auto unwritable = [&](const std::string& why) -> std::unique_ptr<loom::SettingsStore> {
-        std::string readError;
-        if (auto read = readThroughCopy(path, warnings, readError)) {
-            warnings << "tessel-grove: the saved game " << path << " cannot be written (" << why
-                     << "); the game goes on from it, but new progress is kept in memory only and lost when the "
-                        "game ends. The file is left as it is.\n";
-            return read;
-        }
-        warnings << "tessel-grove: cannot open the saved game " << path << " (" << why << "; " << readError << ").\n";
-        return inMemory(warnings);
-    };
-    if (const auto damage = logDamage(path)) {
-        std::string why;
-        if (const auto copied = copyAside(path, why)) {
-            warnings << "tessel-grove: the saved game " << path << " is damaged (" << *damage
-                     << "); it was copied with its log to " << *copied
-                     << ", and the game goes on from the last save that can be read.\n";
-        } else {
-            // Opened for writing, SQLite would drop the unread commits: leave the files alone.
-            return unwritable(*damage + ", and it could not be copied aside: " + why);
-        }
-    }
-    try {
-        auto store = std::make_unique<SqliteSettingsStore>(path);
-        warnOversized(*store, path, warnings);
-        return store;
-    } catch (const StoreOpenError& error) {
-        if (!error.damaged()) {
-            if (!writable(path) && fs::is_regular_file(path, ec)) return unwritable(error.what());
-            warnings << "tessel-grove: cannot open the saved game " << path << " (" << error.what() << ").\n";
-            return inMemory(warnings);
-        }
-        std::string why;
-        const auto moved = moveAside(path, why);
-        if (!moved) {
-            warnings << "tessel-grove: the saved game " << path << " is damaged (" << error.what()
-                     << ") and could not be moved aside (" << why << "); it is left as it is.\n";
-            return inMemory(warnings);
-        }
-        warnings << "tessel-grove: the saved game " << path << " is damaged (" << error.what() << "); it was moved to "
-                 << *moved << " and a new saved game was started at " << path << ".\n";
-    }
-    try {
-        return std::make_unique<SqliteSettingsStore>(path);
-    } catch (const StoreOpenError& error) {
-        warnings << "tessel-grove: cannot start a new saved game at " << path << " (" << error.what() << ").\n";
-        return inMemory(warnings);
-    }
 }

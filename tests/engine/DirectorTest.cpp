@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,47 @@ TEST_F(DirectorTest, EveryFrameAndEveryDeliveredTouchPhaseIsOneStoreStep) {
                                                     "loose outside a step"}));
     EXPECT_EQ(log.depth, 0);
 }
+
+struct ThrowingCase {
+    const char* label;
+    // Gives the scene a call-back that writes, then throws: a timed one, or a touch handler.
+    void (*arm)(loom::Node& scene);
+    bool byTouch;
+};
+
+class DirectorStepOnThrow : public DirectorTest, public ::testing::WithParamInterface<ThrowingCase> {};
+
+TEST_P(DirectorStepOnThrow, ACallBackThatThrowsStillEndsTheStoreStep) {
+    auto owned = std::make_unique<StepLog>();
+    StepLog& log = *owned;
+    loom::director().setSettings(std::move(owned));
+    GetParam().arm(*first);
+    if (GetParam().byTouch)
+        EXPECT_THROW(loom::director().touchBegan({1, 1}), std::runtime_error);
+    else
+        EXPECT_THROW(runFrames(1), std::runtime_error);
+    EXPECT_EQ(log.depth, 0);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"before in a step", "end"}));
+}
+
+void throwAfterAWrite() {
+    loom::director().settings().setInt("before", 1);
+    throw std::runtime_error("a call-back failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, DirectorStepOnThrow,
+    ::testing::Values(
+        ThrowingCase{"aFrame", [](loom::Node& scene) { scene.runAction(loom::callback(throwAfterAWrite)); }, false},
+        ThrowingCase{"aTouchPhase",
+                     [](loom::Node& scene) {
+                         scene.touchListeners()[0]->onBegan = [](const loom::Touch&) -> bool {
+                             throwAfterAWrite();
+                             return true;
+                         };
+                     },
+                     true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DirectorTest, SavedStepsAreSyncedAtLeastEverySixtySecondsOfPlay) {
     auto owned = std::make_unique<StepLog>();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "loom/Settings.h"
@@ -65,6 +69,73 @@ TEST(MemorySettingsStore, VisitorMayWriteToTheStore) {
     });
     EXPECT_EQ(visited, 50);
     EXPECT_EQ(store.getInt("k7copy"), 1);
+}
+
+// A store that notes the steps opened on it and each end of an outermost one.
+class StepCount : public loom::MemorySettingsStore {
+public:
+    void beginStep() override { ++depth; }
+    void endStep() override {
+        if (depth == 0) return;
+        if (--depth == 0) ++ends;
+    }
+    int depth = 0;
+    int ends = 0;
+};
+
+struct LeavingCase {
+    const char* label;
+    bool throws;
+};
+
+class StoreStepLeaving : public ::testing::TestWithParam<LeavingCase> {};
+
+TEST_P(StoreStepLeaving, EndsItsStepOnceHoweverTheScopeIsLeft) {
+    StepCount store;
+    bool thrown = false;
+    try {
+        const loom::StoreStep outer(store);
+        {
+            const loom::StoreStep inner(store);
+            store.setInt("a", 1);
+        }
+        EXPECT_EQ(store.ends, 0);  // only the outermost end ends the step
+        if (GetParam().throws) throw std::runtime_error("a call-back failed");
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    EXPECT_EQ(thrown, GetParam().throws);
+    EXPECT_EQ(store.depth, 0);
+    EXPECT_EQ(store.ends, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoreStepLeaving,
+                         ::testing::Values(LeavingCase{"normally", false}, LeavingCase{"byAnException", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A holder whose store may be replaced while a step is open, as the director's reset does.
+struct Holder {
+    loom::SettingsStore& settings() { return *store; }
+    std::unique_ptr<StepCount> store = std::make_unique<StepCount>();
+};
+
+TEST(StoreStep, OnAHolderEndsOnTheStoreTheHolderHasAtTheEnd) {
+    Holder holder;
+    std::unique_ptr<StepCount> replaced;
+    {
+        const loom::StoreStep step(holder);
+        EXPECT_EQ(holder.store->depth, 1);
+        replaced = std::exchange(holder.store, std::make_unique<StepCount>());
+    }
+    // The replaced store keeps its step (closing it would end it); the new one had none open.
+    EXPECT_EQ(replaced->depth, 1);
+    EXPECT_EQ(holder.store->depth, 0);
+    EXPECT_EQ(holder.store->ends, 0);
+    {
+        const loom::StoreStep step(holder);
+        holder.store->setInt("a", 1);
+    }
+    EXPECT_EQ(holder.store->ends, 1);
 }
 
 }  // namespace

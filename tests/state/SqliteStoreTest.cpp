@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "TempFolder.h"
@@ -362,6 +363,56 @@ TEST_F(SqliteStoreTest, AStepCommitsOnceAndAStepThatChangesNothingTouchesNothing
     EXPECT_EQ(store.committedSteps(), steps + 1);
     store.endStep();  // an end with no step open does nothing
     EXPECT_EQ(store.committedSteps(), steps + 1);
+}
+
+TEST_F(SqliteStoreTest, NestedStepsCommitOnceAtTheOutermostEnd) {
+    {
+        SqliteSettingsStore store(path);
+        const auto steps = store.committedSteps();
+        {
+            const loom::StoreStep outer(store);
+            store.setInt("_knife", 1);
+            {
+                const loom::StoreStep inner(store);
+                store.setString("parts0", "p_knife.png");
+                {
+                    const loom::StoreStep innermost(store);
+                    store.setInt("arrPartsSize", 1);
+                }
+                store.erase("_knife");
+            }
+            EXPECT_EQ(store.committedSteps(), steps);
+            store.setInt("00tapeCut", 1);
+        }
+        EXPECT_EQ(store.committedSteps(), steps + 1);
+        EXPECT_EQ(store.pendingWrites(), 0U);
+    }
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{
+        {"00tapeCut", 1}, {"arrPartsSize", 1}, {"parts0", std::string("p_knife.png")}};
+    EXPECT_EQ(contentsOf(store), expected);
+}
+
+TEST_F(SqliteStoreTest, AStepLeftByAnExceptionIsSavedAsFarAsItWentAndTheNextStepIsItsOwn) {
+    {
+        SqliteSettingsStore store(path);
+        const auto steps = store.committedSteps();
+        EXPECT_THROW(
+            {
+                const loom::StoreStep pickUp(store);
+                store.setInt("_knife", 1);
+                store.setString("parts0", "p_knife.png");
+                throw std::runtime_error("a call-back failed");
+            },
+            std::runtime_error);
+        EXPECT_EQ(store.committedSteps(), steps + 1);
+        store.setInt("arrPartsSize", 1);  // outside any step: a step of its own, saved at once
+        EXPECT_EQ(store.committedSteps(), steps + 2);
+    }
+    SqliteSettingsStore store(path);
+    const std::vector<std::pair<std::string, loom::StoredValue>> expected{
+        {"_knife", 1}, {"arrPartsSize", 1}, {"parts0", std::string("p_knife.png")}};
+    EXPECT_EQ(contentsOf(store), expected);
 }
 
 // In a child, whose file size limit can make the disk full without touching this process:

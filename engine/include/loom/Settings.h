@@ -3,8 +3,10 @@
 //
 // Writes are grouped in steps: everything written between beginStep() and the matching
 // endStep() is saved together or not at all, and reads inside a step see its own writes. The
-// director makes each frame and each delivered touch phase a step; other code (tests, tools)
-// holds a StoreStep. A write made outside any step is a step of its own.
+// director makes each frame and each delivered touch phase a step, and other code (tests,
+// tools) holds one, always through a StoreStep. A write made outside any step is a step of
+// its own.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,18 +44,35 @@ public:
     virtual bool savesProgressNow() const { return keepsProgress(); }
 };
 
-// Holds a store step open for its lifetime, for code that writes outside the director (the
-// store must outlive it):
-//   { loom::StoreStep step(loom::director().settings()); saveTheChoice(); }
+// What a step may be opened on besides a store: something that holds one and may replace it
+// during the step (the director, whose reset installs a fresh store).
+template <class T>
+concept StoreHolder = requires(T& holder) {
+    { holder.settings() } -> std::same_as<SettingsStore&>;
+};
+
+// The one way a step is opened: held open for the guard's lifetime, and ended however the
+// scope is left, an exception included, so that a step never stays open behind it.
+//   { const loom::StoreStep step(store); saveTheChoice(); }   // the store outlives the step
+//   { const loom::StoreStep step(loom::director()); ... }      // the holder's store at each end
+// On a holder, the step ends on the store the holder has at the end; when that is another
+// one than it began on, ending it does nothing there (and the replaced store ended its open
+// step when it closed).
 class StoreStep {
 public:
-    explicit StoreStep(SettingsStore& store) : store_(store) { store_.beginStep(); }
-    ~StoreStep() { store_.endStep(); }
+    explicit StoreStep(SettingsStore& store) : StoreStep(&store, [](void* held) -> SettingsStore& { return *static_cast<SettingsStore*>(held); }) {}
+    template <StoreHolder Holder>
+    explicit StoreStep(Holder& holder) : StoreStep(&holder, [](void* held) -> SettingsStore& { return static_cast<Holder*>(held)->settings(); }) {}
+    ~StoreStep() { storeOf_(held_).endStep(); }
     StoreStep(const StoreStep&) = delete;
     StoreStep& operator=(const StoreStep&) = delete;
 
 private:
-    SettingsStore& store_;
+    using StoreOf = SettingsStore& (*)(void* held);
+    StoreStep(void* held, StoreOf storeOf) : held_(held), storeOf_(storeOf) { storeOf_(held_).beginStep(); }
+
+    void* held_;
+    StoreOf storeOf_;
 };
 
 // A store that lives in memory only (tests, and the fallback when no file can be opened).

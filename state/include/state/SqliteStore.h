@@ -9,7 +9,6 @@
 // file locked for as long as it is open, and a second game is turned away.
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,12 +17,11 @@
 #include <vector>
 
 #include "loom/Settings.h"
+// Opening the player's store, with the recovery of damaged files, is declared beside it.
+#include "state/StoreRecovery.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
-
-// $XDG_DATA_HOME/tessel-grove/settings.sqlite3, or ~/.local/share/... when it is not set.
-std::filesystem::path defaultStorePath();
 
 // Why a store file could not be opened.
 class StoreOpenError : public std::runtime_error {
@@ -77,12 +75,23 @@ public:
     static constexpr std::size_t maxValueBytes = std::size_t{64} * 1024;
 
 private:
+    // Opening.
     void prepareStatements();
     void close() noexcept;
+
+    // The step engine. Steps nest (depth_); the outermost one is the transaction, which its
+    // first write begins and its end commits. A write outside any step is a step of its own.
+    // idle -> writing: the step's first write begins the transaction (or a flush does);
+    // idle or writing -> failed: a write, the begin or the commit fails, and is rolled back;
+    // writing -> idle: committed; failed -> idle: the step ends.
+    enum class Step {
+        idle,     // nothing written in the step yet, or no step open: no transaction is open
+        writing,  // the step's transaction is open
+        failed,   // rolled back: the rest of the step only waits in pending_
+    };
     void write(const std::string& key);
     void record(const std::string& key);
-    bool store(const std::string& key);
-    bool run(sqlite3_stmt* statement);
+    bool beginTransaction();
     void commit();
     bool commitWithPending();
     void committed();
@@ -90,6 +99,9 @@ private:
     bool foldLog();
     void failStep(const std::string& key);
     void reportFailure(const std::string& key, const std::string& what);
+    // One row of the file.
+    bool store(const std::string& key);
+    bool run(sqlite3_stmt* statement);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -107,22 +119,12 @@ private:
     std::set<std::string, std::less<>> pending_;
     // Keys written in the open transaction.
     std::set<std::string, std::less<>> stepKeys_;
-    int stepDepth_ = 0;
-    bool inTransaction_ = false;
-    // A write of this step failed: the rest of it only waits in pending_.
-    bool stepFailed_ = false;
+    int depth_ = 0;
+    Step step_ = Step::idle;
+    // The file, across steps: saving fails since a step failed and until one is committed
+    // (told once); a committed step is not yet synced; the log is a write-ahead log.
     bool failing_ = false;
-    bool wal_ = false;
     bool unsynced_ = false;
+    bool wal_ = false;
     std::uint64_t committedSteps_ = 0;
 };
-
-// Opens the player's store at path (creating its folder). A damaged file is moved aside to
-// path + ".corrupt-<UTC time>" together with its -wal/-shm files, with a warning naming
-// both paths, and a fresh store is started at path. A log with commits SQLite would not read
-// (a damaged frame) is first copied aside with the file the same way, and the store goes on
-// from what can be read. A file that can be read but not written is read into a store in
-// memory, which does not keep progress, and the file is left as it is. When no file store
-// can be had at all, says so and returns an empty store in memory so that the game still runs.
-std::unique_ptr<loom::SettingsStore> openSettingsStore(const std::filesystem::path& path);
-std::unique_ptr<loom::SettingsStore> openSettingsStore(const std::filesystem::path& path, std::ostream& warnings);
