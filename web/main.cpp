@@ -75,8 +75,10 @@ EM_JS(void, startWriteBackToBrowser, (), {
         if (Module.saveWriteBackToken != token) return;
         Module.saveWriteBackToken = token + 0.5;
         clearTimeout(guard);
+        // Once per run of failures: the play time is saved every second.
+        const wasFailing = Module.saveWriteBacks.length > 0 && !Module.saveWriteBacks[Module.saveWriteBacks.length - 1].ok;
         Module.saveWriteBacks.push({ms : performance.now() - began, busyMs : busyMs, bytes : bytes, ok : !error});
-        if (error) console.warn("tessel-grove: the save could not be written to the browser's storage", guarded ? "(no answer)" : error);
+        if (error && !wasFailing) console.warn("tessel-grove: the save could not be written to the browser's storage", guarded ? "(no answer)" : error);
         Module._tg_write_back_done(error ? 0 : 1);
     };
     const guard = setTimeout(function() { finish(true, true); }, writeBackGuardMs);
@@ -127,12 +129,8 @@ EMSCRIPTEN_KEEPALIVE void tg_write_back() {
 EMSCRIPTEN_KEEPALIVE void tg_write_back_done(int succeeded) {
     if (writeBackStore) writeBackStore->writeBackFinished(succeeded != 0);
 }
-// Steps the store has saved since the page started, and whether a write-back is in flight:
-// what the page's test waits on.
-EMSCRIPTEN_KEEPALIVE double tg_saves() {
-    const auto* store = writeBackStore ? dynamic_cast<const SqliteSettingsStore*>(&writeBackStore->files()) : nullptr;
-    return store ? static_cast<double>(store->committedSteps()) : 0;
-}
+// What the page's test waits on and looks at: a write-back in flight, whether progress is saved
+// now, and the game's notice when it is not.
 EMSCRIPTEN_KEEPALIVE int tg_write_back_in_flight() { return writeBackStore && writeBackStore->writeBackInFlight() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int tg_saves_progress_now() { return loom::director().settings().savesProgressNow() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int tg_unsaved_notice_shown() {

@@ -5,7 +5,8 @@
 // refuses is a failed save the game shows until a write-back succeeds again.
 //   node tests/web/page-test.mjs PAGE-FOLDER PLAYWRIGHT-CORE-FOLDER [--walkthrough SCRIPT]
 // With --walkthrough it also plays that script (scripts/walkthrough.txt) on a new save, its
-// waits in real time, and prints the figures of its write-backs.
+// waits in real time, and prints the figures of its write-backs. TG_PAGE_CONSOLE=1 prints
+// what the first page writes on its console.
 // Exit status 0 when every check held; each failed check is named on standard error.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -59,6 +60,7 @@ const context = await browser.newContext({ viewport: { width: 480, height: 852 }
 const page = await context.newPage();
 const errors = [];
 page.on('pageerror', (error) => errors.push(error.message));
+page.on('console', (m) => { if (process.env.TG_PAGE_CONSOLE) console.log('console:', m.text()); });
 
 const pause = (seconds, on = page) => on.waitForTimeout(seconds * 1000);
 const started = (on = page) =>
@@ -163,28 +165,42 @@ try {
   check((await savedKeys()) === pickedUp && (await page.evaluate(() => Module.saveLock)) === 'held',
     'after the second tab the first tab\'s save is as the first tab left it', await savedKeys());
 
-  // IndexedDB refuses to store (a full quota): the write-back fails, the game says that progress
-  // is not saved, and once IndexedDB takes writes again the next step saves and the notice goes.
+  // IndexedDB refuses to store: the write-back fails, the game says that progress is not saved,
+  // and once IndexedDB takes writes again the next step saves and the notice goes. Ways it
+  // refuses: a full quota (its put throws), and a transaction aborted after the put, of which
+  // IDBFS never tells (the page counts a write-back without an answer as failed after 10 s).
   await tap(320, 140);
   await pause(2.5);
   await writtenBack();
   check((await page.evaluate(() => Module._tg_unsaved_notice_shown())) === 0, 'no notice while the save is written back');
-  await page.evaluate(() => {
-    window.workingPut = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
-  });
-  const failedBefore = await page.evaluate(() => Module.saveWriteBacks.filter((w) => !w.ok).length);
-  await tap(320, 150);
-  await page.waitForFunction((before) => Module.saveWriteBacks.filter((w) => !w.ok).length > before, failedBefore, { timeout: 10000 });
-  await page.waitForFunction(() => Module._tg_unsaved_notice_shown() === 1, null, { timeout: 5000 }).catch(() => {});
-  check((await page.evaluate(() => Module._tg_unsaved_notice_shown())) === 1 && (await page.evaluate(() => Module._tg_saves_progress_now())) === 0,
-    'a write-back IndexedDB refuses shows that progress cannot be saved');
-  await page.evaluate(() => { IDBObjectStore.prototype.put = window.workingPut; });
-  await tap(580, 145);
-  await writtenBack();
-  await page.waitForFunction(() => Module._tg_unsaved_notice_shown() === 0, null, { timeout: 5000 }).catch(() => {});
-  check((await page.evaluate(() => Module._tg_unsaved_notice_shown())) === 0 && (await page.evaluate(() => Module._tg_saves_progress_now())) === 1,
-    'once IndexedDB takes writes again the next step saves and the notice goes');
+  const refusals = [
+    { name: 'a full quota', kind: 'quota' },
+    { name: 'an aborted transaction', kind: 'abort' },
+  ];
+  for (const refusal of refusals) {
+    await page.evaluate((kind) => {
+      window.workingPut = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = kind === 'quota'
+        ? function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); }
+        : function (...values) {
+          const request = window.workingPut.apply(this, values);
+          this.transaction.abort();
+          return request;
+        };
+    }, refusal.kind);
+    const failedBefore = await page.evaluate(() => Module.saveWriteBacks.filter((w) => !w.ok).length);
+    await tap(320, 150);
+    await page.waitForFunction((before) => Module.saveWriteBacks.filter((w) => !w.ok).length > before, failedBefore, { timeout: 30000 });
+    await page.waitForFunction(() => Module._tg_unsaved_notice_shown() === 1, null, { timeout: 5000 }).catch(() => {});
+    check((await page.evaluate(() => Module._tg_unsaved_notice_shown())) === 1 && (await page.evaluate(() => Module._tg_saves_progress_now())) === 0,
+      `a write-back IndexedDB refuses shows that progress cannot be saved: ${refusal.name}`);
+    await page.evaluate(() => { IDBObjectStore.prototype.put = window.workingPut; });
+    await tap(580, 145);
+    await writtenBack();
+    await page.waitForFunction(() => Module._tg_unsaved_notice_shown() === 0, null, { timeout: 5000 }).catch(() => {});
+    check((await page.evaluate(() => Module._tg_unsaved_notice_shown())) === 0 && (await page.evaluate(() => Module._tg_saves_progress_now())) === 1,
+      `once IndexedDB takes writes again the next step saves and the notice goes: ${refusal.name}`);
+  }
   const afterRefusal = await savedKeys();
   await keepWriteBackTimes();
   await page.reload();
