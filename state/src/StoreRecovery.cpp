@@ -77,6 +77,19 @@ std::unique_ptr<loom::SettingsStore> readThroughCopy(const fs::path& path, std::
 
 }  // namespace
 
+std::unique_ptr<loom::SettingsStore> readSettingsStoreIntoMemory(const fs::path& path, std::ostream& warnings) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return inMemory(warnings);
+    std::string why;
+    if (auto read = readThroughCopy(path, warnings, why)) {
+        warnings << "tessel-grove: the saved game " << path << " is in use by another game; this one goes on from it, "
+                                                               "but its progress is kept in memory only and lost when it ends.\n";
+        return read;
+    }
+    warnings << "tessel-grove: cannot read the saved game " << path << " (" << why << ").\n";
+    return inMemory(warnings);
+}
+
 std::unique_ptr<loom::SettingsStore> openSettingsStore(const fs::path& path) { return openSettingsStore(path, std::cerr); }
 
 std::unique_ptr<loom::SettingsStore> openSettingsStore(const fs::path& path, std::ostream& warnings) {

@@ -476,6 +476,37 @@ TEST_F(SqliteStoreTest, SecondGameOnTheSameFileRunsInMemory) {
     EXPECT_TRUE(movedAsideFiles(folder.path(), "settings.sqlite3").empty());
 }
 
+// A second browser tab: the first holds the store; the second plays on from what is saved.
+TEST_F(SqliteStoreTest, AGameThatMayNotWriteTheStoreReadsItIntoMemoryAndLeavesTheFileAlone) {
+    SqliteSettingsStore first(path);
+    first.setInt("touchCnt", 5);
+    first.setString("newRoom", "03_00.jpg");
+    const auto bytes = [&] { return readBytes(path) + "|" + (fs::exists(path.native() + "-wal") ? readBytes(path.native() + "-wal") : ""); };
+    const std::string before = bytes();
+    std::ostringstream warnings;
+    auto second = readSettingsStoreIntoMemory(path, warnings);
+    EXPECT_FALSE(second->keepsProgress());
+    EXPECT_FALSE(second->savesProgressNow());
+    EXPECT_EQ(second->getInt("touchCnt"), 5);
+    EXPECT_EQ(second->getString("newRoom"), "03_00.jpg");
+    EXPECT_NE(warnings.str().find(path.string()), std::string::npos) << warnings.str();
+    EXPECT_NE(warnings.str().find("memory only"), std::string::npos) << warnings.str();
+    second->setInt("touchCnt", 99);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(first.getInt("touchCnt"), 5);
+    EXPECT_TRUE(movedAsideFiles(folder.path(), "settings.sqlite3").empty());
+}
+
+TEST_F(SqliteStoreTest, AGameThatMayNotWriteAMissingStoreStartsEmptyInMemoryAndMakesNoFile) {
+    std::ostringstream warnings;
+    auto store = readSettingsStoreIntoMemory(path, warnings);
+    EXPECT_FALSE(store->keepsProgress());
+    EXPECT_EQ(store->getInt("touchCnt"), 0);
+    store->setInt("touchCnt", 1);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_NE(warnings.str().find("memory only"), std::string::npos) << warnings.str();
+}
+
 TEST_F(SqliteStoreTest, OpenCreatesTheFolder) {
     const fs::path nested = folder / "a" / "b" / "settings.sqlite3";
     std::ostringstream warnings;

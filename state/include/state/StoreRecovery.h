@@ -20,3 +20,7 @@ std::filesystem::path defaultStorePath();
 // can be had at all, says so and returns an empty store in memory so that the game still runs.
 std::unique_ptr<loom::SettingsStore> openSettingsStore(const std::filesystem::path& path);
 std::unique_ptr<loom::SettingsStore> openSettingsStore(const std::filesystem::path& path, std::ostream& warnings);
+// For a game that may not write the store because another game has it (a second browser tab):
+// what the file holds, read into a store in memory that keeps no progress, the file left as
+// it is; an empty one when the file cannot be read. Says so on warnings.
+std::unique_ptr<loom::SettingsStore> readSettingsStoreIntoMemory(const std::filesystem::path& path, std::ostream& warnings);
