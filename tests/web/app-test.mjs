@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { checker } from './Checks.mjs';
 import { servePage } from './PageServer.mjs';
 
 const [pageFolder, playwrightFolder] = process.argv.slice(2);
@@ -21,15 +22,7 @@ const { chromium } = await import(pathToFileURL(path.join(playwrightFolder, 'ind
 const { server, origin } = await servePage(pageFolder);
 const address = `${origin}/index.html?lang=en`;
 
-let failures = 0;
-function check(holds, what, detail = '') {
-  if (holds) {
-    console.log(`app-test: ${what}${detail ? ` (${detail})` : ''}`);
-  } else {
-    console.error(`app-test: FAILED: ${what}${detail ? ` (${detail})` : ''}`);
-    ++failures;
-  }
-}
+const { check, exitStatus } = checker('app-test');
 
 // The width and height a PNG's header gives, or null for bytes that are no PNG.
 function pngSize(bytes) {
@@ -206,4 +199,4 @@ try {
   await browser.close();
   server.close();
 }
-process.exit(failures === 0 ? 0 : 1);
+process.exit(exitStatus());

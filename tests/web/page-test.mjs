@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { checker } from './Checks.mjs';
 import { servePage } from './PageServer.mjs';
 
 const [pageFolder, playwrightFolder, walkthroughOption, walkthroughScript] = process.argv.slice(2);
@@ -24,15 +25,7 @@ const { chromium } = await import(pathToFileURL(path.join(playwrightFolder, 'ind
 const { server, origin } = await servePage(pageFolder);
 const address = `${origin}/index.html?lang=en`;
 
-let failures = 0;
-function check(holds, what, detail = '') {
-  if (holds) {
-    console.log(`page-test: ${what}${detail ? ` (${detail})` : ''}`);
-  } else {
-    console.error(`page-test: FAILED: ${what}${detail ? ` (${detail})` : ''}`);
-    ++failures;
-  }
-}
+const { check, exitStatus } = checker('page-test');
 
 // As root Chromium runs only without its sandbox; SwiftShader draws WebGL without a GPU.
 const browser = await chromium.launch({
@@ -228,4 +221,4 @@ try {
   await browser.close();
   server.close();
 }
-process.exit(failures === 0 ? 0 : 1);
+process.exit(exitStatus());
