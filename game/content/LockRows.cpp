@@ -137,11 +137,16 @@ constexpr bool inputTagsAreDistinct() {
 static_assert(inputTagsAreDistinct(), "two locks share an input tag");
 
 // A lock that opens writes a flag of what is done, and a new game must shut it again.
+// (It looks the flag up itself: GCC's sanitizers make a pointer's test for null, as
+// keys::declaredAs's answer needs, no constant expression.)
 constexpr bool flagsAreResetProgress() {
     for (const LockRow& row : rows) {
         if (!row.opensFlag) continue;
-        const keys::SavedKey* key = keys::declaredAs(row.opensFlag);
-        if (!key || key->role != keys::Role::progress || !keys::resetByNewGame(*key)) return false;
+        bool resetProgress = false;
+        for (const keys::SavedKey& key : keys::declared)
+            if (std::string_view(row.opensFlag) == key.name)
+                resetProgress = key.role == keys::Role::progress && keys::resetByNewGame(key);
+        if (!resetProgress) return false;
     }
     return true;
 }
