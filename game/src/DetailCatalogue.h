@@ -1,6 +1,6 @@
 #pragma once
 // The detail views of the house: what makeDetailView(id) builds after its common first steps
-// (turn buttons hidden, back shown, "lastTag" written, message bar cleared, viewKind 2).
+// (turn buttons hidden, back shown, "lastTag" written, message bar cleared, the view kind a detail).
 //
 // How to add content
 // ------------------

@@ -143,7 +143,7 @@ void BXGame::makeDetailView(int id) {
     setBottomBtn(false, true, false);
     setIt(keys::lastTag, id);
     makeText("", "");
-    viewKind = 2;
+    viewKind_ = ViewKind::detail;
 
     const auto& entries = detail_views::registry().entries;
     const auto found = entries.find(id);

@@ -14,6 +14,7 @@
 // What the house is made of is data in game/content/ (main views, detail views, locks,
 // events, items), read through the headers in game/src/.
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -129,6 +130,12 @@ inline constexpr const char* gameLayerName = "base";
 // The node name of the blinking marker on the game layer.
 inline constexpr const char* blinkMarkerName = "blank.png";
 
+// What fills the room picture area: a room's main view or a close-up of the house.
+enum class ViewKind {
+    main,
+    detail
+};
+
 // The kind (hotspot_kind) a node was laid with by setBtn or setBtn2; 0 for any other node.
 int hotspotKindOf(const loom::Node& node);
 
@@ -182,8 +189,16 @@ public:
     void PlayEventRoutine(int id);
 
     // ---- navigation --------------------------------------------------------------------
-    // Room and direction as one code: roomIndex × 10 + dirIndex.
-    int viewCode() const { return roomIndex * 10 + dirIndex; }
+    int room() const { return roomIndex_; }
+    int direction() const { return dirIndex_; }
+    // Room and direction as one code: room × 10 + direction.
+    int viewCode() const { return roomIndex_ * 10 + dirIndex_; }
+    ViewKind viewKind() const { return viewKind_; }
+    // Puts the player at `room` facing `dir` without building the view: the next
+    // makeMainView shows it.
+    void placeAt(int room, int dir);
+    // Marks what the picture area holds without building it; for harnesses.
+    void setViewKind(ViewKind kind) { viewKind_ = kind; }
     std::string viewNameAtRoomDir();
     void makeMainView();
     // 1: in from the right, 2: in from the left, any other value: no slide.
@@ -191,6 +206,11 @@ public:
     void makeMainViewBtn();
     void moveRoom(int room, int dir);
     void btnTouched(loom::Node& sender, loom::TouchPhase phase);
+    // The bottom bar's turn and back buttons; null before setupScreen.
+    const loom::Ref<loom::ImageButton>& leftTurnButton() const { return leftButton_; }
+    const loom::Ref<loom::ImageButton>& rightTurnButton() const { return rightButton_; }
+    const loom::Ref<loom::ImageButton>& backTurnButton() const { return backButton_; }
+    const loom::Ref<loom::Label>& messageBar() const { return messageLabel_; }
 
     // ---- inventory ---------------------------------------------------------------------
     void getPartsRoutine(const std::string& key, int tag, int pickupMode);
@@ -205,6 +225,11 @@ public:
     // No item selected: the saved selection emptied and the slot noSlot.
     void clearSelection();
     void partsIconTouched(loom::Node& sender);
+    // Slot i of the inventory bar (tag i, calls partsIconTouched); null before setupScreen.
+    const loom::Ref<loom::MenuItemImage>& inventorySlot(int slot) const {
+        return partsSlots_[static_cast<std::size_t>(slot)];
+    }
+    const loom::Ref<loom::Menu>& inventoryMenu() const { return partsMenu_; }
     void updatePartsFrameWhite();
     void updatePartsFrame(int h);
     void updatePartsIcons();
@@ -222,6 +247,10 @@ public:
     void showNewItem(int slot);
     // The picture the open close-up shows; nothing while none is open.
     std::optional<std::string> closeUpPicture() const;
+    // The slot whose item the close-up shows; noSlot when none is shown.
+    int showingSlot() const { return showingPartsIndex_; }
+    // The picture inside the open close-up; null while none is open.
+    const loom::Ref<loom::Sprite>& closeUpSprite() const { return modalPartsSprite_; }
 
     // ---- detail views ------------------------------------------------------------------
     void makeDetailView(int id);
@@ -251,29 +280,31 @@ public:
     // ---- events ------------------------------------------------------------------------
     // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
     void playEvent(int id);
+    // Every id given to playEvent, in order (read by the driver and the tests).
+    const std::vector<int>& raisedEvents() const { return raisedEvents_; }
+    // Forgets the events raised so far, so that a harness sees only those that follow.
+    void forgetRaisedEvents() { raisedEvents_.clear(); }
 
     // ---- what the script driver reports ------------------------------------------------
     DriverView driverView() const;
-
-    // ---- state of the scene ------------------------------------------------------------
-    int roomIndex = 0;
-    int dirIndex = 0;
-    int viewKind = 0;  // 0: main view, 2: detail view
-    loom::Ref<loom::ImageButton> leftButton, rightButton, backButton;
-    loom::Ref<loom::Label> messageLabel;
-    // Built by setupScreen: slot i has tag i and calls partsIconTouched.
-    std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots;
-    loom::Ref<loom::Menu> partsMenu;
-    int showingPartsIndex = noSlot;
-    // The picture inside the open close-up.
-    loom::Ref<loom::Sprite> modalPartsSprite;
-    // Every id given to playEvent, in order (read by the driver and the tests).
-    std::vector<int> raisedEvents;
 
 protected:
     BXGame();
 
 private:
+    // ---- state of the scene ------------------------------------------------------------
+    int roomIndex_ = 0;
+    int dirIndex_ = 0;
+    ViewKind viewKind_ = ViewKind::main;
+    loom::Ref<loom::ImageButton> leftButton_, rightButton_, backButton_;
+    loom::Ref<loom::Label> messageLabel_;
+    // Built by setupScreen: slot i has tag i and calls partsIconTouched.
+    std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots_;
+    loom::Ref<loom::Menu> partsMenu_;
+    int showingPartsIndex_ = noSlot;
+    // The picture inside the open close-up.
+    loom::Ref<loom::Sprite> modalPartsSprite_;
+    std::vector<int> raisedEvents_;
     // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
     int closeUpsClosed_ = 0;
     int selectedSlot_ = noSlot;
