@@ -12,22 +12,24 @@
 //   events           game/src/Events.cpp        the timed scripts
 //
 // What the house is made of is data in game/content/ (main views, detail views, locks,
-// events, items), read through the headers in game/src/.
+// events, items), read through the headers in game/src/; the detail views' content reaches
+// the scene only through DetailToolkit (game/DetailToolkit.h), the operations it draws with.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/DetailToolkit.h"
 #include "game/SceneNames.h"
 #include "loom/Button.h"
 #include "loom/Geometry.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
-#include "state/StoreHelpers.h"
 #include "state/Text.h"
 
 // Hotspot kinds: which handler a hotspot's touch-down goes to.
@@ -139,7 +141,7 @@ enum class ViewKind {
 // The kind (hotspot_kind) a node was laid with by setBtn or setBtn2; 0 for any other node.
 int hotspotKindOf(const loom::Node& node);
 
-class BXGame : public loom::Layer, public StoreHelpers {
+class BXGame : public loom::Layer, public DetailToolkit {
 public:
     // ---- creation ----------------------------------------------------------------------
     // A new engine scene named "game" holding a new layer named "base".
@@ -154,8 +156,8 @@ public:
     // The play time is saved in whole seconds: the update matters when the next one is reached.
     double secondsToNextUpdate() const override;
     // Shows the text of the device language; "" "" clears the bar.
-    void makeText(const char* jpText, const char* enText);
-    void makeText(const text::Pair& message);
+    void makeText(const char* jpText, const char* enText) override;
+    void makeText(const text::Pair& message) override;
     void MakeTextCommon();
     void setBottomBtn(bool left, bool back, bool right);
     void makeBottomBtn();
@@ -169,12 +171,12 @@ public:
     // ---- view composition --------------------------------------------------------------
     // The picture now shown: the game layer's child named by "newRoom"; nullptr when none.
     loom::Ref<loom::Node> currentPicture() const;
-    void updateBaseView(const std::string& name);
+    void updateBaseView(const std::string& name) override;
     void makeFadeinBaseView(const std::string& name, float seconds);
-    void makeParts(const std::string& image, const std::string& name);
+    void makeParts(const std::string& image, const std::string& name) override;
     void makePartsJpg(const std::string& image, const std::string& name);
     void updatePartsView(const std::string& image, const std::string& name);
-    void setBtn(int kind, float x1, float y1, float x2, float y2, int tag);
+    void setBtn(int kind, float x1, float y1, float x2, float y2, int tag) override;
     void setBtn2(int kind, float x, float y, float w, float h, int tag);
     void PlayPushBtn(const std::string& name);
     void PlayPushBtn(const std::string& name, int i);
@@ -183,9 +185,10 @@ public:
     void updateLabel(const std::string& text, int tag);
     void makeFire(float x, float y, float scale);
     void makeSmoke(const std::string& plist, float x, float y, float scale, float duration);
-    void deleteBlink();
-    void PlaySE(const std::string& name);
-    void PlaySELoop(const std::string& name);
+    void deleteBlink() override;
+    void PlaySE(const std::string& name) override;
+    void PlaySELoop(const std::string& name) override;
+    void after(float seconds, std::function<void()> then) override;
     void PlayEventRoutine(int id);
 
     // ---- navigation --------------------------------------------------------------------
@@ -200,11 +203,11 @@ public:
     // Marks what the picture area holds without building it; for harnesses.
     void setViewKind(ViewKind kind) { viewKind_ = kind; }
     std::string viewNameAtRoomDir();
-    void makeMainView();
+    void makeMainView() override;
     // 1: in from the right, 2: in from the left, any other value: no slide.
     void makeMainView(int slide);
     void makeMainViewBtn();
-    void moveRoom(int room, int dir);
+    void moveRoom(int room, int dir) override;
     void btnTouched(loom::Node& sender, loom::TouchPhase phase);
     // The bottom bar's turn and back buttons; null before setupScreen.
     const loom::Ref<loom::ImageButton>& leftTurnButton() const { return leftButton_; }
@@ -215,13 +218,13 @@ public:
     // ---- inventory ---------------------------------------------------------------------
     void getPartsRoutine(const std::string& key, int tag, int pickupMode);
     void getPartsRoutine(const std::string& key);
-    void deleteSelectPartsRoutine();
+    void deleteSelectPartsRoutine() override;
     // The selection: the slot of the selected entry (noSlot when none) and its picture,
     // saved as "selectedParts" and read back from the store, where a prover watching the
     // store sees every use of it. Both change only together: a tap on a slot selects, and
     // clearSelection empties both.
     int selectedSlot() const { return selectedSlot_; }
-    std::string selectedEntry() const;
+    std::string selectedEntry() const override;
     // No item selected: the saved selection emptied and the slot noSlot.
     void clearSelection();
     void partsIconTouched(loom::Node& sender);
@@ -253,7 +256,7 @@ public:
     const loom::Ref<loom::Sprite>& closeUpSprite() const { return modalPartsSprite_; }
 
     // ---- detail views ------------------------------------------------------------------
-    void makeDetailView(int id);
+    void makeDetailView(int id) override;
     void btnEachTouched(loom::Node& sender);
 
     // ---- locks -------------------------------------------------------------------------
@@ -264,13 +267,13 @@ public:
     // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
     // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
     // lock do nothing.
-    void makeLockPanel(int lock);
+    void makeLockPanel(int lock) override;
     // The panel view of `lock` again: its catalogue entry, or the lock's own panel where the
     // catalogue has none.
     void showLockPanel(int lock);
     // Empties the entry of a sequence lock (the buttons and the picture frames); the views
     // that start a fresh entry call it. Other ids do nothing.
-    void clearLockEntry(int lock);
+    void clearLockEntry(int lock) override;
     // Gives the twelve dials of the right door their start configuration.
     void setDoorRDialsStart();
     // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player
@@ -279,7 +282,7 @@ public:
 
     // ---- events ------------------------------------------------------------------------
     // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
-    void playEvent(int id);
+    void playEvent(int id) override;
     // Every id given to playEvent, in order (read by the driver and the tests).
     const std::vector<int>& raisedEvents() const { return raisedEvents_; }
     // Forgets the events raised so far, so that a harness sees only those that follow.
