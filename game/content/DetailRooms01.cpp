@@ -5,7 +5,7 @@
 #include "DetailCatalogue.h"
 #include "EventTimelines.h"
 #include "Items.h"
-#include "game/BXGame.h"
+#include "game/DetailToolkit.h"
 #include "registry/Ids.h"
 #include "state/Keys.h"
 
@@ -116,7 +116,7 @@ constexpr View closedEntranceDoors{
 // clang-format on
 
 // The taped box: the knife cuts the tape as soon as the box is opened with it selected.
-void tapedBox(BXGame& game, int id) {
+void tapedBox(DetailToolkit& game, int id) {
     showPicture(game, "d00box%d", k00tapeCut);
     if (game.Yes(k00tapeCut)) return spot(game, 0, 0, 640, 640, detail_id::openBox);
     if (useItem(game, {.item = itemKnife, .event = events::tapeCut})) return;
@@ -125,7 +125,7 @@ void tapedBox(BXGame& game, int id) {
 }
 
 // Once open, the doors are a way into the living room rather than a view.
-void entranceDoors(BXGame& game, int) {
+void entranceDoors(DetailToolkit& game, int) {
     if (game.Yes(k01Open)) return game.moveRoom(1, 0);
     layView(game, closedEntranceDoors);
 }
@@ -142,7 +142,7 @@ constexpr View byTheStove[] = {
 };
 // clang-format on
 
-void rightDrawer(BXGame& game, int) {
+void rightDrawer(DetailToolkit& game, int) {
     showPicture(game, "d10drawerR");
     if (game.No(k10ROpen)) return spot(game, 200, 200, 400, 500, locks::drawerRButtons);
     spot(game, 0, 0, 640, 640, detail_id::rightDrawerOpen);
@@ -150,7 +150,7 @@ void rightDrawer(BXGame& game, int) {
 
 // The living room: the thermometer and the book are hidden behind the cupboard doors once
 // they stand open, and the stove switch is gone once the stove burns.
-void livingRoom(BXGame& game, int) {
+void livingRoom(DetailToolkit& game, int) {
     showPicture(game, "d11living%d", k11StoveOn);
     spot(game, 0, 150, 640, 350, detail_id::memoToFire);
     if (game.No(k13doorRROpen)) spot(game, 0, 0, 200, 300, detail_id::thermometer);
@@ -160,25 +160,25 @@ void livingRoom(BXGame& game, int) {
     game.PlaySELoop(fireLoop);
 }
 
-void nearTheStove(BXGame& game, int id) {
+void nearTheStove(DetailToolkit& game, int id) {
     const auto* view = std::find_if(std::begin(byTheStove), std::end(byTheStove), [&](const View& v) { return v.id == id; });
     if (view == std::end(byTheStove)) return;
     layView(game, *view);
     if (game.Yes(k11StoveOn)) game.PlaySELoop(fireLoop);
 }
 
-void stoveSwitch(BXGame& game, int) {
+void stoveSwitch(DetailToolkit& game, int) {
     showPicture(game, "d11stoveSwitch");
     if (game.No(k11StoveOn)) return spot(game, 0, 0, 640, 640, detail_id::switchStoveOn);
     game.makeParts("d11stoveSwitchOn", "");
 }
 
-void switchStoveOn(BXGame& game, int) {
+void switchStoveOn(DetailToolkit& game, int) {
     game.setIt(k11StoveOn, 1);
     game.playEvent(events::stoveSwitchOn);
 }
 
-void toTheHall(BXGame& game, int) { game.moveRoom(2, 2); }
+void toTheHall(DetailToolkit& game, int) { game.moveRoom(2, 2); }
 
 // ---- room 1: the kitchen --------------------------------------------------------------
 
@@ -226,18 +226,18 @@ constexpr DishOverlay dishOverlays[] = {
 };
 
 // Every fresh entry into the left cupboard starts its button sequence anew.
-void leftCupboard(BXGame& game, int) {
+void leftCupboard(DetailToolkit& game, int) {
     game.clearLockEntry(locks::doorLButtons);
     layView(game, leftCupboardDoors);
 }
 
-void cooker(BXGame& game, int) {
+void cooker(DetailToolkit& game, int) {
     game.makeLockPanel(locks::cookerDials);
     game.makeText("電磁調理器だ。", "It is an electromagnetic cooker.");
 }
 
 // The running tap fills the pot, else the jug; anything else turns the tap off again.
-void runningTap(BXGame& game, int) {
+void runningTap(DetailToolkit& game, int) {
     if (useItem(game, {.item = itemPot, .flag = d13PotWaterFilled, .event = events::potFilled})) return;
     if (useItem(game, {.item = itemWater, .flag = k31FlowerPotWaterFilled, .event = events::pitcherFilled})) return;
     game.makeDetailView(detail_id::sink);
@@ -245,21 +245,21 @@ void runningTap(BXGame& game, int) {
 
 // The valve cupboard: opened with a creak on the way in (valveCupboard), silently when
 // the valve event returns to it (valveCupboardAgain).
-void valveCupboard(BXGame& game, int id) {
+void valveCupboard(DetailToolkit& game, int id) {
     showPicture(game, "d13BulbDoorOpen%d", d13BulbOpen);
     if (id == detail_id::valveCupboard) game.PlaySE(lockerOpen);
     if (game.No(d13BulbOpen)) spot(game, 0, 0, 640, 640, detail_id::openValve);
 }
 
 // The cup's message says what is in it.
-void cocoaCup(BXGame& game, int) {
+void cocoaCup(DetailToolkit& game, int) {
     layView(game, cup);
     if (game.itKey(k13cocoaSet) == 1) game.makeText("ココアの粉の入ったカップだ", "a cup with cocoa powder.");
     if (game.itKey(k13cocoaSet) == 2) game.makeText("ココアだ", "a cup of coca.");
 }
 
 // Back to the cup after the pour, with the message shown after the rebuild has cleared the bar.
-void backToCup(BXGame& game, const char* jp, const char* en) {
+void backToCup(DetailToolkit& game, const char* jp, const char* en) {
     later(game, 0.6f, [&game, jp, en] {
         game.makeDetailView(detail_id::cocoaCup);
         game.makeText(jp, en);
@@ -267,7 +267,7 @@ void backToCup(BXGame& game, const char* jp, const char* en) {
 }
 
 // Cocoa powder first, then hot water on it; anything else does nothing.
-void fillCup(BXGame& game, int) {
+void fillCup(DetailToolkit& game, int) {
     if (useItem(game, {.item = itemCocoaCan, .flag = k13cocoaSet, .value = 1})) {
         game.PlaySE("cocoaPowder");
         return backToCup(game, "ココアを入れた", "put cocoa powder.");
@@ -278,10 +278,10 @@ void fillCup(BXGame& game, int) {
     }
 }
 
-void runWasher(BXGame& game, int) { game.playEvent(events::dishwasher); }
+void runWasher(DetailToolkit& game, int) { game.playEvent(events::dishwasher); }
 
 // The open washer greets only an empty first look (washerInside): any dish inside clears the bar.
-void washerInside(BXGame& game, int id) {
+void washerInside(DetailToolkit& game, int id) {
     showPicture(game, "d13washerOpen");
     if (id == detail_id::washerInside) {
         game.PlaySE("refrigeratorOpen");
@@ -297,13 +297,13 @@ void washerInside(BXGame& game, int id) {
 }
 
 // A dish goes in; once both are washed the rack comes up instead.
-void loadWasher(BXGame& game, int) {
+void loadWasher(DetailToolkit& game, int) {
     if (!useItem(game, {.item = itemDish1, .flag = k13dish1Set}))
         useItem(game, {.item = itemDish2, .flag = k13dish2Set});
     game.makeDetailView(game.Yes(k13dish1Wash) && game.Yes(k13dish2Wash) ? detail_id::washedDishes : detail_id::washerInsideAgain);
 }
 
-void plateShelf(BXGame& game, int id) {
+void plateShelf(DetailToolkit& game, int id) {
     layView(game, plateCupboard);
     if (id == detail_id::plateShelf) game.PlaySE(lockerOpen);
 }

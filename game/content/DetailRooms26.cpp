@@ -5,7 +5,7 @@
 #include "DetailCatalogue.h"
 #include "EventTimelines.h"
 #include "LockRows.h"
-#include "game/BXGame.h"
+#include "game/DetailToolkit.h"
 #include "registry/Ids.h"
 #include "state/Keys.h"
 
@@ -149,7 +149,7 @@ constexpr View views[] = {
 
 // Leaving the hall takes the marker over the fallen battery with it (it only ever points
 // at the battery while the player is in the hall).
-void downFromTheHall(BXGame& game, int id) {
+void downFromTheHall(DetailToolkit& game, int id) {
     if (game.Yes(k51droneFly) && game.No(itemLithiumBattery)) game.deleteBlink();
     game.moveRoom(3, id == detail_id::stairsToCounter ? 1 : 2);
 }
@@ -165,16 +165,16 @@ constexpr View flowerPot{
 // clang-format on
 
 // The pot is its own hotspot, so every tap on it looks at the selection again.
-void flowerPotView(BXGame& game, int) {
+void flowerPotView(DetailToolkit& game, int) {
     layView(game, flowerPot);
     useItem(game, {.item = itemWater2, .flag = k31Flowered, .event = events::flowerBlooms});
 }
 
-void climbTheStairs(BXGame& game, int) { game.playEvent(events::stairsUp); }
+void climbTheStairs(DetailToolkit& game, int) { game.playEvent(events::stairsUp); }
 
 // The exit door: the keypad above, the parts panel below until the parts sit right; the
 // parts placed so far show on the door in their slots.
-void exitDoor(BXGame& game, int) {
+void exitDoor(DetailToolkit& game, int) {
     showPicture(game, "d32doorUp%d", k32PartsCorrect);
     spot(game, 0, 270, 640, 640, locks::doorKeypad);
     if (game.No(k32PartsCorrect)) spot(game, 0, 0, 640, 270, locks::partsPanel);
@@ -184,12 +184,12 @@ void exitDoor(BXGame& game, int) {
 
 // ---- room 4: the attic -----------------------------------------------------------------
 
-void atticWindow(BXGame& game, int) {
+void atticWindow(DetailToolkit& game, int) {
     showPicture(game, "d40window");
     game.playEvent(events::windowClouds);
 }
 
-void toTheDroneRoom(BXGame& game, int) { game.moveRoom(5, 0); }
+void toTheDroneRoom(DetailToolkit& game, int) { game.moveRoom(5, 0); }
 
 // ---- room 5 ----------------------------------------------------------------------------
 
@@ -197,7 +197,7 @@ constexpr float doorReturnSeconds = 0.5f;
 
 // The door to the study: locked until the bed key opens it, then a way through. A locked
 // door rattles and leaves the player facing it again.
-void studyDoor(BXGame& game, int) {
+void studyDoor(DetailToolkit& game, int) {
     if (game.Yes(k50doorUnlock)) return game.moveRoom(6, 0);
     if (useItem(game, {.item = itemKeyBed, .flag = k50doorUnlock, .event = events::doorToRoom6})) return;
     game.PlaySE("dontOpen04");
@@ -205,7 +205,7 @@ void studyDoor(BXGame& game, int) {
 }
 
 // Until the drone has flown, a marker blinks where it is to be sent off.
-void droneSpot(BXGame& game, int) {
+void droneSpot(DetailToolkit& game, int) {
     showPicture(game, "d51drone11");
     if (game.No(k51droneFly)) game.playEvent(events::droneMarker);
     spot(game, 0, 0, 640, 640, detail_id::flyDrone);
@@ -221,7 +221,7 @@ constexpr View drawers{
 // clang-format on
 
 // Every fresh look at the drawers starts the button sequence anew.
-void drawerChest(BXGame& game, int) {
+void drawerChest(DetailToolkit& game, int) {
     game.clearLockEntry(locks::drawerButtons);
     layView(game, drawers);
 }
@@ -235,7 +235,7 @@ constexpr View batteryCover{
 // clang-format on
 
 // The drawer's buttons are dead until the lithium battery is in: the cover shows instead.
-void drawerPanel(BXGame& game, int) {
+void drawerPanel(DetailToolkit& game, int) {
     if (game.No(k51btnSet)) return layView(game, batteryCover);
     game.makeLockPanel(locks::drawerButtons);
 }
@@ -252,13 +252,13 @@ constexpr View sideTableOpen{
 
 // The open side table: its cover clicks open on the way in (sideTableOpen), not on the way
 // back (sideTableAgain). Either way the button sequence starts anew.
-void sideTable(BXGame& game, int id) {
+void sideTable(DetailToolkit& game, int id) {
     game.clearLockEntry(locks::sideButtons);
     layView(game, sideTableOpen);
     if (id == detail_id::sideTableOpen) game.PlaySE(smallCoverOpen);
 }
 
-void openTheBox(BXGame& game, int) { game.playEvent(events::boxLamps); }
+void openTheBox(DetailToolkit& game, int) { game.playEvent(events::boxLamps); }
 
 // ---- the catalogue --------------------------------------------------------------------
 

@@ -50,11 +50,11 @@ void BXGame::showModalPartsView() {
     closeButton->setKey(loom::Key::back);
     closeButton->setHandler([this](loom::Node& sender, loom::TouchPhase phase) { modalCloseTouched(sender, phase); });
 
-    modalPartsSprite = loom::Sprite::create(strKey(keys::showingParts));
-    modalPartsSprite->setPosition(panelSide / 2, panelSide / 2);
+    modalPartsSprite_ = loom::Sprite::create(strKey(keys::showingParts));
+    modalPartsSprite_->setPosition(panelSide / 2, panelSide / 2);
 
     pictureButton->addChild(closeButton, 1, close_up_tags::closeButton);
-    pictureButton->addChild(modalPartsSprite);
+    pictureButton->addChild(modalPartsSprite_);
     shade->addChild(pictureButton, 1, close_up_tags::pictureButton);
     addChild(shade, z_order::closeUp, std::string(layer_names::closeUp));
 }
@@ -64,8 +64,8 @@ void BXGame::deleteModalPartsView() {
     const loom::Ref<loom::Node> shade = childByName(layer_names::closeUp);
     if (!shade) return;
     shade->removeFromParent();
-    modalPartsSprite.reset();
-    showingPartsIndex = noSlot;
+    modalPartsSprite_.reset();
+    showingPartsIndex_ = noSlot;
     setStr(keys::showingParts, "");
     clearSelection();
     updatePartsFrameWhite();
@@ -123,22 +123,22 @@ void BXGame::modalCloseTouched(loom::Node& /*sender*/, loom::TouchPhase phase) {
 
 void BXGame::updateModalView(const std::string& picture) {
     PlaySE("s_updateModal01");
-    BXData::shared().replacePartsAtIndex(showingPartsIndex, picture);
-    if (modalPartsSprite) modalPartsSprite->setTexture(picture);
+    BXData::shared().replacePartsAtIndex(showingPartsIndex_, picture);
+    if (modalPartsSprite_) modalPartsSprite_->setTexture(picture);
     setStr(keys::showingParts, picture);
     clearSelection();
-    updateFrameAndIcon(showingPartsIndex);
+    updateFrameAndIcon(showingPartsIndex_);
 }
 
 void BXGame::combineRoutine(const std::string& picture) {
     // The higher index goes first, so that the lower one still names its item; one index
     // given twice is one item, removed once.
-    const int higher = std::max(showingPartsIndex, selectedSlot_);
-    const int lower = std::min(showingPartsIndex, selectedSlot_);
+    const int higher = std::max(showingPartsIndex_, selectedSlot_);
+    const int lower = std::min(showingPartsIndex_, selectedSlot_);
     BXData::shared().removePartsAtIndex(higher);
     if (lower != higher) BXData::shared().removePartsAtIndex(lower);
     BXData::shared().addPartsToPartsArray(picture);
-    if (modalPartsSprite) modalPartsSprite->setTexture(picture);
+    if (modalPartsSprite_) modalPartsSprite_->setTexture(picture);
     setStr(keys::showingParts, picture);
     clearSelection();
     updateFrameAndIcon(BXData::shared().getPartsArrayCount() - 1);
@@ -149,6 +149,6 @@ void BXGame::MakeItemText(const std::string& key) {
 }
 
 std::optional<std::string> BXGame::closeUpPicture() const {
-    if (!modalPartsSprite || !childByName(layer_names::closeUp)) return std::nullopt;
-    return modalPartsSprite->pictureName();
+    if (!modalPartsSprite_ || !childByName(layer_names::closeUp)) return std::nullopt;
+    return modalPartsSprite_->pictureName();
 }

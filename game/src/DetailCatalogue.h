@@ -1,6 +1,6 @@
 #pragma once
 // The detail views of the house: what makeDetailView(id) builds after its common first steps
-// (turn buttons hidden, back shown, "lastTag" written, message bar cleared, viewKind 2).
+// (turn buttons hidden, back shown, "lastTag" written, message bar cleared, the view kind a detail).
 //
 // How to add content
 // ------------------
@@ -32,7 +32,7 @@
 //      continuations, events raised on entry, moves). It receives the game and the id, so
 //      ids sharing one entry (2025/2026) tell themselves apart. Write it with the game's
 //      toolkit and the helpers below, e.g.
-//        void box(BXGame& game, int id) {
+//        void box(DetailToolkit& game, int id) {
 //            showPicture(game, "d00box%d", k00tapeCut);
 //            if (game.Yes(k00tapeCut)) return spot(game, 0, 0, 640, 640, 2027);
 //            if (useItem(game, {.item = itemKnife, .event = 3002})) return;
@@ -52,7 +52,7 @@
 
 #include "state/Text.h"
 
-class BXGame;
+class DetailToolkit;
 
 namespace detail_views {
 
@@ -110,7 +110,7 @@ struct ItemAction {
     Refusal refusal = {};
 };
 
-using Script = void (*)(BXGame& game, int id);
+using Script = void (*)(DetailToolkit& game, int id);
 
 struct Scripted {
     int id = 0;
@@ -126,21 +126,21 @@ struct Content {
 // ---- helpers for scripted entries -----------------------------------------------------
 
 // updateBaseView(stem with its "%d" filled with the saved value of flag); flag may be null.
-void showPicture(BXGame& game, std::string_view stem, const char* flag = nullptr);
+void showPicture(DetailToolkit& game, std::string_view stem, const char* flag = nullptr);
 // A kind-2000 hotspot to id.
-void spot(BXGame& game, float x1, float y1, float x2, float y2, int to);
+void spot(DetailToolkit& game, float x1, float y1, float x2, float y2, int to);
 // A kind-2000 hotspot to `whileClear` while flag reads 0, else to `onceSet`.
-void spot(BXGame& game, float x1, float y1, float x2, float y2, int whileClear, int onceSet, const char* flag);
+void spot(DetailToolkit& game, float x1, float y1, float x2, float y2, int whileClear, int onceSet, const char* flag);
 // Lays the item while its flag reads 0.
-void layItem(BXGame& game, const Item& item);
+void layItem(DetailToolkit& game, const Item& item);
 // The item-use check: true (and the use done) when the selection is the item's picture.
-bool useItem(BXGame& game, const ItemUse& use);
+bool useItem(DetailToolkit& game, const ItemUse& use);
 // Runs then on the game layer after seconds, even if the player has moved on.
-void later(BXGame& game, float seconds, std::function<void()> then);
+void later(DetailToolkit& game, float seconds, std::function<void()> then);
 // Lays a data view (form 1); scripted entries may start from one.
-void layView(BXGame& game, const View& view);
+void layView(DetailToolkit& game, const View& view);
 // The lock panel of id, drawn by the lock.
-void lockPanel(BXGame& game, int id);
+void lockPanel(DetailToolkit& game, int id);
 
 // ---- the catalogue --------------------------------------------------------------------
 

@@ -9,7 +9,6 @@
 #include "DetailCatalogue.h"
 #include "Items.h"
 #include "game/BXGame.h"
-#include "loom/Action.h"
 #include "loom/Director.h"
 #include "state/Keys.h"
 
@@ -60,11 +59,11 @@ const Registry& registry() {
     return assembled;
 }
 
-void show(BXGame& game, const Message& message) {
+void show(DetailToolkit& game, const Message& message) {
     if (message.jp || message.en) game.makeText(message);
 }
 
-void run(BXGame& game, const ItemAction& action) {
+void run(DetailToolkit& game, const ItemAction& action) {
     if (useItem(game, {.item = action.item, .flag = action.flag, .value = action.value, .event = action.event})) return;
     if (action.refusal.sound) game.PlaySE(action.refusal.sound);
     show(game, action.refusal.text);
@@ -73,7 +72,7 @@ void run(BXGame& game, const ItemAction& action) {
 
 }  // namespace
 
-void showPicture(BXGame& game, std::string_view stem, const char* flag) {
+void showPicture(DetailToolkit& game, std::string_view stem, const char* flag) {
     std::string name(stem);
     if (flag) {
         if (const auto at = name.find("%d"); at != std::string::npos)
@@ -82,21 +81,21 @@ void showPicture(BXGame& game, std::string_view stem, const char* flag) {
     game.updateBaseView(name);
 }
 
-void spot(BXGame& game, float x1, float y1, float x2, float y2, int to) {
+void spot(DetailToolkit& game, float x1, float y1, float x2, float y2, int to) {
     game.setBtn(hotspot_kind::detail, x1, y1, x2, y2, to);
 }
 
-void spot(BXGame& game, float x1, float y1, float x2, float y2, int whileClear, int onceSet, const char* flag) {
+void spot(DetailToolkit& game, float x1, float y1, float x2, float y2, int whileClear, int onceSet, const char* flag) {
     spot(game, x1, y1, x2, y2, game.Yes(flag) ? onceSet : whileClear);
 }
 
-void layItem(BXGame& game, const Item& item) {
+void layItem(DetailToolkit& game, const Item& item) {
     if (!item.key || !game.No(item.key)) return;
     game.makeParts(item.key, item.key);
     spot(game, item.x1, item.y1, item.x2, item.y2, item.tag);
 }
 
-bool useItem(BXGame& game, const ItemUse& use) {
+bool useItem(DetailToolkit& game, const ItemUse& use) {
     if (!use.item || game.selectedEntry() != pictureOfItemKey(use.item)) return false;
     game.deleteSelectPartsRoutine();
     if (use.flag) game.setIt(use.flag, use.value);
@@ -104,12 +103,11 @@ bool useItem(BXGame& game, const ItemUse& use) {
     return true;
 }
 
-void later(BXGame& game, float seconds, std::function<void()> then) {
-    // The game layer runs it, so it ends with the scene and never outlives the game.
-    game.runAction(loom::sequence(loom::delay(seconds), loom::callback(std::move(then))));
+void later(DetailToolkit& game, float seconds, std::function<void()> then) {
+    game.after(seconds, std::move(then));
 }
 
-void layView(BXGame& game, const View& view) {
+void layView(DetailToolkit& game, const View& view) {
     if (view.picture) showPicture(game, view.picture, view.pictureFlag);
     if (view.stopsSounds) loom::director().sound().stopAll();
     if (view.sound) game.PlaySE(view.sound);
@@ -125,7 +123,7 @@ void layView(BXGame& game, const View& view) {
     layItem(game, view.item);
 }
 
-void lockPanel(BXGame& game, int id) { game.makeLockPanel(id); }
+void lockPanel(DetailToolkit& game, int id) { game.makeLockPanel(id); }
 
 std::vector<std::string> catalogueProblems() { return registry().problems; }
 
@@ -143,7 +141,7 @@ void BXGame::makeDetailView(int id) {
     setBottomBtn(false, true, false);
     setIt(keys::lastTag, id);
     makeText("", "");
-    viewKind = 2;
+    viewKind_ = ViewKind::detail;
 
     const auto& entries = detail_views::registry().entries;
     const auto found = entries.find(id);

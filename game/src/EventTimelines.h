@@ -21,7 +21,7 @@ enum class Op {
     flag,           // setIt(flag, flagValue)
     detailView,     // makeDetailView(detailId)
     mainView,       // makeMainView()
-    enterRoom,      // roomIndex := room, dirIndex := direction, makeMainView()
+    enterRoom,      // placeAt(room, direction), makeMainView()
     flame,          // makeFire(x, y, scale)
     smoke,          // makeSmoke(particleFile, x, y, scale, seconds), seconds -1 = endless
     deleteBlink,    // deleteBlink()

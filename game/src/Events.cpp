@@ -121,8 +121,7 @@ void runStep(BXGame& game, int event, const Step& step) {
         case Op::detailView: game.makeDetailView(step.detailId); break;
         case Op::mainView: game.makeMainView(); break;
         case Op::enterRoom:
-            game.roomIndex = step.room;
-            game.dirIndex = step.direction;
+            game.placeAt(step.room, step.direction);
             game.makeMainView();
             break;
         case Op::flame: game.makeFire(step.x, step.y, step.scale); break;
@@ -203,7 +202,7 @@ bool startEndlessAnimation(BXGame& game, int event) {
 }  // namespace
 
 void BXGame::playEvent(int id) {
-    raisedEvents.push_back(id);
+    raisedEvents_.push_back(id);
     setIt(keys::noTouch, 1);
     if (startEndlessAnimation(*this, id)) {
         setIt(keys::noTouch, 0);

@@ -129,12 +129,12 @@ void BXGame::setupScreen() {
 
     setDoorRDialsStart();
 
-    dirIndex = itKey(keys::lastDirID);
-    roomIndex = itKey(keys::lastRroomID);
+    dirIndex_ = itKey(keys::lastDirID);
+    roomIndex_ = itKey(keys::lastRroomID);
     // A position no room has (a damaged store) would leave the player nowhere to go.
-    if (roomIndex < 0 || roomIndex > lastRoom || dirIndex < 0 || dirIndex > lastDirection) {
-        roomIndex = 0;
-        dirIndex = 0;
+    if (roomIndex_ < 0 || roomIndex_ > lastRoom || dirIndex_ < 0 || dirIndex_ > lastDirection) {
+        roomIndex_ = 0;
+        dirIndex_ = 0;
     }
 
     if (itKey(keys::continuePlay) == 0) {
@@ -149,10 +149,10 @@ void BXGame::setupScreen() {
         addChild(banner, z_order::banner, bannerTag);
     }
 
-    messageLabel = loom::Label::createWithSystemFont("", "Arial-BoldItalicMT", 20);
-    messageLabel->setAnchor({0, 0});
-    messageLabel->setPosition(messageBarPosition);
-    addChild(messageLabel, z_order::messageBar);
+    messageLabel_ = loom::Label::createWithSystemFont("", "Arial-BoldItalicMT", 20);
+    messageLabel_->setAnchor({0, 0});
+    messageLabel_->setPosition(messageBarPosition);
+    addChild(messageLabel_, z_order::messageBar);
     makeText(welcomeMessage);
 
     auto makeNavButton = [this](const NavButtonLayout& layout, loom::Vec2 position) {
@@ -164,23 +164,23 @@ void BXGame::setupScreen() {
         addChild(button, z_order::navButton, layout.tag);
         return button;
     };
-    leftButton = makeNavButton(leftButtonLayout, {0, 100});
-    rightButton = makeNavButton(rightButtonLayout, {screen.width, 100});
-    backButton = makeNavButton(backButtonLayout, {screen.width / 2, 150});
+    leftButton_ = makeNavButton(leftButtonLayout, {0, 100});
+    rightButton_ = makeNavButton(rightButtonLayout, {screen.width, 100});
+    backButton_ = makeNavButton(backButtonLayout, {screen.width / 2, 150});
     makeNavButton(gearButtonLayout, {45, 905});
 
-    partsMenu = loom::Menu::create();
-    partsMenu->setPosition(0, inventoryBarY);
+    partsMenu_ = loom::Menu::create();
+    partsMenu_->setPosition(0, inventoryBarY);
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
         auto item = loom::MenuItemImage::create("_frame0.png", "_frame0.png",
                                                 [this](loom::Node& sender) { partsIconTouched(sender); });
         item->setAnchor({0, 0});
         item->setPosition(static_cast<float>(slot + 1) * screen.width / 7, 0);
         item->setTag(slot);
-        partsMenu->addChild(item);
-        partsSlots[static_cast<std::size_t>(slot)] = item;
+        partsMenu_->addChild(item);
+        partsSlots_[static_cast<std::size_t>(slot)] = item;
     }
-    addChild(partsMenu, z_order::inventoryBar);
+    addChild(partsMenu_, z_order::inventoryBar);
     updatePartsFrameWhite();
     updatePartsIcons();
 
@@ -208,7 +208,7 @@ double BXGame::secondsToNextUpdate() const {
 void BXGame::makeText(const char* jpText, const char* enText) { makeText({.jp = jpText, .en = enText}); }
 
 void BXGame::makeText(const text::Pair& message) {
-    if (messageLabel) messageLabel->setText(text::choose(message));
+    if (messageLabel_) messageLabel_->setText(text::choose(message));
 }
 
 void BXGame::MakeTextCommon() {
@@ -220,9 +220,9 @@ void BXGame::MakeTextCommon() {
 }
 
 void BXGame::setBottomBtn(bool left, bool back, bool right) {
-    if (leftButton) leftButton->setVisible(left);
-    if (backButton) backButton->setVisible(back);
-    if (rightButton) rightButton->setVisible(right);
+    if (leftButton_) leftButton_->setVisible(left);
+    if (backButton_) backButton_->setVisible(back);
+    if (rightButton_) rightButton_->setVisible(right);
 }
 
 void BXGame::makeBottomBtn() {

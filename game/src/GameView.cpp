@@ -8,14 +8,14 @@ std::optional<GameView> GameView::of(const loom::Node& scene) {
     return std::nullopt;
 }
 
-int GameView::room() const { return game_->roomIndex; }
-int GameView::direction() const { return game_->dirIndex; }
+int GameView::room() const { return game_->room(); }
+int GameView::direction() const { return game_->direction(); }
 int GameView::mainViewCode() const { return game_->viewCode(); }
-ViewKind GameView::viewKind() const { return game_->viewKind == 0 ? ViewKind::main : ViewKind::detail; }
+ViewKind GameView::viewKind() const { return game_->viewKind(); }
 int GameView::detailId() const { return StoreHelpers::itKey(keys::lastTag); }
 
 DriverView GameView::shown() const { return game_->driverView(); }
-bool GameView::backShown() const { return game_->backButton && game_->backButton->visible(); }
+bool GameView::backShown() const { return game_->backTurnButton() && game_->backTurnButton()->visible(); }
 bool GameView::closeUpOpen() const { return game_->childByName(layer_names::closeUp) != nullptr; }
 bool GameView::busy() const { return game_->runningActionCount() > 0; }
-std::span<const int> GameView::raisedEvents() const { return game_->raisedEvents; }
+std::span<const int> GameView::raisedEvents() const { return game_->raisedEvents(); }

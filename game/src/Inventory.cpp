@@ -58,16 +58,16 @@ void BXGame::addToInventory(const std::string& key, bool opensCloseUp) {
     BXData::shared().addPartsToPartsArray(entry);
     if (opensCloseUp) return showNewItem(BXData::shared().getPartsArrayCount() - 1);
     PlaySE("getUsualParts01");
-    updatePartsFrame(showingPartsIndex);
+    updatePartsFrame(showingPartsIndex_);
     updatePartsIcons();
 }
 
 void BXGame::showNewItem(int slot) {
     PlaySE("decision4");
-    showingPartsIndex = slot;
+    showingPartsIndex_ = slot;
     setIt(keys::isModalPartsShow, 1);
     showModalPartsView();
-    updatePartsFrame(showingPartsIndex);
+    updatePartsFrame(showingPartsIndex_);
     updatePartsIcons();
 }
 
@@ -111,7 +111,7 @@ void BXGame::partsIconTouched(loom::Node& sender) {
     if (slot == selectedSlot_) {
         deleteModalPartsView();
         setIt(keys::isModalPartsShow, 1);
-        showingPartsIndex = slot;
+        showingPartsIndex_ = slot;
         setStr(keys::showingParts, entry);
         clearSelection();
         showModalPartsView();
@@ -126,7 +126,7 @@ void BXGame::updatePartsFrameWhite() { updatePartsFrame(noSlot); }
 void BXGame::updatePartsFrame(int h) {
     const int count = BXData::shared().getPartsArrayCount();
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
-        const loom::Ref<loom::MenuItemImage>& item = partsSlots[slot];
+        const loom::Ref<loom::MenuItemImage>& item = partsSlots_[slot];
         if (!item) continue;
         item->removeChildByTag(slot_tags::firstFrame + slot);
         const char* picture = slot == h ? highlightFrame : (slot < count ? filledFrame : emptyFrame);
@@ -138,22 +138,22 @@ void BXGame::updatePartsFrame(int h) {
 
 void BXGame::updatePartsIcons() {
     for (int slot = 0; slot < inventorySlotCount; ++slot)
-        if (partsSlots[slot]) partsSlots[slot]->removeChildByTag(slot_tags::firstIcon + slot);
+        if (partsSlots_[slot]) partsSlots_[slot]->removeChildByTag(slot_tags::firstIcon + slot);
     // A store holding more entries than slots (edited by hand, or from an older build) must
     // not reach past the bar; the extra entries are simply not drawn.
     const std::vector<std::string> parts = inventory();
     const int drawn = std::min(static_cast<int>(parts.size()), inventorySlotCount);
     for (int slot = 0; slot < drawn; ++slot) {
-        if (!partsSlots[slot]) continue;
+        if (!partsSlots_[slot]) continue;
         loom::Ref<loom::Sprite> icon = loom::Sprite::create(parts[slot]);
         icon->setPosition(slotCentre);
         icon->setScale(iconScale);
-        partsSlots[slot]->addChild(std::move(icon), iconZOrder, slot_tags::firstIcon + slot);
+        partsSlots_[slot]->addChild(std::move(icon), iconZOrder, slot_tags::firstIcon + slot);
     }
 }
 
 void BXGame::updateFrameAndIcon(int index) {
     updatePartsFrame(index);
     updatePartsIcons();
-    showingPartsIndex = index;
+    showingPartsIndex_ = index;
 }

@@ -37,7 +37,7 @@ bool fallenBatteryLies() { return StoreHelpers::Yes(keys::k51droneFly) && StoreH
 std::string BXGame::viewNameAtRoomDir() {
     const int code = viewCode();
     const ViewPicture* picture = viewPictureAt(code);
-    if (!picture) return std::to_string(roomIndex) + std::to_string(dirIndex);
+    if (!picture) return std::to_string(roomIndex_) + std::to_string(dirIndex_);
     std::string name = picture->stem;
     for (const char* flag : picture->flags)
         if (flag) name += std::to_string(itKey(flag));
@@ -48,8 +48,8 @@ void BXGame::makeMainView() {
     makeBottomBtn();
     updateBaseView(viewNameAtRoomDir());
     makeMainViewBtn();
-    setIt(keys::lastDirID, dirIndex);
-    setIt(keys::lastRroomID, roomIndex);
+    setIt(keys::lastDirID, dirIndex_);
+    setIt(keys::lastRroomID, roomIndex_);
 }
 
 void BXGame::makeMainView(int slide) {
@@ -87,7 +87,7 @@ void BXGame::makeMainView(int slide) {
 }
 
 void BXGame::makeMainViewBtn() {
-    viewKind = 0;
+    viewKind_ = ViewKind::main;
     const int code = viewCode();
     const auto entries = mainViewEntries();
     const auto entry = std::find_if(entries.begin(), entries.end(), [code](const MainViewEntry& row) { return row.code == code; });
@@ -108,9 +108,14 @@ void BXGame::makeMainViewBtn() {
     }
 }
 
+void BXGame::placeAt(int room, int dir) {
+    roomIndex_ = room;
+    dirIndex_ = dir;
+}
+
 void BXGame::moveRoom(int room, int dir) {
-    roomIndex = room;
-    dirIndex = dir;
+    roomIndex_ = room;
+    dirIndex_ = dir;
     PlaySE("bootsMoveRoom1");
     runAction(loom::sequence(loom::delay(roomChangeSeconds), loom::callback([this] {
                                  makeMainView();
@@ -130,18 +135,18 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
             break;
         case rightTag:
             PlaySE("bootsWalk_03");
-            dirIndex = dirIndex + 1 > lastDirection ? 0 : dirIndex + 1;
+            dirIndex_ = dirIndex_ + 1 > lastDirection ? 0 : dirIndex_ + 1;
             makeMainView(1);
             break;
         case leftTag:
             PlaySE("bootsWalk_03");
-            dirIndex = dirIndex - 1 < 0 ? lastDirection : dirIndex - 1;
+            dirIndex_ = dirIndex_ - 1 < 0 ? lastDirection : dirIndex_ - 1;
             makeMainView(2);
             break;
         case backTag: {
             PlaySE("bootsWalk_04");
             MakeTextCommon();
-            if (viewKind != 0) {
+            if (viewKind_ != ViewKind::main) {
                 const BackRule rule = backRuleFor(itKey(keys::lastTag));
                 switch (rule.step) {
                     case BackStep::parentView: makeDetailView(rule.parent); break;
@@ -179,13 +184,13 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
 DriverView BXGame::driverView() const {
     DriverView view;
     view.picture = strKey(keys::newRoom);
-    if (messageLabel) view.message = messageLabel->text();
-    view.leftVisible = leftButton && leftButton->visible();
-    view.backVisible = backButton && backButton->visible();
-    view.rightVisible = rightButton && rightButton->visible();
+    if (messageLabel_) view.message = messageLabel_->text();
+    view.leftVisible = leftButton_ && leftButton_->visible();
+    view.backVisible = backButton_ && backButton_->visible();
+    view.rightVisible = rightButton_ && rightButton_->visible();
     view.inventory = BXData::shared().getPartsArray();
     view.selected = selectedSlot_;
-    view.showing = showingPartsIndex;
+    view.showing = showingPartsIndex_;
     view.closeup = closeUpPicture();
 
     const loom::Ref<loom::Node> picture = currentPicture();

@@ -1,5 +1,7 @@
 // What every view is drawn with: the room picture and what is laid into it.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "game/BXGame.h"
 #include "loom/Action.h"
@@ -223,6 +225,11 @@ void BXGame::deleteBlink() {
 void BXGame::PlaySE(const std::string& name) { playEffect(name); }
 
 void BXGame::PlaySELoop(const std::string& name) { loopEffect(name); }
+
+void BXGame::after(float seconds, std::function<void()> then) {
+    // The game layer runs it, so it ends with the scene and never outlives the game.
+    runAction(loom::sequence(loom::delay(seconds), loom::callback(std::move(then))));
+}
 
 void BXGame::PlayEventRoutine(int id) {
     runAction(loom::sequence(loom::delay(0.1), loom::callback([this] { PlaySE("button25"); })));

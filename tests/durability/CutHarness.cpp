@@ -64,7 +64,7 @@ bool standsWhereARelaunchPuts() {
     loom::SettingsStore& store = loom::director().settings();
     if (store.getInt(keys::noTouch) != 0) return false;
     if (game->closeUpPicture()) {
-        if (store.getInt(keys::isModalPartsShow) != 1 || game->showingPartsIndex == noSlot) return false;
+        if (store.getInt(keys::isModalPartsShow) != 1 || game->showingSlot() == noSlot) return false;
     } else {
         if (store.getInt(keys::isModalPartsShow) != 0 || game->selectedSlot() != noSlot) return false;
         if (!store.getString(keys::selectedParts).empty() || !store.getString(keys::showingParts).empty()) return false;
@@ -241,14 +241,14 @@ RecordedWalk recordWalkthrough(TestVfs& vfs) {
         walk.before.push_back({.firstChange = vfs.log().size(),
                                .resumable = standsWhereARelaunchPuts(),
                                .howTo = gameLayer() && showsHowTo(*loom::director().runningScene()),
-                               .room = gameLayer() ? gameLayer()->roomIndex : 0,
-                               .direction = gameLayer() ? gameLayer()->dirIndex : 0,
+                               .room = gameLayer() ? gameLayer()->room() : 0,
+                               .direction = gameLayer() ? gameLayer()->direction() : 0,
                                .savedRoom = loom::director().settings().getInt(keys::lastRroomID),
                                .savedDirection = loom::director().settings().getInt(keys::lastDirID),
-                               .detailView = gameLayer() && gameLayer()->viewKind != 0
+                               .detailView = gameLayer() && gameLayer()->viewKind() != ViewKind::main
                                                  ? loom::director().settings().getInt(keys::lastTag)
                                                  : 0,
-                               .closeUpSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->showingPartsIndex
+                               .closeUpSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->showingSlot()
                                                                                            : noSlot,
                                .selectedSlot = gameLayer() && gameLayer()->closeUpPicture() ? gameLayer()->selectedSlot()
                                                                                             : noSlot,
@@ -353,20 +353,19 @@ std::string finishFrom(const RecordedWalk& walk, std::size_t line) {
     if (!game) return "no game scene to go on in";
     // A kill during a walk into another room (an event's last step) leaves the player in the
     // room before: the harness walks them on by building the main view the script expects.
-    if (game->roomIndex != point.room) {
-        game->roomIndex = point.room;
-        game->dirIndex = point.direction;
+    if (game->room() != point.room) {
+        game->placeAt(point.room, point.direction);
         game->makeMainView();
         runFrames(1);
     }
     // Turning alone does not save the direction: the relaunch may face the way the player
     // last entered the room. The player turns back with the bottom buttons.
-    for (int turns = 0; game->dirIndex != point.direction && turns < 4; ++turns) {
-        const bool right = game->rightButton && game->rightButton->visible();
+    for (int turns = 0; game->direction() != point.direction && turns < 4; ++turns) {
+        const bool right = game->rightTurnButton() && game->rightTurnButton()->visible();
         driver.execute(commandOf(right ? "tap 580 145" : "tap 60 145"));
         driver.execute(commandOf("wait 0.4"));
     }
-    if (game->dirIndex != point.direction)
+    if (game->direction() != point.direction)
         return "cannot turn to direction " + std::to_string(point.direction) + " for line " +
                std::to_string(walk.steps[line].lineNumber);
     if (point.detailView) {

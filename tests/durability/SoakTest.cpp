@@ -73,7 +73,7 @@ BXGame* gameLayer() {
 int highlightedSlots(const BXGame& game) {
     int count = 0;
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
-        const auto& item = game.partsSlots[static_cast<std::size_t>(slot)];
+        const auto& item = game.inventorySlot(slot);
         if (!item) continue;
         const auto frame = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(100 + slot));
         if (frame && frame->pictureName() == "_frame2.png") ++count;

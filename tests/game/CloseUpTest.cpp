@@ -28,7 +28,7 @@ protected:
     void tapPictureButton() { tapNode(*pictureButton()); }
     void tapCloseButton() { tapNode(*pictureButton()->childByTag(closeButtonTag)); }
     std::string frameOf(int slot) {
-        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        const auto& item = game().inventorySlot(slot);
         auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(slot_tags::firstFrame + slot));
         return sprite ? sprite->pictureName() : "";
     }
@@ -184,7 +184,7 @@ TEST_F(CloseUpTest, TheCloseUpIsANamedShadeUnderTheBarWithThePanelAndItsButtons)
     const auto shade = std::dynamic_pointer_cast<loom::ColorLayer>(game().childByName("ModalPartsView"));
     ASSERT_TRUE(shade) << "the close-up is found by this name when it is closed";
     EXPECT_EQ(shade->zOrder(), 1008);
-    EXPECT_LT(shade->zOrder(), game().partsMenu->zOrder()) << "the bar stays above and tappable";
+    EXPECT_LT(shade->zOrder(), game().inventoryMenu()->zOrder()) << "the bar stays above and tappable";
     EXPECT_EQ(shade->opacity(), 230);
     EXPECT_EQ(shade->contentSize().width, winSize.width);
     EXPECT_EQ(shade->contentSize().height, winSize.height);
@@ -209,13 +209,13 @@ TEST_F(CloseUpTest, TheCloseUpIsANamedShadeUnderTheBarWithThePanelAndItsButtons)
     EXPECT_FLOAT_EQ(close->position().x, 456);
     EXPECT_FLOAT_EQ(close->position().y, -33.6f);
 
-    ASSERT_TRUE(game().modalPartsSprite);
-    EXPECT_EQ(game().modalPartsSprite->parent(), panel.get());
-    EXPECT_EQ(game().modalPartsSprite->pictureName(), "p_knife.png");
-    EXPECT_EQ(game().modalPartsSprite->position().x, 240);
-    EXPECT_EQ(game().modalPartsSprite->position().y, 240);
-    EXPECT_EQ(game().modalPartsSprite->scaleX(), 1);
-    EXPECT_EQ(game().modalPartsSprite->scaleY(), 1);
+    ASSERT_TRUE(game().closeUpSprite());
+    EXPECT_EQ(game().closeUpSprite()->parent(), panel.get());
+    EXPECT_EQ(game().closeUpSprite()->pictureName(), "p_knife.png");
+    EXPECT_EQ(game().closeUpSprite()->position().x, 240);
+    EXPECT_EQ(game().closeUpSprite()->position().y, 240);
+    EXPECT_EQ(game().closeUpSprite()->scaleX(), 1);
+    EXPECT_EQ(game().closeUpSprite()->scaleY(), 1);
 
     tapCloseButton();
     EXPECT_FALSE(game().childByName("ModalPartsView"));

@@ -22,7 +22,7 @@ protected:
         EXPECT_FALSE(view().leftVisible);
         EXPECT_FALSE(view().rightVisible);
         EXPECT_TRUE(view().backVisible);
-        EXPECT_EQ(game().viewKind, 2);
+        EXPECT_EQ(game().viewKind(), ViewKind::detail);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(DetailEngineTest, OpeningTheBoxWithTheKnifeSelectedCutsTheTapeAtOnce) {
     EXPECT_EQ(intKey(keys::lastTag), detail_id::tapedBox);
     EXPECT_EQ(intKey(keys::touchCnt), taps + 1);
     EXPECT_EQ(view().picture, "d00box0.jpg");
-    EXPECT_TRUE(contains(game().raisedEvents, events::tapeCut));
+    EXPECT_TRUE(contains(game().raisedEvents(), events::tapeCut));
     EXPECT_TRUE((view().inventory).empty());
     EXPECT_EQ(stringKey(keys::selectedParts), "");
     expectDetailButtons();
@@ -75,7 +75,7 @@ TEST_F(DetailEngineTest, TheTapedBoxRefusesWithoutTheKnife) {
     tapSlot(0);  // the wrong item
     tapHotspot(detail_id::table);
     tapHotspot(detail_id::tapedBox);
-    EXPECT_TRUE((game().raisedEvents).empty());
+    EXPECT_TRUE((game().raisedEvents()).empty());
     EXPECT_EQ(hotspotTags(), (Ints{detail_id::tapedBoxAgain}));
     takeSounds();
 
@@ -184,12 +184,12 @@ TEST_F(DetailEngineTest, TheMemoBurnsOnlyWhenItIsSelected) {
     enterRoom(1, 1, {"p_memo2.png"});
     game().makeDetailView(detail_id::memoToFire);
     EXPECT_EQ(intKey(keys::lastTag), detail_id::livingRoom) << "no memo selected: the living room is rebuilt";
-    EXPECT_FALSE(contains(game().raisedEvents, events::memoRevealed));
+    EXPECT_FALSE(contains(game().raisedEvents(), events::memoRevealed));
 
     tapSlot(0);
     game().makeDetailView(detail_id::memoToFire);
     EXPECT_EQ(intKey(keys::memo2Burn), 1);
-    EXPECT_TRUE(contains(game().raisedEvents, events::memoRevealed));
+    EXPECT_TRUE(contains(game().raisedEvents(), events::memoRevealed));
     EXPECT_FALSE(contains(view().inventory, "p_memo2.png"));
 }
 

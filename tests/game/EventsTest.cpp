@@ -80,7 +80,7 @@ TEST_F(EventTest, StoveLightsTwentyOneFlamesFromRightToLeft) {
     tapHotspot(detail_id::livingRoom);
     tapHotspot(detail_id::stoveSwitch);
     raiseByTap(detail_id::switchStoveOn);
-    ASSERT_EQ(game().raisedEvents.back(), events::stoveSwitchOn);
+    ASSERT_EQ(game().raisedEvents().back(), events::stoveSwitchOn);
 
     struct Flame {
         double at;
@@ -138,7 +138,7 @@ TEST_F(EventTest, DroneFlightRemovesTheMarkerAndReportsTheFallAtTheirInstants) {
     ASSERT_TRUE(layerChild(blinkMarkerName));
     tapSlot(0);
     raiseByTap(detail_id::flyDrone);
-    ASSERT_EQ(game().raisedEvents.back(), events::droneFlight);
+    ASSERT_EQ(game().raisedEvents().back(), events::droneFlight);
 
     struct Moment {
         double at;
@@ -187,7 +187,7 @@ TEST_F(EventTest, WhileTheKnifeCutsEveryTapIsDroppedUntilTheBoxIsShownAgain) {
     tapHotspot(detail_id::table);
     tapSlot(0);
     raiseByTap(detail_id::tapedBox);
-    ASSERT_EQ(game().raisedEvents, std::vector<int>{events::tapeCut});
+    ASSERT_EQ(game().raisedEvents(), std::vector<int>{events::tapeCut});
     const int taps = intKey(keys::touchCnt);
     runUntil(0.5);
     const DriverView during = view();
@@ -219,7 +219,7 @@ TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
     enterAt(6, 3);
     for (const int hotspot : {detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox}) tapHotspot(hotspot);
     tapSlot(0);
-    game().raisedEvents.clear();
+    game().forgetRaisedEvents();
     raiseByTap(detail_id::unlockKeyBox);
     std::vector<std::string> shown;
     // Every frame up to the one before 3.5 s after the opened box (openTheBox) showed (at 2.0).
@@ -230,7 +230,7 @@ TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
         // A tap meanwhile is dropped like every other.
         if (near(sinceRaise(), 3.0)) tapButton(backTag);
     }
-    EXPECT_EQ(game().raisedEvents, (std::vector<int>{events::boxKey, events::boxLamps}));
+    EXPECT_EQ(game().raisedEvents(), (std::vector<int>{events::boxKey, events::boxLamps}));
     runFrames(1);
     EXPECT_FALSE(locked());
     EXPECT_EQ(view().picture, "d61doorL_boxOpen.jpg");
@@ -251,15 +251,15 @@ TEST_F(EventTest, BoxStaysLockedThroughTheLampsUntilTheirLastStep) {
 TEST_F(EventTest, BackInTheAtticClimbsDownIntoRoomThreeFacingRight) {
     enterAt(4, 0);
     tapButton(backTag);
-    EXPECT_EQ(game().raisedEvents, std::vector<int>{events::stairsDown});
+    EXPECT_EQ(game().raisedEvents(), std::vector<int>{events::stairsDown});
     EXPECT_TRUE(locked());
     wait(0.6 - 2 * frame);
     EXPECT_EQ(view().picture, "d31step2.jpg");
     runFrames(1);
     // The last stair picture and the room change share the instant; the room wins.
     EXPECT_EQ(view().picture, "31_00.jpg");
-    EXPECT_EQ(game().roomIndex, 3);
-    EXPECT_EQ(game().dirIndex, 1);
+    EXPECT_EQ(game().room(), 3);
+    EXPECT_EQ(game().direction(), 1);
     EXPECT_EQ(intKey(keys::lastRroomID), 3);
     EXPECT_EQ(intKey(keys::lastDirID), 1);
     EXPECT_FALSE(locked());
@@ -281,7 +281,7 @@ protected:
         for (const int digit : {8, 6, 4, 2, 9}) tapHotspot(firstDigitButton + digit - 1);
         const auto gameScene = loom::director().runningScene();
         raiseByTap(enterOf(locks::doorKeypad));
-        ASSERT_EQ(game().raisedEvents.back(), events::escape);
+        ASSERT_EQ(game().raisedEvents().back(), events::escape);
         runUntil(2.0);
         EXPECT_EQ(view().message, "Escape!");
         runUntil(2.5 - frame);
@@ -319,8 +319,8 @@ TEST_F(EscapeTest, AGameStoppedAfterTheDoorOpenedLeavesForTheEndingWhenEnteredAg
     seed(keys::memo2Burn, 1);
     seed(keys::k32Clear, 1);
     enterAt(3, 2);
-    ASSERT_FALSE(game().raisedEvents.empty());
-    EXPECT_EQ(game().raisedEvents.back(), events::escape);
+    ASSERT_FALSE(game().raisedEvents().empty());
+    EXPECT_EQ(game().raisedEvents().back(), events::escape);
     EXPECT_TRUE(locked());
     wait(2.5 + 2.0 + 0.1);
     ASSERT_TRUE(loom::director().runningScene());
@@ -461,9 +461,9 @@ protected:
         enterAt(interrupted.room, interrupted.dir);
         for (const int hotspot : interrupted.wayThere) tapHotspot(hotspot);
         tapSlot(interrupted.itemSlot);
-        game().raisedEvents.clear();
+        game().forgetRaisedEvents();
         raiseByTap(interrupted.useAt);
-        ASSERT_EQ(game().raisedEvents, std::vector<int>{interrupted.event});
+        ASSERT_EQ(game().raisedEvents(), std::vector<int>{interrupted.event});
     }
     void expectSaved(const Interrupted& interrupted) {
         EXPECT_EQ(BXData::shared().getPartsArray(), interrupted.carriedAfter);
@@ -735,7 +735,7 @@ TEST_F(EventTest, WhatMovesFollowsItsPath) {
         enterAt(c.room, c.dir);
         raisedAt_ = loom::director().time();
         if (c.from) game().makeDetailView(c.from);
-        const auto& raised = game().raisedEvents;
+        const auto& raised = game().raisedEvents();
         if (std::find(raised.begin(), raised.end(), c.event) == raised.end()) raise(c.event);
         for (const PathCase::Sample& sample : c.samples) {
             SCOPED_TRACE(sample.at);

@@ -160,11 +160,11 @@ protected:
     }
     // Inventory slot i (0…5).
     void tapSlot(int slot) {
-        if (!game().partsSlots[static_cast<std::size_t>(slot)]) {
+        if (!game().inventorySlot(slot)) {
             ADD_FAILURE() << "no slot " << slot;
             return;
         }
-        tapNode(*game().partsSlots[static_cast<std::size_t>(slot)]);
+        tapNode(*game().inventorySlot(slot));
     }
     static void runFrames(int count) {
         for (int i = 0; i < count; ++i) loom::director().drawFrame(frame);

@@ -19,8 +19,8 @@ TEST_F(GameShell, FirstEntryShowsTheHowToOnceAndItSwallowsTaps) {
     ASSERT_TRUE(howTo);
     EXPECT_EQ(howTo->zOrder(), z_order::modalLayer);
     EXPECT_EQ(intKey(keys::continuePlay), 1);
-    EXPECT_EQ(entered.roomIndex, 0);
-    EXPECT_EQ(entered.dirIndex, 0);
+    EXPECT_EQ(entered.room(), 0);
+    EXPECT_EQ(entered.direction(), 0);
     EXPECT_EQ(view().picture, "00_00.jpg");
     EXPECT_EQ(view().message, welcomeEn);
 
@@ -55,12 +55,12 @@ TEST_F(GameShell, EntryClearsWhatAnInterruptedSessionLeftBehind) {
     EXPECT_EQ(stringKey(keys::pastRoom), "");
     EXPECT_EQ(view().picture, "12.jpg");
     EXPECT_EQ(entered.selectedSlot(), noSlot);
-    EXPECT_EQ(entered.showingPartsIndex, noSlot);
+    EXPECT_EQ(entered.showingSlot(), noSlot);
 
     // Taps work at once.
     tapButton(leftTag);
     EXPECT_EQ(intKey(keys::touchCnt), 1);
-    EXPECT_EQ(entered.dirIndex, 1);
+    EXPECT_EQ(entered.direction(), 1);
 }
 
 TEST_F(GameShell, APositionOutsideTheHouseRestartsAtTheEntrance) {
@@ -72,8 +72,8 @@ TEST_F(GameShell, APositionOutsideTheHouseRestartsAtTheEntrance) {
         seed(keys::lastRroomID, room);
         seed(keys::lastDirID, dir);
         BXGame& entered = enterGame();
-        EXPECT_EQ(entered.roomIndex, 0);
-        EXPECT_EQ(entered.dirIndex, 0);
+        EXPECT_EQ(entered.room(), 0);
+        EXPECT_EQ(entered.direction(), 0);
         EXPECT_EQ(view().picture, "00_00.jpg");
     }
 }
@@ -90,8 +90,8 @@ TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
         tapHotspot(detail_id::table);
         wait(0.5);
         EXPECT_EQ(intKey(keys::touchCnt), 7);
-        EXPECT_EQ(entered.dirIndex, 0);
-        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(entered.direction(), 0);
+        EXPECT_EQ(entered.viewKind(), ViewKind::main);
         EXPECT_EQ(view().picture, "00_00.jpg");
         EXPECT_EQ(intKey(keys::lastTag), 0);
     }
@@ -104,7 +104,7 @@ TEST_F(GameShell, TapsWhileAnEventRunsOrACloseUpIsOpenAreDroppedUncounted) {
     tapButton(leftTag);
     tapHotspot(detail_id::table);
     EXPECT_EQ(intKey(keys::touchCnt), 0);
-    EXPECT_EQ(entered.dirIndex, 0);
+    EXPECT_EQ(entered.direction(), 0);
     wait(1.0);
     EXPECT_EQ(intKey(keys::noTouch), 0);
     tapButton(backTag);
@@ -275,8 +275,8 @@ TEST_F(GameShell, AStoreFileKeepsPositionPlayTimeAndTheHowToAcrossARestart) {
     restartApp();
     BXGame& resumed = enterGame();
     EXPECT_FALSE(layerChild("howto"));
-    EXPECT_EQ(resumed.roomIndex, 1);
-    EXPECT_EQ(resumed.dirIndex, 0);
+    EXPECT_EQ(resumed.room(), 1);
+    EXPECT_EQ(resumed.direction(), 0);
     EXPECT_EQ(view().picture, "10.jpg");
     EXPECT_EQ(intKey(keys::touchCnt), 2);
     EXPECT_EQ(intKey(keys::totalSecond), 2);
@@ -369,7 +369,7 @@ TEST_F(GameShell, TheFurnitureStandsWhereThePlayerExpectsIt) {
         EXPECT_EQ(button->zOrder(), 1007);
     }
 
-    const loom::Ref<loom::Label>& bar = game().messageLabel;
+    const loom::Ref<loom::Label>& bar = game().messageBar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->parent(), &game());
     EXPECT_EQ(bar->fontKind(), loom::FontKind::system);
@@ -379,14 +379,14 @@ TEST_F(GameShell, TheFurnitureStandsWhereThePlayerExpectsIt) {
     EXPECT_EQ(bar->position(), (loom::Vec2{10, 830}));
     EXPECT_EQ(bar->zOrder(), 1009);
 
-    ASSERT_TRUE(game().partsMenu);
-    EXPECT_EQ(game().partsMenu->position(), (loom::Vec2{0, 860}));
-    EXPECT_EQ(game().partsMenu->zOrder(), 1009);
+    ASSERT_TRUE(game().inventoryMenu());
+    EXPECT_EQ(game().inventoryMenu()->position(), (loom::Vec2{0, 860}));
+    EXPECT_EQ(game().inventoryMenu()->zOrder(), 1009);
     for (int slot = 0; slot < 6; ++slot) {
         SCOPED_TRACE(slot);
-        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        const auto& item = game().inventorySlot(slot);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->parent(), game().partsMenu.get());
+        EXPECT_EQ(item->parent(), game().inventoryMenu().get());
         EXPECT_EQ(item->tag(), slot);
         EXPECT_EQ(item->pictureName(), "_frame0.png");
         EXPECT_EQ(item->selectedPictureName(), "_frame0.png");

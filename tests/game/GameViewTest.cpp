@@ -78,13 +78,13 @@ struct Control {
 
 std::vector<Control> controls() {
     std::vector<Control> rows{
-        {.name = "turn left", .point = screen_points::turnLeft, .node = [](BXGame& game) { return loom::Ref<loom::Node>(game.leftButton); }},
-        {.name = "back", .point = screen_points::back, .node = [](BXGame& game) { return loom::Ref<loom::Node>(game.backButton); }},
-        {.name = "turn right", .point = screen_points::turnRight, .node = [](BXGame& game) { return loom::Ref<loom::Node>(game.rightButton); }},
+        {.name = "turn left", .point = screen_points::turnLeft, .node = [](BXGame& game) { return loom::Ref<loom::Node>(game.leftTurnButton()); }},
+        {.name = "back", .point = screen_points::back, .node = [](BXGame& game) { return loom::Ref<loom::Node>(game.backTurnButton()); }},
+        {.name = "turn right", .point = screen_points::turnRight, .node = [](BXGame& game) { return loom::Ref<loom::Node>(game.rightTurnButton()); }},
     };
     for (int slot = 0; slot < inventorySlotCount; ++slot)
         rows.push_back({.name = "slot", .point = screen_points::slot(slot), .node = [slot](BXGame& game) {
-                            return loom::Ref<loom::Node>(game.partsSlots[static_cast<std::size_t>(slot)]);
+                            return loom::Ref<loom::Node>(game.inventorySlot(slot));
                         }});
     return rows;
 }

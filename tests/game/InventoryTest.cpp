@@ -10,7 +10,7 @@ class InventoryTest : public GameHarness {
 protected:
     // The picture of the frame or icon child of a slot ("" when there is none).
     std::string slotChild(int slot, int tagBase) {
-        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        const auto& item = game().inventorySlot(slot);
         auto sprite = std::dynamic_pointer_cast<loom::Sprite>(item->childByTag(tagBase + slot));
         return sprite ? sprite->pictureName() : "";
     }
@@ -173,7 +173,7 @@ TEST_F(InventoryTest, FramesAndIconsSitCentredInTheirSlotsOneEach) {
     tapSlot(0);  // every tap redraws the frames; none may stack up
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
         SCOPED_TRACE(slot);
-        const auto& item = game().partsSlots[static_cast<std::size_t>(slot)];
+        const auto& item = game().inventorySlot(slot);
         const auto& children = item->children();
         const auto tagged = [&](int tag) {
             return std::count_if(children.begin(), children.end(), [&](const auto& child) { return child->tag() == tag; });

@@ -52,7 +52,7 @@ protected:
         for (int tag : tags) tapHotspot(tag);
     }
     bool raised(int event) {
-        const std::vector<int>& events = game().raisedEvents;
+        const std::vector<int>& events = game().raisedEvents();
         return std::find(events.begin(), events.end(), event) != events.end();
     }
     bool shows(std::string_view part) {
@@ -151,7 +151,7 @@ TEST_F(Locks, EveryLockOpensOnItsValueAndAnswersAWrongEntryByItsRule) {
         EXPECT_TRUE(shows(row.enterPicture));
         EXPECT_EQ(view().message, wrong);
         EXPECT_EQ(intKey(row.opensFlag), 0);
-        EXPECT_TRUE(game().raisedEvents.empty());
+        EXPECT_TRUE(game().raisedEvents().empty());
         wait(0.2);
 
         if (!needs.empty()) seed(needs.back().first, needs.back().second);
@@ -316,7 +316,7 @@ TEST_F(Locks, SwitchPanelOfTheEntranceTurnsEverySwitchOffAfterAWrongEntry) {
     tapHotspot(enterOf(locks::doorSwitches));
     tapButton(backTag);
     wait(0.5);
-    EXPECT_EQ(game().viewKind, 0);
+    EXPECT_EQ(game().viewKind(), ViewKind::main);
     EXPECT_NE(view().picture, "d01doorBtn.jpg");
 }
 
@@ -336,8 +336,7 @@ TEST_F(Locks, PictureFramesOpenOnTheirFifthTapAndOnlyAfterAFreshStart) {
     EXPECT_EQ(intKey(keys::k01pictureUnlock), 0);
 
     // Looking at the wall with the frames again starts a fresh entry.
-    game().roomIndex = 0;
-    game().dirIndex = 3;
+    game().placeAt(0, 3);
     game().makeMainView();
     openPanel(locks::pictureFrames);
     for (int frame : {3, 1, 4, 2}) tapHotspot(locks::pictureFrames + frame);
@@ -493,7 +492,7 @@ TEST_F(PartsPanel, PartsGoInAndComeBackOut) {
     tapHotspot(input(locks::partsPanel, 2));
     EXPECT_EQ(slots(), (std::array<int, 4>{}));
     EXPECT_EQ(view().message, "");
-    EXPECT_TRUE(game().raisedEvents.empty());
+    EXPECT_TRUE(game().raisedEvents().empty());
 }
 
 TEST_F(PartsPanel, APartStaysInItsSlotWhileTheInventoryIsFull) {
@@ -511,13 +510,13 @@ TEST_F(PartsPanel, TheRightFourPartsStartTheKeypad) {
     place(1, 1);
     place(2, 2);
     place(4, 3);
-    EXPECT_TRUE(game().raisedEvents.empty());
+    EXPECT_TRUE(game().raisedEvents().empty());
     tapHotspot(input(locks::partsPanel, 2));  // _parts2 back out
     place(2, 3);                              // slot 3 is taken: _parts4 comes back instead
     EXPECT_EQ(slots(), (std::array<int, 4>{3, 1, 0, 0}));
     place(4, 2);
     place(2, 3);
-    EXPECT_EQ(game().raisedEvents, std::vector<int>{events::partsPanelComplete});
+    EXPECT_EQ(game().raisedEvents(), std::vector<int>{events::partsPanelComplete});
     EXPECT_TRUE(view().inventory.empty());
 }
 

@@ -21,7 +21,7 @@ protected:
     // The state a detail view leaves: turn buttons hidden, back shown, its id saved.
     void pretendDetailView(int id) {
         game().setBottomBtn(false, true, false);
-        game().viewKind = 2;
+        game().setViewKind(ViewKind::detail);
         seed(keys::lastTag, id);
     }
     int picturesOnLayer() {
@@ -73,7 +73,7 @@ TEST_F(Navigation, EveryMainViewShowsItsPictureButtonsAndHotspots) {
 
         const DriverView shown = view();
         EXPECT_EQ(shown.picture, c.picture);
-        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(entered.viewKind(), ViewKind::main);
         EXPECT_EQ(shown.leftVisible, c.left);
         EXPECT_EQ(shown.backVisible, c.back);
         EXPECT_EQ(shown.rightVisible, c.right);
@@ -153,7 +153,7 @@ TEST_F(Navigation, TurningSlidesAndWrapsAround) {
         const std::string before = view().picture;
 
         tapButton(c.button);
-        EXPECT_EQ(entered.dirIndex, c.expectedDir);
+        EXPECT_EQ(entered.direction(), c.expectedDir);
         EXPECT_EQ(view().picture, c.picture);
         EXPECT_EQ(stringKey(keys::pastRoom), before);
         EXPECT_EQ(intKey(keys::noTouch), 1);
@@ -165,7 +165,7 @@ TEST_F(Navigation, TurningSlidesAndWrapsAround) {
 
         // A second turn during the slide is dropped.
         tapButton(c.button);
-        EXPECT_EQ(entered.dirIndex, c.expectedDir);
+        EXPECT_EQ(entered.direction(), c.expectedDir);
 
         wait(0.25);
         EXPECT_EQ(intKey(keys::noTouch), 0);
@@ -183,13 +183,14 @@ TEST_F(Navigation, KeysPlayAsTapsOnTheTurnAndBackButtons) {
         const char* what;
         loom::Key key;
         int detail;  // a detail view to start in; 0: the main view
-        int expectedDir, expectedViewKind;
+        int expectedDir;
+        ViewKind expectedViewKind;
         const char* picture;
     };
     const Case cases[] = {
-        {.what = "left turns left", .key = loom::Key::turnLeft, .detail = 0, .expectedDir = 1, .expectedViewKind = 0, .picture = "11.jpg"},
-        {.what = "right turns right", .key = loom::Key::turnRight, .detail = 0, .expectedDir = 3, .expectedViewKind = 0, .picture = "13.jpg"},
-        {.what = "back leaves a detail view", .key = loom::Key::back, .detail = 2042, .expectedDir = 2, .expectedViewKind = 0, .picture = "12.jpg"},
+        {.what = "left turns left", .key = loom::Key::turnLeft, .detail = 0, .expectedDir = 1, .expectedViewKind = ViewKind::main, .picture = "11.jpg"},
+        {.what = "right turns right", .key = loom::Key::turnRight, .detail = 0, .expectedDir = 3, .expectedViewKind = ViewKind::main, .picture = "13.jpg"},
+        {.what = "back leaves a detail view", .key = loom::Key::back, .detail = 2042, .expectedDir = 2, .expectedViewKind = ViewKind::main, .picture = "12.jpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,8 +200,8 @@ TEST_F(Navigation, KeysPlayAsTapsOnTheTurnAndBackButtons) {
         const int taps = intKey(keys::touchCnt);
         EXPECT_TRUE(loom::director().pressKey(c.key));
         wait(0.25);
-        EXPECT_EQ(entered.dirIndex, c.expectedDir);
-        EXPECT_EQ(entered.viewKind, c.expectedViewKind);
+        EXPECT_EQ(entered.direction(), c.expectedDir);
+        EXPECT_EQ(entered.viewKind(), c.expectedViewKind);
         EXPECT_EQ(view().picture, c.picture);
         EXPECT_EQ(intKey(keys::touchCnt), taps + 1);
     }
@@ -214,14 +215,14 @@ TEST_F(Navigation, AKeyWhoseButtonIsHiddenDoesNothing) {
     EXPECT_FALSE(loom::director().pressKey(loom::Key::turnLeft));
     EXPECT_FALSE(loom::director().pressKey(loom::Key::turnRight));
     runFrames(1);
-    EXPECT_EQ(entered.dirIndex, 2);
-    EXPECT_EQ(entered.viewKind, 2);
+    EXPECT_EQ(entered.direction(), 2);
+    EXPECT_EQ(entered.viewKind(), ViewKind::detail);
     EXPECT_EQ(intKey(keys::touchCnt), 0);
 }
 
 TEST_F(Navigation, AMainViewBuiltWithoutASlideTakesTheOldPictureAwayAtOnce) {
     BXGame& entered = enterAt(1, 0);
-    entered.dirIndex = 1;
+    entered.placeAt(entered.room(), 1);
     entered.makeMainView(3);
     EXPECT_EQ(picturesOnLayer(), 1);
     EXPECT_EQ(view().picture, "11.jpg");
@@ -240,18 +241,18 @@ TEST_F(Navigation, ResumesWhereAMainViewWasLastBuiltWithoutASlide) {
     EXPECT_EQ(view().picture, "12.jpg");
 
     BXGame& again = enterGame();
-    EXPECT_EQ(again.dirIndex, 0);
+    EXPECT_EQ(again.direction(), 0);
     EXPECT_EQ(view().picture, "10.jpg");
 
     // Back from a detail view builds the main view without a slide, which saves the position.
     tapButton(rightTag);
     wait(0.25);
     tapHotspot(detail_id::wineCellar);
-    EXPECT_EQ(again.viewKind, 2);
+    EXPECT_EQ(again.viewKind(), ViewKind::detail);
     tapButton(backTag);
-    EXPECT_EQ(again.viewKind, 0);
+    EXPECT_EQ(again.viewKind(), ViewKind::main);
     EXPECT_EQ(intKey(keys::lastDirID), 1);
-    EXPECT_EQ(enterGame().dirIndex, 1);
+    EXPECT_EQ(enterGame().direction(), 1);
     EXPECT_EQ(view().picture, "11.jpg");
 }
 
@@ -284,7 +285,7 @@ TEST_F(Navigation, BackFromEachDetailViewLeadsByTheParentMap) {
             pretendDetailView(id);
             tapButton(backTag);
             EXPECT_EQ(intKey(keys::lastTag), c.parent);
-            EXPECT_EQ(entered.viewKind, 2);
+            EXPECT_EQ(entered.viewKind(), ViewKind::detail);
         }
     }
     // Ids the map does not list lead to the main view; so do the stove and drone views.
@@ -294,7 +295,7 @@ TEST_F(Navigation, BackFromEachDetailViewLeadsByTheParentMap) {
         BXGame& entered = enterAt(1, 2);
         pretendDetailView(id);
         tapButton(backTag);
-        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(entered.viewKind(), ViewKind::main);
         EXPECT_EQ(view().picture, "12.jpg");
         EXPECT_TRUE(view().rightVisible);
     }
@@ -308,7 +309,7 @@ TEST_F(Navigation, BackWalksUpAChainOfDetailViewsToTheMainView) {
     tapButton(backTag);
     EXPECT_EQ(intKey(keys::lastTag), detail_id::counter);
     tapButton(backTag);
-    EXPECT_EQ(entered.viewKind, 0);
+    EXPECT_EQ(entered.viewKind(), ViewKind::main);
     EXPECT_EQ(view().picture, "31_10.jpg");
 }
 
@@ -321,7 +322,7 @@ TEST_F(Navigation, BackFromTheStoveViewsStopsTheFireLoop) {
         takeSounds();
         tapButton(backTag);
         EXPECT_TRUE(played(takeSounds(), "stopall"));
-        EXPECT_EQ(entered.viewKind, 0);
+        EXPECT_EQ(entered.viewKind(), ViewKind::main);
     }
 }
 
@@ -358,8 +359,8 @@ TEST_F(Navigation, BackInAMainViewMovesToTheRoomBelowAfterAPause) {
         takeSounds();
 
         tapButton(backTag);
-        EXPECT_EQ(entered.roomIndex, c.toRoom);
-        EXPECT_EQ(entered.dirIndex, c.toDir);
+        EXPECT_EQ(entered.room(), c.toRoom);
+        EXPECT_EQ(entered.direction(), c.toDir);
         EXPECT_EQ(view().picture, before);
         const auto atTap = takeSounds();
         EXPECT_TRUE(played(atTap, "play bootsWalk_04.mp3"));
@@ -370,7 +371,7 @@ TEST_F(Navigation, BackInAMainViewMovesToTheRoomBelowAfterAPause) {
         EXPECT_TRUE(played(takeSounds(), "play bootsMoveRoom2.mp3"));
         EXPECT_EQ(intKey(keys::lastRroomID), c.toRoom);
         EXPECT_EQ(intKey(keys::lastDirID), c.toDir);
-        EXPECT_TRUE(entered.raisedEvents.empty());
+        EXPECT_TRUE(entered.raisedEvents().empty());
     }
 }
 
@@ -378,13 +379,13 @@ TEST_F(Navigation, BackInTheAtticRaisesTheClimbDownInsteadOfMoving) {
     BXGame& entered = enterAt(4, 0);
     takeSounds();
     tapButton(backTag);
-    EXPECT_EQ(entered.raisedEvents, std::vector<int>{events::stairsDown});
+    EXPECT_EQ(entered.raisedEvents(), std::vector<int>{events::stairsDown});
     EXPECT_FALSE(played(takeSounds(), "play bootsMoveRoom1.mp3"));
 }
 
 TEST_F(Navigation, TheFallenBatteryLiesInTheLandingUntilPickedUp) {
     BXGame& entered = enterAt(2, 2, {{keys::k51droneFly, 1}});
-    EXPECT_EQ(entered.raisedEvents, std::vector<int>{events::batteryMarker});
+    EXPECT_EQ(entered.raisedEvents(), std::vector<int>{events::batteryMarker});
     EXPECT_EQ(hotspotTags(), (std::vector<int>{detail_id::stairsToCounter, detail_id::stairsToExitDoor, pickup_tag::lithiumBattery}));
     EXPECT_EQ(view().parts, std::vector<std::string>{"_lithiumBattery"});
 
@@ -396,15 +397,15 @@ TEST_F(Navigation, TheFallenBatteryLiesInTheLandingUntilPickedUp) {
 
     freshStore();
     BXGame& later = enterAt(2, 2, {{keys::k51droneFly, 1}, {keys::itemLithiumBattery, 1}});
-    EXPECT_TRUE(later.raisedEvents.empty());
+    EXPECT_TRUE(later.raisedEvents().empty());
     EXPECT_EQ(hotspotTags(), (std::vector<int>{detail_id::stairsToCounter, detail_id::stairsToExitDoor}));
     EXPECT_TRUE(view().parts.empty());
 }
 
 TEST_F(Navigation, TheStoveBurnsInItsMainViewOnceLit) {
-    EXPECT_TRUE(enterAt(1, 1).raisedEvents.empty());
+    EXPECT_TRUE(enterAt(1, 1).raisedEvents().empty());
     freshStore();
-    EXPECT_EQ(enterAt(1, 1, {{keys::k11StoveOn, 1}}).raisedEvents, std::vector<int>{events::stoveFireMain});
+    EXPECT_EQ(enterAt(1, 1, {{keys::k11StoveOn, 1}}).raisedEvents(), std::vector<int>{events::stoveFireMain});
 }
 
 TEST_F(Navigation, ShowingTheFramesOrTheDrawersClearsTheirLockEntry) {

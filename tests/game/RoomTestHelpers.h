@@ -56,7 +56,7 @@ protected:
         }
         return pictures;
     }
-    bool raised(int event) { return contains(game().raisedEvents, event); }
+    bool raised(int event) { return contains(game().raisedEvents(), event); }
 
     // A spot's view: the taps from room/dir in that state of the house, and what it shows.
     struct SpotCase {

@@ -100,9 +100,9 @@ TEST_F(Rooms01, OpenDoorsAreAWayOnNotAView) {
         EXPECT_EQ(view().picture, mainView) << "the picture stays until the walk ends";
         EXPECT_TRUE(played(takeSounds(), "play bootsMoveRoom1.mp3"));
         wait(0.5);
-        EXPECT_EQ(game().roomIndex, c.toRoom);
-        EXPECT_EQ(game().dirIndex, c.toDir);
-        EXPECT_EQ(game().viewKind, 0);
+        EXPECT_EQ(game().room(), c.toRoom);
+        EXPECT_EQ(game().direction(), c.toDir);
+        EXPECT_EQ(game().viewKind(), ViewKind::main);
         EXPECT_EQ(intKey(keys::lastRroomID), c.toRoom);
     }
 }

@@ -198,10 +198,10 @@ TEST_F(Rooms26, ItemsAreUsedWhereTheyBelongAndRefusedWithAnythingElse) {
 TEST_F(Rooms26, TheLockedStudyDoorTurnsThePlayerBackAfterHalfASecond) {
     enterAt(5, 0);
     tapHotspot(detail_id::studyDoor);
-    EXPECT_EQ(game().viewKind, 2);
+    EXPECT_EQ(game().viewKind(), ViewKind::detail);
     EXPECT_FALSE(view().leftVisible);
     wait(0.5);
-    EXPECT_EQ(game().viewKind, 0);
+    EXPECT_EQ(game().viewKind(), ViewKind::main);
     EXPECT_EQ(view().picture, "50.jpg");
     EXPECT_TRUE(view().leftVisible);
     EXPECT_EQ(hotspotTags(), (Ints{detail_id::studyDoor}));
@@ -227,9 +227,9 @@ TEST_F(Rooms26, OpenDoorsAndStairsAreWaysOn) {
         enterAt(c.room, c.dir, c.flags);
         tapHotspot(c.tag);
         wait(c.walk);
-        EXPECT_EQ(game().roomIndex, c.toRoom);
-        EXPECT_EQ(game().dirIndex, c.toDir);
-        EXPECT_EQ(game().viewKind, 0);
+        EXPECT_EQ(game().room(), c.toRoom);
+        EXPECT_EQ(game().direction(), c.toDir);
+        EXPECT_EQ(game().viewKind(), ViewKind::main);
         EXPECT_EQ(intKey(keys::lastRroomID), c.toRoom);
         EXPECT_EQ(intKey(keys::noTouch), 0);
         EXPECT_FALSE(played(takeSounds(), "play dontOpen04.mp3"));
@@ -272,7 +272,7 @@ TEST_F(Rooms26, TheDroneFlightTakesTheSpotsMarkerAlong) {
     EXPECT_EQ(intKey(keys::noTouch), 0);
     walk({back, detail_id::droneSpot});
     EXPECT_FALSE(markerShown());
-    EXPECT_EQ(std::count(game().raisedEvents.begin(), game().raisedEvents.end(), events::droneMarker), 1);
+    EXPECT_EQ(std::count(game().raisedEvents().begin(), game().raisedEvents().end(), events::droneMarker), 1);
 }
 
 TEST_F(Rooms26, ThePartsShowOnTheExitDoorAndPowerItOncePlacedRight) {
@@ -386,7 +386,7 @@ TEST_F(Rooms26, TheBoxKeyOpensTheBoxAndItsLampsLightAtEveryLook) {
     walk({detail_id::wall, detail_id::leftDoor, detail_id::leftDoorOpen, detail_id::keyBox, detail_id::unlockKeyBox});
     EXPECT_TRUE(raised(events::boxKey));
     wait(5.5);
-    EXPECT_EQ(game().raisedEvents, (Ints{events::boxKey, events::boxLamps}));
+    EXPECT_EQ(game().raisedEvents(), (Ints{events::boxKey, events::boxLamps}));
     EXPECT_EQ(view().picture, "d61doorL_boxOpen.jpg");
     EXPECT_EQ(intKey(keys::noTouch), 0);
 
@@ -394,7 +394,7 @@ TEST_F(Rooms26, TheBoxKeyOpensTheBoxAndItsLampsLightAtEveryLook) {
     EXPECT_EQ(view().picture, "d61doorL_box.jpg");
     EXPECT_EQ(hotspotTags(), (Ints{detail_id::openTheBox}));
     walk({detail_id::openTheBox});
-    EXPECT_EQ(game().raisedEvents, (Ints{events::boxKey, events::boxLamps, events::boxLamps}));
+    EXPECT_EQ(game().raisedEvents(), (Ints{events::boxKey, events::boxLamps, events::boxLamps}));
 }
 
 TEST_F(Rooms26, TheFlowerPotLooksAtTheSelectionAtEveryTap) {
@@ -417,7 +417,7 @@ TEST_F(Rooms26, TheAtticWindowDriftsItsCloudsAtEveryOpening) {
         SCOPED_TRACE(opening);
         walk({detail_id::atticWindow});
         EXPECT_EQ(view().picture, "d40window.jpg");
-        EXPECT_EQ(std::count(game().raisedEvents.begin(), game().raisedEvents.end(), events::windowClouds), opening);
+        EXPECT_EQ(std::count(game().raisedEvents().begin(), game().raisedEvents().end(), events::windowClouds), opening);
         EXPECT_EQ(intKey(keys::noTouch), 0);
         EXPECT_TRUE(contains(overlays(), "d40window.png"));
         walk({back});

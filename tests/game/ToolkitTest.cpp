@@ -85,13 +85,13 @@ TEST_F(Toolkit, HotspotsConvertContentUnitsAndGoToTheHandlerOfTheirKind) {
         // The finger touching down is enough.
         seed(keys::lastTag, 0);
         seed(keys::touchCnt, 0);
-        game().viewKind = 0;
+        game().setViewKind(ViewKind::main);
         game().makeText("old", "old");
         const loom::Vec2 centre{c.design.origin.x + c.design.size.width / 2, c.design.origin.y + c.design.size.height / 2 + 190};
         loom::director().touchBegan(centre);
         EXPECT_EQ(intKey(keys::touchCnt), 1);
         EXPECT_EQ(intKey(keys::lastTag), c.kind == hotspot_kind::detail ? c.tag : 0);
-        EXPECT_EQ(game().viewKind, c.kind == hotspot_kind::detail ? 2 : 0);
+        EXPECT_EQ(game().viewKind(), c.kind == hotspot_kind::detail ? ViewKind::detail : ViewKind::main);
         EXPECT_EQ(view().message, "");
         loom::director().touchEnded(centre);
         runFrames(1);

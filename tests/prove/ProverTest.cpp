@@ -88,7 +88,7 @@ const PlantedFault plantedFaults[] = {
      .stage = 22,
      // The drone room is a left turn from the study door, and nothing else leads there.
      .hooks = {.afterView = [](BXGame& game) {
-         if (GameView(game).viewKind() == ViewKind::main && GameView(game).mainViewCode() == view_code::studyDoor) game.leftButton->setVisible(false);
+         if (GameView(game).viewKind() == ViewKind::main && GameView(game).mainViewCode() == view_code::studyDoor) game.leftTurnButton()->setVisible(false);
      }},
      .mustReach = {view_code::droneRoom},
      .check = 'c',

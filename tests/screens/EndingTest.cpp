@@ -403,8 +403,8 @@ TEST_F(Ending, HomeErasesEveryResetKeyAndTheNextStartIsANewGame) {
     tap(startButton());
     wait(1.0);
     ASSERT_TRUE(runningGame());
-    EXPECT_EQ(runningGame()->roomIndex, 0);
-    EXPECT_EQ(runningGame()->dirIndex, 0);
+    EXPECT_EQ(runningGame()->room(), 0);
+    EXPECT_EQ(runningGame()->direction(), 0);
     EXPECT_TRUE(runningGame()->childByName("howto"));
     EXPECT_TRUE(BXData::shared().getPartsArray().empty());
 }
@@ -440,7 +440,7 @@ TEST_F(Ending, ResetAsksFirstThenStartsAFreshGameScene) {
     ASSERT_EQ(runningSceneName(), "game");
     BXGame* fresh = runningGame();
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(fresh->roomIndex, 0);
+    EXPECT_EQ(fresh->room(), 0);
     EXPECT_TRUE(fresh->childByName("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::k32Clear), 0);

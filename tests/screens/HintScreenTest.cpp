@@ -69,7 +69,7 @@ TEST_F(Hint, FromTheMenuTheHintShowsAfterItsPauseAndOnlyWalkthroughTapsCount) {
     tap(close);
     wait(0.2);
     ASSERT_EQ(runningSceneName(), "game");
-    EXPECT_EQ(runningGame()->roomIndex, 1);
+    EXPECT_EQ(runningGame()->room(), 1);
     EXPECT_EQ(intKey(keys::helpWatch), 5);
     EXPECT_TRUE(host->take().empty());
 }

@@ -176,8 +176,8 @@ TEST_F(HowToReset, AConfirmedResetFromTheMenuStartsAFreshGame) {
     EXPECT_EQ(runningSceneName(), "game");
     BXGame* fresh = runningGame();
     ASSERT_TRUE(fresh);
-    EXPECT_EQ(fresh->roomIndex, 0);
-    EXPECT_EQ(fresh->dirIndex, 0);
+    EXPECT_EQ(fresh->room(), 0);
+    EXPECT_EQ(fresh->direction(), 0);
     EXPECT_TRUE(fresh->childByName("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::k00tapeCut), 0);
@@ -205,7 +205,7 @@ TEST_F(HowToReset, AnsweringNoTouchesNothingAndLeavesTheMenuUsable) {
 
     tap(menuClose);
     EXPECT_FALSE(layerChild("set"));
-    EXPECT_EQ(runningGame()->roomIndex, 1);
+    EXPECT_EQ(runningGame()->room(), 1);
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ TEST_F(LoadTitle, StartFadesIntoTheGameWhichResumesWhereThePlayerWas) {
     wait(1.0);
     EXPECT_EQ(runningSceneName(), "game");
     ASSERT_TRUE(runningGame());
-    EXPECT_EQ(runningGame()->roomIndex, 1);
-    EXPECT_EQ(runningGame()->dirIndex, 2);
+    EXPECT_EQ(runningGame()->room(), 1);
+    EXPECT_EQ(runningGame()->direction(), 2);
     EXPECT_EQ(loom::director().transition(), std::nullopt);
 }
 

@@ -135,7 +135,7 @@ TEST_F(Settings, HomeReturnsToTheTitleAndKeepsTheGame) {
     seed(keys::lastDirID, 2);
     seedInventory({"p_knife.png"});
     openSettings();
-    ASSERT_EQ(runningGame()->roomIndex, 1);
+    ASSERT_EQ(runningGame()->room(), 1);
     const int touches = intKey(keys::touchCnt);
 
     host->take();
@@ -147,8 +147,8 @@ TEST_F(Settings, HomeReturnsToTheTitleAndKeepsTheGame) {
     tap(startButton());
     wait(1.0);
     ASSERT_TRUE(runningGame());
-    EXPECT_EQ(runningGame()->roomIndex, 1);
-    EXPECT_EQ(runningGame()->dirIndex, 2);
+    EXPECT_EQ(runningGame()->room(), 1);
+    EXPECT_EQ(runningGame()->direction(), 2);
     EXPECT_FALSE(runningGame()->childByName("howto"));
     EXPECT_EQ(BXData::shared().getPartsArray(), std::vector<std::string>{"p_knife.png"});
     EXPECT_EQ(intKey(keys::touchCnt), touches);

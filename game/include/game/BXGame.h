@@ -12,21 +12,24 @@
 //   events           game/src/Events.cpp        the timed scripts
 //
 // What the house is made of is data in game/content/ (main views, detail views, locks,
-// events, items), read through the headers in game/src/.
+// events, items), read through the headers in game/src/; the detail views' content reaches
+// the scene only through DetailToolkit (game/DetailToolkit.h), the operations it draws with.
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/DetailToolkit.h"
 #include "game/SceneNames.h"
 #include "loom/Button.h"
 #include "loom/Geometry.h"
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
-#include "state/StoreHelpers.h"
 #include "state/Text.h"
 
 // Hotspot kinds: which handler a hotspot's touch-down goes to.
@@ -129,10 +132,16 @@ inline constexpr const char* gameLayerName = "base";
 // The node name of the blinking marker on the game layer.
 inline constexpr const char* blinkMarkerName = "blank.png";
 
+// What fills the room picture area: a room's main view or a close-up of the house.
+enum class ViewKind {
+    main,
+    detail
+};
+
 // The kind (hotspot_kind) a node was laid with by setBtn or setBtn2; 0 for any other node.
 int hotspotKindOf(const loom::Node& node);
 
-class BXGame : public loom::Layer, public StoreHelpers {
+class BXGame : public loom::Layer, public DetailToolkit {
 public:
     // ---- creation ----------------------------------------------------------------------
     // A new engine scene named "game" holding a new layer named "base".
@@ -147,8 +156,8 @@ public:
     // The play time is saved in whole seconds: the update matters when the next one is reached.
     double secondsToNextUpdate() const override;
     // Shows the text of the device language; "" "" clears the bar.
-    void makeText(const char* jpText, const char* enText);
-    void makeText(const text::Pair& message);
+    void makeText(const char* jpText, const char* enText) override;
+    void makeText(const text::Pair& message) override;
     void MakeTextCommon();
     void setBottomBtn(bool left, bool back, bool right);
     void makeBottomBtn();
@@ -162,12 +171,12 @@ public:
     // ---- view composition --------------------------------------------------------------
     // The picture now shown: the game layer's child named by "newRoom"; nullptr when none.
     loom::Ref<loom::Node> currentPicture() const;
-    void updateBaseView(const std::string& name);
+    void updateBaseView(const std::string& name) override;
     void makeFadeinBaseView(const std::string& name, float seconds);
-    void makeParts(const std::string& image, const std::string& name);
+    void makeParts(const std::string& image, const std::string& name) override;
     void makePartsJpg(const std::string& image, const std::string& name);
     void updatePartsView(const std::string& image, const std::string& name);
-    void setBtn(int kind, float x1, float y1, float x2, float y2, int tag);
+    void setBtn(int kind, float x1, float y1, float x2, float y2, int tag) override;
     void setBtn2(int kind, float x, float y, float w, float h, int tag);
     void PlayPushBtn(const std::string& name);
     void PlayPushBtn(const std::string& name, int i);
@@ -176,35 +185,54 @@ public:
     void updateLabel(const std::string& text, int tag);
     void makeFire(float x, float y, float scale);
     void makeSmoke(const std::string& plist, float x, float y, float scale, float duration);
-    void deleteBlink();
-    void PlaySE(const std::string& name);
-    void PlaySELoop(const std::string& name);
+    void deleteBlink() override;
+    void PlaySE(const std::string& name) override;
+    void PlaySELoop(const std::string& name) override;
+    void after(float seconds, std::function<void()> then) override;
     void PlayEventRoutine(int id);
 
     // ---- navigation --------------------------------------------------------------------
-    // Room and direction as one code: roomIndex × 10 + dirIndex.
-    int viewCode() const { return roomIndex * 10 + dirIndex; }
+    int room() const { return roomIndex_; }
+    int direction() const { return dirIndex_; }
+    // Room and direction as one code: room × 10 + direction.
+    int viewCode() const { return roomIndex_ * 10 + dirIndex_; }
+    ViewKind viewKind() const { return viewKind_; }
+    // Puts the player at `room` facing `dir` without building the view: the next
+    // makeMainView shows it.
+    void placeAt(int room, int dir);
+    // Marks what the picture area holds without building it; for harnesses.
+    void setViewKind(ViewKind kind) { viewKind_ = kind; }
     std::string viewNameAtRoomDir();
-    void makeMainView();
+    void makeMainView() override;
     // 1: in from the right, 2: in from the left, any other value: no slide.
     void makeMainView(int slide);
     void makeMainViewBtn();
-    void moveRoom(int room, int dir);
+    void moveRoom(int room, int dir) override;
     void btnTouched(loom::Node& sender, loom::TouchPhase phase);
+    // The bottom bar's turn and back buttons; null before setupScreen.
+    const loom::Ref<loom::ImageButton>& leftTurnButton() const { return leftButton_; }
+    const loom::Ref<loom::ImageButton>& rightTurnButton() const { return rightButton_; }
+    const loom::Ref<loom::ImageButton>& backTurnButton() const { return backButton_; }
+    const loom::Ref<loom::Label>& messageBar() const { return messageLabel_; }
 
     // ---- inventory ---------------------------------------------------------------------
     void getPartsRoutine(const std::string& key, int tag, int pickupMode);
     void getPartsRoutine(const std::string& key);
-    void deleteSelectPartsRoutine();
+    void deleteSelectPartsRoutine() override;
     // The selection: the slot of the selected entry (noSlot when none) and its picture,
     // saved as "selectedParts" and read back from the store, where a prover watching the
     // store sees every use of it. Both change only together: a tap on a slot selects, and
     // clearSelection empties both.
     int selectedSlot() const { return selectedSlot_; }
-    std::string selectedEntry() const;
+    std::string selectedEntry() const override;
     // No item selected: the saved selection emptied and the slot noSlot.
     void clearSelection();
     void partsIconTouched(loom::Node& sender);
+    // Slot i of the inventory bar (tag i, calls partsIconTouched); null before setupScreen.
+    const loom::Ref<loom::MenuItemImage>& inventorySlot(int slot) const {
+        return partsSlots_[static_cast<std::size_t>(slot)];
+    }
+    const loom::Ref<loom::Menu>& inventoryMenu() const { return partsMenu_; }
     void updatePartsFrameWhite();
     void updatePartsFrame(int h);
     void updatePartsIcons();
@@ -222,9 +250,13 @@ public:
     void showNewItem(int slot);
     // The picture the open close-up shows; nothing while none is open.
     std::optional<std::string> closeUpPicture() const;
+    // The slot whose item the close-up shows; noSlot when none is shown.
+    int showingSlot() const { return showingPartsIndex_; }
+    // The picture inside the open close-up; null while none is open.
+    const loom::Ref<loom::Sprite>& closeUpSprite() const { return modalPartsSprite_; }
 
     // ---- detail views ------------------------------------------------------------------
-    void makeDetailView(int id);
+    void makeDetailView(int id) override;
     void btnEachTouched(loom::Node& sender);
 
     // ---- locks -------------------------------------------------------------------------
@@ -235,13 +267,13 @@ public:
     // steps. Panel 2194 lays nothing while "51btnSet" is 0 (the battery cover is the
     // catalogue's); panel 2098 lays only its picture once "13rangeOn" is 1. Ids that are no
     // lock do nothing.
-    void makeLockPanel(int lock);
+    void makeLockPanel(int lock) override;
     // The panel view of `lock` again: its catalogue entry, or the lock's own panel where the
     // catalogue has none.
     void showLockPanel(int lock);
     // Empties the entry of a sequence lock (the buttons and the picture frames); the views
     // that start a fresh entry call it. Other ids do nothing.
-    void clearLockEntry(int lock);
+    void clearLockEntry(int lock) override;
     // Gives the twelve dials of the right door their start configuration.
     void setDoorRDialsStart();
     // The state of lock `lock` (its panel's id) while the scene lives, 0 until the player
@@ -250,30 +282,32 @@ public:
 
     // ---- events ------------------------------------------------------------------------
     // Ids 3002..3027; any other id only unlocks input. Appends id to raisedEvents first.
-    void playEvent(int id);
+    void playEvent(int id) override;
+    // Every id given to playEvent, in order (read by the driver and the tests).
+    const std::vector<int>& raisedEvents() const { return raisedEvents_; }
+    // Forgets the events raised so far, so that a harness sees only those that follow.
+    void forgetRaisedEvents() { raisedEvents_.clear(); }
 
     // ---- what the script driver reports ------------------------------------------------
     DriverView driverView() const;
-
-    // ---- state of the scene ------------------------------------------------------------
-    int roomIndex = 0;
-    int dirIndex = 0;
-    int viewKind = 0;  // 0: main view, 2: detail view
-    loom::Ref<loom::ImageButton> leftButton, rightButton, backButton;
-    loom::Ref<loom::Label> messageLabel;
-    // Built by setupScreen: slot i has tag i and calls partsIconTouched.
-    std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots;
-    loom::Ref<loom::Menu> partsMenu;
-    int showingPartsIndex = noSlot;
-    // The picture inside the open close-up.
-    loom::Ref<loom::Sprite> modalPartsSprite;
-    // Every id given to playEvent, in order (read by the driver and the tests).
-    std::vector<int> raisedEvents;
 
 protected:
     BXGame();
 
 private:
+    // ---- state of the scene ------------------------------------------------------------
+    int roomIndex_ = 0;
+    int dirIndex_ = 0;
+    ViewKind viewKind_ = ViewKind::main;
+    loom::Ref<loom::ImageButton> leftButton_, rightButton_, backButton_;
+    loom::Ref<loom::Label> messageLabel_;
+    // Built by setupScreen: slot i has tag i and calls partsIconTouched.
+    std::array<loom::Ref<loom::MenuItemImage>, inventorySlotCount> partsSlots_;
+    loom::Ref<loom::Menu> partsMenu_;
+    int showingPartsIndex_ = noSlot;
+    // The picture inside the open close-up.
+    loom::Ref<loom::Sprite> modalPartsSprite_;
+    std::vector<int> raisedEvents_;
     // Counts close-ups closed, so that only the latest closing releases "isModalPartsShow".
     int closeUpsClosed_ = 0;
     int selectedSlot_ = noSlot;

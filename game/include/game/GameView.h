@@ -12,12 +12,6 @@
 #include "loom/Geometry.h"
 #include "loom/Node.h"
 
-// What fills the room picture area: a room's main view or a close-up of the house.
-enum class ViewKind {
-    main,
-    detail
-};
-
 class GameView {
 public:
     // The game layer of a scene; nothing for a scene without one.
