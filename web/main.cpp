@@ -60,9 +60,12 @@ EM_JS(void, showPageNote, (const char* line), {
 // none when IndexedDB aborts a transaction) counts as failed after writeBackGuardMs, so that
 // the next one may start; its late end is then ignored. Module.saveWriteBacks keeps each
 // write-back's outcome, the bytes of the save, the time the page was busy starting it (IDBFS
-// reads the files and IndexedDB copies them then) and the time until IndexedDB had them.
+// reads the files and IndexedDB copies them then) and the time until IndexedDB had them, for
+// the last writeBacksKept of them: the play time is saved every second, so an unbounded list
+// would grow for as long as the page is played.
 EM_JS(void, startWriteBackToBrowser, (), {
     const writeBackGuardMs = 10000;
+    const writeBacksKept = 4096;
     const token = (Module.saveWriteBackToken || 0) + 1;
     Module.saveWriteBackToken = token;
     Module.saveWriteBacks = Module.saveWriteBacks || [];
@@ -78,6 +81,7 @@ EM_JS(void, startWriteBackToBrowser, (), {
         // Once per run of failures: the play time is saved every second.
         const wasFailing = Module.saveWriteBacks.length > 0 && !Module.saveWriteBacks[Module.saveWriteBacks.length - 1].ok;
         Module.saveWriteBacks.push({ms : performance.now() - began, busyMs : busyMs, bytes : bytes, ok : !error});
+        if (Module.saveWriteBacks.length > writeBacksKept) Module.saveWriteBacks.shift();
         if (error && !wasFailing) console.warn("tessel-grove: the save could not be written to the browser's storage", guarded ? "(no answer)" : error);
         Module._tg_write_back_done(error ? 0 : 1);
     };
