@@ -73,9 +73,9 @@ std::vector<char> closure(std::vector<char> marked, const std::vector<std::vecto
 
 }  // namespace
 
-void Explorer::noteClue(int detailId, const StoreSnapshot& keys) {
+void Explorer::noteClue(int detailId, const StoreSnapshot& keys, std::set<int>& seen) const {
     for (const clues::Clue& clue : clues::all())
-        if (clue.view == detailId && showsClueOf(clue, keys)) cluesSeen_.insert(clue.lock);
+        if (clue.view == detailId && showsClueOf(clue, keys)) seen.insert(clue.lock);
 }
 
 void Explorer::inspectState(std::size_t index) {

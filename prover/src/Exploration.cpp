@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 
-#include "Explorer.h"
+#include "Runner.h"
 #include "game/SceneLinks.h"
+#include "game/ScreenPoints.h"
 #include "loom/Director.h"
 #include "state/Keys.h"
 
@@ -11,41 +13,78 @@ namespace {
 
 // Far more than the house has; a runaway (a counter saved as progress) stops here.
 constexpr std::size_t stateLimit = 400000;
+// States explored at once, spread over the threads; what they find is then taken in order.
+constexpr std::size_t batchSize = 64;
 
 StoreSnapshot resumed(StoreSnapshot keys) {
     keys.insert_or_assign(keys::continuePlay, 1);
     return keys;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
+std::vector<std::string> joinedLines(const std::vector<std::string>& way, const std::vector<std::string>& more) {
+    std::vector<std::string> lines = way;
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
 }
 
 }  // namespace
 
+StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
+    Runner runner(*this);
+    runner.restore(options_.start);
+    Player player;
+    for (const std::string& line : lines) {
+        player.play(line);
+        if (BXGame* game = runningGame(); game && options_.hooks.afterView) options_.hooks.afterView(*game);
+        if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
+    }
+    return readAll(loom::director().settings());
+}
+
 Result Explorer::run() {
     const auto started = std::chrono::steady_clock::now();
     Result result;
+    Runner runner(*this);
     std::vector<std::string> prefix;
-    StoreSnapshot first = begin(prefix);
+    {
+        const bool howTo = intOf(options_.start, keys::continuePlay) == 0;
+        runner.restore(options_.start);
+        Player player;
+        if (howTo) {
+            player.frames(30);
+            player.tap(screen_points::howToClose);
+        }
+        player.settle(true);
+        prefix = player.take();
+        // A game stopped after the door opened goes on to the ending by itself.
+        startEscapes_ = escaped();
+        if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
+    }
+    StoreSnapshot first = readAll(loom::director().settings());
+    runner.takeReads();
     if (fault_) return finish(result);
     add(std::move(first), 0, std::move(prefix));
     inspectState(0);
     states_[0].escapes = startEscapes_;
-    for (std::size_t next = startEscapes_ ? 1 : 0; next < states_.size() && !fault_; ++next) {
-        if (states_.size() > stateLimit) {
-            fault_ = Fault{.check = 'x', .what = "more than " + std::to_string(stateLimit) + " states: a counter is saved as progress?", .path = pathTo(next)};
-            break;
+    for (std::size_t next = startEscapes_ ? 1 : 0; next < states_.size() && !fault_;) {
+        const std::size_t end = std::min(states_.size(), next + batchSize);
+        std::vector<Found> found(end - next);
+        for (std::size_t index = next; index < end; ++index) found[index - next] = explore(runner, index);
+        for (std::size_t index = next; index < end && !fault_; ++index) {
+            if (states_.size() > stateLimit) {
+                fault_ = Fault{.check = 'x', .what = "more than " + std::to_string(stateLimit) + " states: a counter is saved as progress?", .path = pathTo(index)};
+                break;
+            }
+            take(index, found[index - next]);
+            if (options_.progress && index % 200 == 199)
+                *options_.progress << "prove: " << index + 1 << " of " << states_.size() << " states explored, "
+                                   << moves_ << " moves, "
+                                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
+                                   << " s\n";
         }
-        explore(next);
-        if (options_.progress && next % 200 == 199)
-            *options_.progress << "prove: " << next + 1 << " of " << states_.size() << " states explored, "
-                               << moves_ << " moves, "
-                               << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
-                               << " s\n";
+        next = end;
     }
+    shownIds_.insert(runner.shown().begin(), runner.shown().end());
     if (!fault_) checkGraph();
     return finish(result);
 }
@@ -56,8 +95,6 @@ Result Explorer::finish(Result& result) {
     result.views = views_;
     result.fault = fault_;
     chart(result);
-    loom::director().reset();
-    sceneLinks() = {};
     return result;
 }
 
@@ -95,69 +132,99 @@ void Explorer::noteMainView(int code, std::size_t state, const std::vector<std::
     if (!firstMain_.contains(code)) firstMain_.emplace(code, std::pair{state, lines});
 }
 
-void Explorer::explore(std::size_t index) {
+// Every view under the state's keys walked from its main view, every move played there.
+// Reads the states and the shared memos only: states are explored on several threads.
+Found Explorer::explore(Runner& runner, std::size_t index) const {
+    Found found;
     const StoreSnapshot keys = resumed(states_[index].keys);
     const std::string id = progressId(keys);
-    const Flat flat = flatten(keys, keyNumbers_);
-    std::vector<std::vector<std::string>> views{{}};  // lines from the state's main view
-    std::set<std::string> seen;
-    for (std::size_t v = 0; v < views.size() && !fault_; ++v) {
-        const std::vector<std::string> at = views[v];
-        // The way to the view, numbered once: the memo keys stay short.
-        const std::string viewKey =
-            std::to_string(viewNumbers_.try_emplace(joined(at), static_cast<int>(viewNumbers_.size())).first->second) + ":";
-        const Entered& view = entered(keys, flat, at, viewKey, v == 0);
+    const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
+    std::vector<int> views{ways_.of(std::vector<std::string>{})};
+    std::vector<int> seen;
+    for (std::size_t v = 0; v < views.size(); ++v) {
+        const int at = views[v];
+        const Entered& view = runner.entered(keys, flat, at, v == 0);
         if (!view.ok) continue;
-        if (v == 0) seen.insert(view.view);
-        if (view.mainCode >= 0) noteMainView(view.mainCode, index, at);
+        if (v == 0) seen.push_back(view.view);
+        if (view.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = view.mainCode, .way = at});
         // Targets whose plain tap never looked at the selection.
         std::vector<std::pair<float, float>> blind;
-        const std::vector<Move> moves = view.moves;
-        for (const Move& move : moves) {
+        for (std::size_t m = 0; m < view.moves.size(); ++m) {
+            const Move& move = view.moves[m];
             if (move.kind == Move::Kind::useItem && std::find(blind.begin(), blind.end(), std::pair{move.point.x, move.point.y}) != blind.end())
                 continue;
-            const Played& result = played(keys, flat, at, viewKey, move, id);
+            const Played& result = runner.played(keys, flat, at, view, m, id);
             if (move.kind == Move::Kind::tap && !result.selectionRead) blind.emplace_back(move.point.x, move.point.y);
-            events_.insert(result.events.begin(), result.events.end());
-            std::vector<std::string> lines = at;
-            lines.insert(lines.end(), result.lines.begin(), result.lines.end());
+            found.events.insert(result.events.begin(), result.events.end());
             switch (result.outcome) {
                 case Played::Outcome::nothing: break;
                 case Played::Outcome::escape:
-                    ++moves_;
-                    states_[index].escapes = true;
+                    ++found.moves;
+                    found.escapes = true;
                     break;
                 case Played::Outcome::stuck:
-                    fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathThrough(index, lines)};
-                    return;
+                    found.notes.push_back({.kind = Found::Note::Kind::stuck, .way = at, .more = result.lines});
+                    return found;
                 case Played::Outcome::progress: {
-                    ++moves_;
-                    const std::size_t count = states_.size();
+                    ++found.moves;
                     StoreSnapshot after = keys;
                     for (const auto& [key, value] : result.effect) {
                         if (value) after.insert_or_assign(key, *value);
-                        else if (const auto found = after.find(key); found != after.end()) after.erase(found);
+                        else if (const auto written = after.find(key); written != after.end()) after.erase(written);
                     }
-                    const std::size_t to = add(std::move(after), index, lines);
-                    states_[index].next.push_back(to);
-                    edges_.push_back({index, to, result.events});
-                    if (to == count) {
-                        if (result.mainCode >= 0) noteMainView(result.mainCode, to, {});
-                        inspectState(to);
-                        if (fault_) return;
-                    }
+                    found.notes.push_back({.kind = Found::Note::Kind::next, .way = at, .more = result.lines, .child = found.children.size()});
+                    found.children.push_back({.keys = std::move(after), .mainCode = result.mainCode, .events = result.events});
                     break;
                 }
                 case Played::Outcome::view:
-                    if (result.mainCode >= 0) noteMainView(result.mainCode, index, lines);
-                    if (result.detailId != 0 && !firstShown_.contains(result.detailId))
-                        firstShown_.emplace(result.detailId, std::pair{index, lines});
-                    if (result.detailId != 0) noteClue(result.detailId, keys);
-                    if (!seen.insert(result.view).second) break;
-                    ++moves_;
-                    ++views_;
-                    views.push_back(std::move(lines));
+                    if (result.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = result.mainCode, .way = result.way});
+                    if (result.detailId != 0) {
+                        found.notes.push_back({.kind = Found::Note::Kind::detailView, .code = result.detailId, .way = result.way});
+                        noteClue(result.detailId, keys, found.cluesSeen);
+                    }
+                    if (std::find(seen.begin(), seen.end(), result.view) != seen.end()) break;
+                    seen.push_back(result.view);
+                    ++found.moves;
+                    ++found.views;
+                    views.push_back(result.way);
                     break;
+            }
+        }
+    }
+    return found;
+}
+
+// What a state found, taken in state order: new states numbered, the first ways to views kept.
+void Explorer::take(std::size_t index, Found& found) {
+    moves_ += found.moves;
+    views_ += found.views;
+    events_.insert(found.events.begin(), found.events.end());
+    cluesSeen_.insert(found.cluesSeen.begin(), found.cluesSeen.end());
+    if (found.escapes) states_[index].escapes = true;
+    for (Found::Note& note : found.notes) {
+        switch (note.kind) {
+            case Found::Note::Kind::mainView:
+                if (!firstMain_.contains(note.code)) noteMainView(note.code, index, joinedLines(ways_.lines(note.way), note.more));
+                break;
+            case Found::Note::Kind::detailView:
+                if (!firstShown_.contains(note.code))
+                    firstShown_.emplace(note.code, std::pair{index, joinedLines(ways_.lines(note.way), note.more)});
+                break;
+            case Found::Note::Kind::stuck:
+                fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathThrough(index, joinedLines(ways_.lines(note.way), note.more))};
+                return;
+            case Found::Note::Kind::next: {
+                Found::Child& child = found.children[note.child];
+                const std::size_t count = states_.size();
+                const std::size_t to = add(std::move(child.keys), index, joinedLines(ways_.lines(note.way), note.more));
+                states_[index].next.push_back(to);
+                edges_.push_back({index, to, std::move(child.events)});
+                if (to == count) {
+                    if (child.mainCode >= 0) noteMainView(child.mainCode, to, {});
+                    inspectState(to);
+                    if (fault_) return;
+                }
+                break;
             }
         }
     }

@@ -1,7 +1,8 @@
+#include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "Explorer.h"
+#include "Runner.h"
 #include "app/DriverLines.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
@@ -24,24 +25,7 @@ std::string moveKey(const Move& move) {
            std::to_string(move.slot) + " " + std::to_string(move.otherSlot) + " " + std::to_string(move.lock);
 }
 
-}  // namespace
-
-StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
-    prepareEngine();
-    restore(options_.start);
-    Player player;
-    for (const std::string& line : lines) {
-        player.play(line);
-        if (BXGame* game = runningGame(); game && options_.hooks.afterView) options_.hooks.afterView(*game);
-        if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
-    }
-    StoreSnapshot keys = readAll(loom::director().settings());
-    loom::director().reset();
-    sceneLinks() = {};
-    return keys;
-}
-
-void Explorer::prepareEngine() {
+void prepareEngine() {
     prepareHeadlessEngine("prove", loom::Language::english);
     // The escape is told by the scene it fades into; the ending's own screen is not needed.
     sceneLinks().ending = [] {
@@ -51,7 +35,17 @@ void Explorer::prepareEngine() {
     };
 }
 
-BXGame* Explorer::restore(const StoreSnapshot& keys) {
+}  // namespace
+
+Runner::Runner(const Explorer& explorer) : explorer_(explorer) { prepareEngine(); }
+
+Runner::~Runner() {
+    scene_ = nullptr;
+    loom::director().reset();
+    sceneLinks() = {};
+}
+
+BXGame* Runner::restore(const StoreSnapshot& keys) {
     watch_ = {};
     auto store = std::make_unique<WatchingStore>(keys, watch_);
     loom::Director& director = loom::director();
@@ -61,117 +55,106 @@ BXGame* Explorer::restore(const StoreSnapshot& keys) {
     else director.runWithScene(scene_);
     director.drawFrame(driverFrameSeconds);
     director.sound().takeHistory();
+    explorer_.runs_.fetch_add(1, std::memory_order_relaxed);
     return runningGame();
 }
 
-ReadSet Explorer::takeReads() {
-    ReadSet reads(watch_.reads.begin(), watch_.reads.end());
-    shownIds_.insert(watch_.shown.begin(), watch_.shown.end());
-    return reads;
-}
-
-StoreSnapshot Explorer::begin(std::vector<std::string>& prefix) {
-    prepareEngine();
-    const bool howTo = intOf(options_.start, keys::continuePlay) == 0;
-    restore(options_.start);
-    Player player;
-    if (howTo) {
-        player.frames(30);
-        player.tap(screen_points::howToClose);
-    }
-    player.settle(true);
-    prefix = player.take();
-    // A game stopped after the door opened goes on to the ending by itself.
-    startEscapes_ = escaped();
-    if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
-    StoreSnapshot keys = readAll(loom::director().settings());
-    takeReads();
-    return keys;
-}
-
-BXGame* Explorer::enter(const StoreSnapshot& keys, const std::vector<std::string>& lines) {
+BXGame* Runner::enter(const StoreSnapshot& keys, const std::vector<std::string>& lines) {
     BXGame* game = restore(keys);
-    if (game && options_.hooks.afterView) options_.hooks.afterView(*game);
+    const Hooks& hooks = explorer_.options_.hooks;
+    if (game && hooks.afterView) hooks.afterView(*game);
     if (!game || lines.empty()) return game;
     Player player;
     player.replay(lines);
     game = runningGame();
-    if (game && options_.hooks.afterView) options_.hooks.afterView(*game);
+    if (game && hooks.afterView) hooks.afterView(*game);
     return game;
 }
 
-const Explorer::Entered& Explorer::entered(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
-                                           const std::string& viewKey, bool closeUps) {
-    Memo<Entered>& memo = enteredCache_[viewKey + (closeUps ? "+" : "")];
-    if (const Entered* hit = memo.find(flat)) return *hit;
-    Entered result;
-    if (const BXGame* game = enter(keys, lines)) {
-        const GameView view(*game);
-        result.ok = true;
-        result.view = viewId(view);
-        result.mainCode = view.viewKind() == ViewKind::main ? view.mainViewCode() : -1;
-        result.moves = movesIn(view, closeUps);
-    }
-    result.reads = takeReads();
-    return memo.add(std::move(result), flat, keyNumbers_);
+std::vector<int> Runner::takeReads() {
+    std::vector<int> reads;
+    reads.reserve(watch_.reads.size());
+    for (const auto& read : watch_.reads) reads.push_back(explorer_.keyNumbers_.of(read.first));
+    std::sort(reads.begin(), reads.end());
+    shown_.insert(watch_.shown.begin(), watch_.shown.end());
+    return reads;
 }
 
-const Explorer::Played& Explorer::played(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
-                                         const std::string& viewKey, const Move& move, const std::string& id) {
-    Memo<Played>& memo = playedCache_[viewKey + moveKey(move)];
+const Entered& Runner::entered(const StoreSnapshot& keys, const Flat& flat, int way, bool closeUps) {
+    Memo<Entered>& memo = explorer_.entered_.at(static_cast<std::uint64_t>(way) * 2 + (closeUps ? 1 : 0));
+    if (const Entered* hit = memo.find(flat)) return *hit;
+    auto result = std::make_unique<Entered>();
+    if (const BXGame* game = enter(keys, explorer_.ways_.lines(way))) {
+        const GameView view(*game);
+        result->ok = true;
+        result->view = explorer_.viewNumbers_.of(viewId(view));
+        result->mainCode = view.viewKind() == ViewKind::main ? view.mainViewCode() : -1;
+        result->moves = movesIn(view, closeUps);
+        const std::string prefix = std::to_string(way) + ":";
+        for (const Move& move : result->moves) result->played.push_back(&explorer_.played_.at(prefix + moveKey(move)));
+    }
+    const std::vector<int> reads = takeReads();
+    return memo.add(std::move(result), explorer_.keySets_.of(reads), reads, flat);
+}
+
+const Played& Runner::played(const StoreSnapshot& keys, const Flat& flat, int way, const Entered& view, std::size_t move,
+                             const std::string& id) {
+    Memo<Played>& memo = *view.played[move];
     if (const Played* hit = memo.find(flat)) return *hit;
-    Played result;
-    if (const BXGame* entered = enter(keys, lines)) {
+    const Options& options = explorer_.options_;
+    auto result = std::make_unique<Played>();
+    if (const BXGame* entered = enter(keys, explorer_.ways_.lines(way))) {
         // The scene is held until the next restore, also once the ending has replaced it.
         const GameView start(*entered);
         const std::size_t eventsBefore = start.raisedEvents().size();
         Player player;
-        playMove(player, start, move);
+        playMove(player, start, view.moves[move]);
         const bool released = player.settle(true);
-        result.events = eventsSince(start, eventsBefore);
+        result->events = eventsSince(start, eventsBefore);
         BXGame* game = runningGame();
-        result.lines = player.take();
+        result->lines = player.take();
         if (escaped()) {
-            result.outcome = Played::Outcome::escape;
+            result->outcome = Played::Outcome::escape;
         } else if (!released) {
-            result.outcome = Played::Outcome::stuck;
+            result->outcome = Played::Outcome::stuck;
         } else if (game) {
-            if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
+            if (options.hooks.afterMove) options.hooks.afterMove(loom::director().settings());
             if (progressId(readAll(loom::director().settings())) != id) {
-                result.outcome = Played::Outcome::progress;
+                result->outcome = Played::Outcome::progress;
                 // Back to the main view, where the next state is entered again.
                 Player back;
-                std::optional<GameView> view = GameView(*game);
-                for (int i = 0; i < 8 && view && view->viewKind() != ViewKind::main && view->backShown(); ++i) {
+                std::optional<GameView> shown = GameView(*game);
+                for (int i = 0; i < 8 && shown && shown->viewKind() != ViewKind::main && shown->backShown(); ++i) {
                     back.tap(wholeUnits(screen_points::back));
                     back.settle(true);
-                    view = runningView();
+                    shown = runningView();
                 }
                 const std::vector<std::string> walked = back.take();
-                result.lines.insert(result.lines.end(), walked.begin(), walked.end());
+                result->lines.insert(result->lines.end(), walked.begin(), walked.end());
                 if (escaped()) {
-                    result.outcome = Played::Outcome::escape;
+                    result->outcome = Played::Outcome::escape;
                 } else {
                     const StoreSnapshot after = readAll(loom::director().settings());
                     for (const std::string& key : watch_.written) {
                         const auto found = after.find(key);
-                        result.effect.emplace_back(key, found == after.end() ? std::nullopt : std::optional(found->second));
+                        result->effect.emplace_back(key, found == after.end() ? std::nullopt : std::optional(found->second));
                     }
                 }
-                if (view) result.mainCode = view->mainViewCode();
+                if (shown) result->mainCode = shown->mainViewCode();
             } else {
-                if (options_.hooks.afterView) options_.hooks.afterView(*game);
-                const GameView view(*game);
-                result.view = viewId(view);
-                result.outcome = Played::Outcome::view;
-                result.mainCode = view.viewKind() == ViewKind::main ? view.mainViewCode() : -1;
-                result.detailId = view.viewKind() == ViewKind::main ? 0 : view.detailId();
+                if (options.hooks.afterView) options.hooks.afterView(*game);
+                const GameView shown(*game);
+                result->view = explorer_.viewNumbers_.of(viewId(shown));
+                result->way = explorer_.ways_.of(way, result->lines);
+                result->outcome = Played::Outcome::view;
+                result->mainCode = shown.viewKind() == ViewKind::main ? shown.mainViewCode() : -1;
+                result->detailId = shown.viewKind() == ViewKind::main ? 0 : shown.detailId();
             }
         }
     }
-    result.selectionRead = watch_.selectionRead;
-    result.reads = takeReads();
-    return memo.add(std::move(result), flat, keyNumbers_);
+    result->selectionRead = watch_.selectionRead;
+    const std::vector<int> reads = takeReads();
+    return memo.add(std::move(result), explorer_.keySets_.of(reads), reads, flat);
 }
 
 }  // namespace prove

@@ -2,7 +2,13 @@
 // The exploration: every state reachable from the start, each entered again from its saved
 // keys and every view under them walked, every move played from a freshly restored game.
 // The states and the moves between them are kept; the checks run over them at the end.
+//
+// States are explored a batch at a time, each batch on every thread, and what each state
+// found is then taken in state order: the states, their numbers and paths, and every check
+// come out as one thread exploring them in order would leave them.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,10 +22,6 @@
 #include "StateAbstraction.h"
 #include "prover/Prover.h"
 
-namespace clues {
-struct Clue;
-}
-
 namespace prove {
 
 struct State {
@@ -28,6 +30,62 @@ struct State {
     std::vector<std::string> lines;  // from the parent's main view to this state's
     std::vector<std::size_t> next;
     bool escapes = false;  // one move from here is the escape
+};
+
+// A move played from a view: what it did.
+struct Played {
+    enum class Outcome {
+        nothing,
+        view,
+        progress,
+        escape,
+        stuck
+    } outcome = Outcome::nothing;
+    bool selectionRead = false;
+    std::vector<std::string> lines;  // the move, then back to a main view
+    // progress: every key it wrote, with what it left there (nothing: erased); the keys of
+    // the next state are the state's with these.
+    std::vector<std::pair<std::string, std::optional<loom::StoredValue>>> effect;
+    int view = -1;     // view: the view it showed, numbered
+    int way = -1;      // view: the way to it from the state's main view, numbered
+    int mainCode = -1;
+    int detailId = 0;  // view: the detail view it showed, 0 for a main view
+    std::vector<int> events;
+};
+
+// A view entered: what it offers.
+struct Entered {
+    bool ok = false;
+    int view = -1;      // what identifies the view shown, numbered
+    int mainCode = -1;  // the main view's code; -1 for a detail view
+    std::vector<Move> moves;
+    std::vector<Memo<Played>*> played;  // each move's memo
+};
+
+// What exploring one state found, in the order it found it.
+struct Found {
+    struct Note {
+        enum class Kind {
+            mainView,  // a main view shown on the way `way`
+            detailView,
+            next,      // a move that changed progress: `child`
+            stuck
+        } kind = Kind::mainView;
+        int code = 0;  // the main view's code or the detail id
+        int way = -1;  // the way from the state's main view (stuck: to the move's end)
+        std::vector<std::string> more{};  // lines after the way
+        std::size_t child = 0;
+    };
+    struct Child {
+        StoreSnapshot keys;
+        int mainCode = -1;
+        std::vector<int> events;
+    };
+    std::vector<Note> notes;
+    std::vector<Child> children;
+    std::set<int> events, shown, cluesSeen;
+    std::size_t moves = 0, views = 0;
+    bool escapes = false;
 };
 
 class Explorer {
@@ -40,54 +98,13 @@ public:
     Result run();
 
 private:
-    // A view entered: what it offers.
-    struct Entered {
-        ReadSet reads;
-        bool ok = false;
-        std::string view;
-        int mainCode = -1;  // the main view's code; -1 for a detail view
-        std::vector<Move> moves;
-    };
-    // A move played from a view: what it did.
-    struct Played {
-        enum class Outcome {
-            nothing,
-            view,
-            progress,
-            escape,
-            stuck
-        } outcome = Outcome::nothing;
-        ReadSet reads;
-        bool selectionRead = false;
-        std::vector<std::string> lines;  // the move, then back to a main view
-        // progress: every key it wrote, with what it left there (nothing: erased); the keys of
-        // the next state are the state's with these.
-        std::vector<std::pair<std::string, std::optional<loom::StoredValue>>> effect;
-        std::string view;  // view: the view it showed
-        int mainCode = -1;
-        int detailId = 0;  // view: the detail view it showed, 0 for a main view
-        std::vector<int> events;
-    };
-    struct EdgeRecord {
-        std::size_t from = 0, to = 0;
-        std::vector<int> events;
-    };
-
-    // ---- the engine and its runs (Explorer.cpp) -----------------------------------------
-    void prepareEngine();
-    // A fresh game scene resumed from keys, the way the game is entered again; from here
-    // on the store watches what the game reads.
-    BXGame* restore(const StoreSnapshot& keys);
-    BXGame* enter(const StoreSnapshot& keys, const std::vector<std::string>& lines);
-    StoreSnapshot begin(std::vector<std::string>& prefix);
-    ReadSet takeReads();
-    const Entered& entered(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
-                           const std::string& viewKey, bool closeUps);
-    const Played& played(const StoreSnapshot& keys, const Flat& flat, const std::vector<std::string>& lines,
-                         const std::string& viewKey, const Move& move, const std::string& id);
+    friend class Runner;
 
     // ---- the states (Exploration.cpp) ---------------------------------------------------
-    void explore(std::size_t index);
+    StoreSnapshot begin(std::vector<std::string>& prefix);
+    void exploreBatch(std::size_t first, std::size_t end);
+    Found explore(class Runner& runner, std::size_t index) const;
+    void take(std::size_t index, Found& found);
     std::size_t add(StoreSnapshot keys, std::size_t parent, std::vector<std::string> lines);
     void noteMainView(int code, std::size_t state, const std::vector<std::string>& lines);
     std::vector<std::string> pathTo(std::size_t state) const;
@@ -104,15 +121,19 @@ private:
     void checkHintStages(const std::vector<std::vector<std::size_t>>& before);
     void missingView(int id);
     void missingMainView(int code);
-    void noteClue(int detailId, const StoreSnapshot& keys);
+    // The locks whose clue the detail view shows under these keys, into `seen`.
+    void noteClue(int detailId, const StoreSnapshot& keys, std::set<int>& seen) const;
 
     // ---- the chart (Milestones.cpp) -------------------------------------------------------
     void chart(Result& result) const;
 
     const Options& options_;
-    loom::Ref<loom::Scene> scene_;
     std::vector<State> states_;
     std::unordered_map<std::string, std::size_t> index_;
+    struct EdgeRecord {
+        std::size_t from = 0, to = 0;
+        std::vector<int> events;
+    };
     std::vector<EdgeRecord> edges_;
     std::set<int> shownIds_, events_;
     std::set<int> cluesSeen_;                                                     // locks whose clue was shown while they were closed
@@ -121,11 +142,16 @@ private:
     std::size_t moves_ = 0, views_ = 0;
     bool startEscapes_ = false;  // the start was the escape already under way
     std::optional<Fault> fault_;
-    WatchingStore::Watch watch_;
-    KeyNumbers keyNumbers_;
-    std::unordered_map<std::string, int> viewNumbers_;
-    std::unordered_map<std::string, Memo<Entered>> enteredCache_;
-    std::unordered_map<std::string, Memo<Played>> playedCache_;
+
+    // Shared by the exploring threads.
+    mutable KeyNumbers keyNumbers_;
+    mutable ValueNumbers valueNumbers_;
+    mutable KeySets keySets_;
+    mutable TextNumbers viewNumbers_;
+    mutable Ways ways_;
+    mutable MemoTable<Entered, std::uint64_t> entered_;  // by way and whether close-ups are worked there
+    mutable MemoTable<Played, std::string> played_;     // by way and move
+    mutable std::atomic<std::size_t> runs_{0};
 };
 
 }  // namespace prove

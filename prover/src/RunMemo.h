@@ -1,11 +1,19 @@
 #pragma once
 // The outcomes of runs of the game (a view entered, a move played) kept by what they read,
-// so that a run whose keys read the same values is not played again.
+// so that a run whose keys read the same values is not played again. Keys and values are
+// numbered once, a state is a row of value numbers, and a lookup hashes and compares
+// numbers only: it is done millions of times, the runs it saves are a hundred times dearer.
+// Every part here is safe to use from several exploring threads at once.
 #include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,99 +21,149 @@
 
 namespace prove {
 
-// Saved keys numbered once, and a state's values coded by number, so that runs are found
-// again without looking keys up by name.
+// Saved keys numbered once, in the order they are first met.
 class KeyNumbers {
 public:
-    int of(const std::string& key) { return numbers_.try_emplace(key, static_cast<int>(numbers_.size())).first->second; }
-    int at(const std::string& key) const { return numbers_.at(key); }
-    std::size_t size() const { return numbers_.size(); }
+    int of(std::string_view key);
+    const std::string& name(int number) const;
+    std::size_t size() const;
 
 private:
+    mutable std::shared_mutex mutex_;
     std::unordered_map<std::string, int> numbers_;
+    std::deque<std::string> names_;  // a deque: names handed out stay where they are
 };
 
-struct Flat {
-    std::vector<std::string> codes;   // by key number; "\x01" for a key the state lacks
-    std::vector<std::size_t> hashes;  // of each code
-    const std::string& code(int key) const {
-        static const std::string absent("\x01");
-        return key < static_cast<int>(codes.size()) ? codes[static_cast<std::size_t>(key)] : absent;
-    }
-    std::size_t hash(int key) const {
-        static const std::size_t absent = std::hash<std::string>{}("\x01");
-        return key < static_cast<int>(hashes.size()) ? hashes[static_cast<std::size_t>(key)] : absent;
-    }
+// Saved values numbered once; 0 is a key the state lacks.
+using ValueNumber = std::uint32_t;
+inline constexpr ValueNumber absentValue = 0;
+
+class ValueNumbers {
+public:
+    ValueNumber of(const loom::StoredValue& value);
+    const loom::StoredValue& value(ValueNumber number) const;
+
+private:
+    mutable std::shared_mutex mutex_;
+    std::unordered_map<std::string, ValueNumber> numbers_;  // by the value's code
+    std::deque<loom::StoredValue> values_{loom::StoredValue{}};
 };
 
-inline std::string codeOf(const loom::StoredValue& value) {
-    if (const int* integer = std::get_if<int>(&value)) return 'i' + std::to_string(*integer);
-    return 's' + std::get<std::string>(value);
-}
+// The sets of keys runs read, numbered once: runs read one of a few thousand sets of some
+// eighty keys, and a state hashes each set it is looked up by once.
+class KeySets {
+public:
+    int of(const std::vector<int>& keys);
+    const std::vector<int>& keys(int set) const;
 
-inline Flat flatten(const StoreSnapshot& keys, KeyNumbers& numbers) {
-    for (const auto& entry : keys) numbers.of(entry.first);
-    Flat flat;
-    flat.codes.assign(numbers.size(), std::string("\x01"));
-    for (const auto& [key, value] : keys) flat.codes[static_cast<std::size_t>(numbers.at(key))] = codeOf(value);
-    for (const std::string& code : flat.codes) flat.hashes.push_back(std::hash<std::string>{}(code));
-    return flat;
-}
+private:
+    mutable std::shared_mutex mutex_;
+    std::map<std::vector<int>, int> numbers_;
+    std::deque<std::vector<int>> sets_;
+};
+
+// A state's values by key number, and the hash of its values of each key set, made when
+// first asked for. Used by one thread at a time.
+class Flat {
+public:
+    Flat(const StoreSnapshot& keys, KeyNumbers& keyNumbers, ValueNumbers& valueNumbers, const KeySets& sets);
+    ValueNumber at(int key) const {
+        return static_cast<std::size_t>(key) < values_.size() ? values_[static_cast<std::size_t>(key)] : absentValue;
+    }
+    std::size_t hashOf(int set) const;
+    bool same(int set, const std::vector<ValueNumber>& values) const;
+
+private:
+    std::vector<ValueNumber> values_;
+    const KeySets& sets_;
+    mutable std::vector<std::size_t> hashes_;
+    mutable std::vector<char> hashed_;
+};
 
 // Outcomes of one run, by what they read: runs that read the same keys are grouped, and
-// within a group found by the values read (by their hash, then compared value by value).
-// An Entry has `ReadSet reads`.
+// within a group found by the values read (by their hash, then compared number by number).
 template <typename Entry>
-struct Memo {
-    struct Kept {
-        std::string values;  // the codes read, each ended by \x02
-        std::unique_ptr<Entry> entry;
-    };
-    struct Group {
-        std::vector<int> keys;
-        std::unordered_multimap<std::size_t, Kept> byValues;
-    };
-    std::vector<Group> groups;
-
-    static std::size_t hashOf(const std::vector<int>& keys, const Flat& state) {
-        std::size_t hash = 0;
-        for (const int key : keys) hash = hash * 1000003u ^ state.hash(key);
-        return hash;
-    }
-    static bool same(const std::vector<int>& keys, const std::string& values, const Flat& state) {
-        std::size_t at = 0;
-        for (const int key : keys) {
-            const std::string& code = state.code(key);
-            if (values.compare(at, code.size(), code) != 0 || at + code.size() >= values.size() || values[at + code.size()] != '\x02')
-                return false;
-            at += code.size() + 1;
-        }
-        return at == values.size();
-    }
+class Memo {
+public:
     const Entry* find(const Flat& state) const {
-        for (const Group& group : groups) {
-            const auto [first, last] = group.byValues.equal_range(hashOf(group.keys, state));
+        const std::scoped_lock lock(mutex_);
+        for (const Group& group : groups_) {
+            const auto [first, last] = group.byValues.equal_range(state.hashOf(group.set));
             for (auto kept = first; kept != last; ++kept)
-                if (same(group.keys, kept->second.values, state)) return kept->second.entry.get();
+                if (state.same(group.set, kept->second.values)) return kept->second.entry.get();
         }
         return nullptr;
     }
-    const Entry& add(Entry entry, const Flat& state, KeyNumbers& numbers) {
-        std::vector<int> keys;
-        for (const auto& read : entry.reads) keys.push_back(numbers.of(read.first));
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.keys == keys; });
-        if (group == groups.end()) {
-            groups.push_back({keys, {}});
-            group = groups.end() - 1;
-        }
-        // The group holds the keys, the kept values what they read: the entry need not keep them.
-        entry.reads = {};
-        Kept kept{.values = {}, .entry = std::make_unique<Entry>(std::move(entry))};
-        for (const int key : keys) kept.values += state.code(key) + '\x02';
+    // The set of keys it read, and the state whose values they read.
+    const Entry& add(std::unique_ptr<Entry> entry, int set, const std::vector<int>& keys, const Flat& state) {
+        Kept kept{.values = {}, .entry = std::move(entry)};
+        kept.values.reserve(keys.size());
+        for (const int key : keys) kept.values.push_back(state.at(key));
         const Entry& result = *kept.entry;
-        group->byValues.emplace(hashOf(keys, state), std::move(kept));
+        const std::size_t hash = state.hashOf(set);
+        const std::scoped_lock lock(mutex_);
+        auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.set == set; });
+        if (group == groups_.end()) {
+            groups_.push_back({set, {}});
+            group = groups_.end() - 1;
+        }
+        group->byValues.emplace(hash, std::move(kept));
         return result;
     }
+
+private:
+    struct Kept {
+        std::vector<ValueNumber> values;  // of the group's keys, in order
+        std::unique_ptr<Entry> entry;
+    };
+    struct Group {
+        int set = 0;
+        std::unordered_multimap<std::size_t, Kept> byValues;
+    };
+
+    mutable std::mutex mutex_;
+    std::vector<Group> groups_;
+};
+
+// Memos by a name made once per place (a view, a move in a view), each where it stays.
+template <typename Entry, typename Name>
+class MemoTable {
+public:
+    Memo<Entry>& at(const Name& name) {
+        const std::scoped_lock lock(mutex_);
+        std::unique_ptr<Memo<Entry>>& memo = memos_[name];
+        if (!memo) memo = std::make_unique<Memo<Entry>>();
+        return *memo;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<Name, std::unique_ptr<Memo<Entry>>> memos_;
+};
+
+// Texts numbered once (what identifies a view).
+class TextNumbers {
+public:
+    int of(const std::string& text);
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, int> numbers_;
+};
+
+// The ways to a view from a state's main view, as driver lines, numbered once: a memo is
+// named by the number, and the lines are kept once for the paths of faults and states.
+class Ways {
+public:
+    int of(const std::vector<std::string>& lines);
+    // The way one step further: `from` and then the lines.
+    int of(int from, const std::vector<std::string>& more);
+    const std::vector<std::string>& lines(int number) const;
+
+private:
+    mutable std::shared_mutex mutex_;
+    std::unordered_map<std::string, int> numbers_;  // by the lines joined
+    std::deque<std::vector<std::string>> lines_;
 };
 
 }  // namespace prove
