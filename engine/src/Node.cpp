@@ -11,7 +11,8 @@ namespace loom {
 namespace {
 
 // Ties in z-order are broken by this: later arrivals draw on top.
-std::uint64_t arrivalCounter = 0;
+// Per thread: only the order within one scene matters, and a scene lives on one thread.
+thread_local std::uint64_t arrivalCounter = 0;
 
 bool drawsBefore(const Ref<Node>& a, const Ref<Node>& b) {
     if (a->zOrder() != b->zOrder()) return a->zOrder() < b->zOrder();

@@ -15,7 +15,8 @@ namespace {
 
 ParticleFileReader installedReader;
 // Files the reader refused: it said why, and they are not read again.
-std::unordered_set<std::string> refusedFiles;
+// Per thread, as the scenes whose effects read them.
+thread_local std::unordered_set<std::string> refusedFiles;
 
 constexpr std::uint32_t initialSeed = 12345;
 

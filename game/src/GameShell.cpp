@@ -20,7 +20,7 @@
 #include "state/Text.h"
 
 SceneLinks& sceneLinks() {
-    static SceneLinks links;
+    static thread_local SceneLinks links;  // one per thread, as the director
     return links;
 }
 

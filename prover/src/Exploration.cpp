@@ -1,5 +1,14 @@
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <ostream>
 
 #include "Runner.h"
@@ -15,6 +24,93 @@ namespace {
 constexpr std::size_t stateLimit = 400000;
 // States explored at once, spread over the threads; what they find is then taken in order.
 constexpr std::size_t batchSize = 64;
+
+unsigned threadsFor(const Options& options) {
+    if (options.threads > 0) return options.threads;
+    unsigned processors = std::thread::hardware_concurrency();
+#ifdef __linux__
+    // The processors this process may run on: under taskset, fewer than the machine has.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::clamp(processors, 1u, maxThreads);
+}
+
+// Threads that each hold a game of their own and take the states of a batch one by one;
+// the calling thread works with its own game too.
+class Crew {
+public:
+    using Work = std::function<void(Runner&, std::size_t)>;
+    Crew(const Explorer& explorer, unsigned helpers) {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads_.emplace_back([this, &explorer] {
+                Runner runner(explorer);
+                serve(runner);
+            });
+    }
+    ~Crew() {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // work(runner, i) for every i below count, returning once all are done.
+    void run(Runner& own, std::size_t count, const Work& work) {
+        {
+            const std::scoped_lock lock(mutex_);
+            work_ = &work;
+            count_ = count;
+            next_ = done_ = 0;
+            ++batch_;
+        }
+        wake_.notify_all();
+        takeAll(own);
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return done_ == count_; });
+        work_ = nullptr;
+    }
+
+private:
+    void serve(Runner& runner) {
+        std::size_t seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || batch_ != seen; });
+                if (stopping_) return;
+                seen = batch_;
+            }
+            takeAll(runner);
+        }
+    }
+    void takeAll(Runner& runner) {
+        for (;;) {
+            const Work* work = nullptr;
+            std::size_t item = 0;
+            {
+                const std::scoped_lock lock(mutex_);
+                if (!work_ || next_ >= count_) return;
+                work = work_;
+                item = next_++;
+            }
+            (*work)(runner, item);
+            const std::scoped_lock lock(mutex_);
+            if (++done_ == count_) finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    const Work* work_ = nullptr;
+    std::size_t count_ = 0, next_ = 0, done_ = 0, batch_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
 
 StoreSnapshot resumed(StoreSnapshot keys) {
     keys.insert_or_assign(keys::continuePlay, 1);
@@ -42,8 +138,15 @@ StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
 }
 
 Result Explorer::run() {
-    const auto started = std::chrono::steady_clock::now();
     Result result;
+    explore();
+    shownIds_.insert(shownByRuns_.begin(), shownByRuns_.end());
+    if (!fault_) checkGraph();
+    return finish(result);
+}
+
+void Explorer::explore() {
+    const auto started = std::chrono::steady_clock::now();
     Runner runner(*this);
     std::vector<std::string> prefix;
     {
@@ -62,14 +165,14 @@ Result Explorer::run() {
     }
     StoreSnapshot first = readAll(loom::director().settings());
     runner.takeReads();
-    if (fault_) return finish(result);
     add(std::move(first), 0, std::move(prefix));
     inspectState(0);
     states_[0].escapes = startEscapes_;
+    Crew crew(*this, threadsFor(options_) - 1);
     for (std::size_t next = startEscapes_ ? 1 : 0; next < states_.size() && !fault_;) {
         const std::size_t end = std::min(states_.size(), next + batchSize);
         std::vector<Found> found(end - next);
-        for (std::size_t index = next; index < end; ++index) found[index - next] = explore(runner, index);
+        crew.run(runner, end - next, [&](Runner& own, std::size_t item) { found[item] = explore(own, next + item); });
         for (std::size_t index = next; index < end && !fault_; ++index) {
             if (states_.size() > stateLimit) {
                 fault_ = Fault{.check = 'x', .what = "more than " + std::to_string(stateLimit) + " states: a counter is saved as progress?", .path = pathTo(index)};
@@ -78,16 +181,13 @@ Result Explorer::run() {
             take(index, found[index - next]);
             if (options_.progress && index % 200 == 199)
                 *options_.progress << "prove: " << index + 1 << " of " << states_.size() << " states explored, "
-                                   << moves_ << " moves, "
+                                   << moves_ << " moves, " << runs_.load() << " runs of the game, "
                                    << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
                                    << " s\n";
         }
         next = end;
     }
-    shownIds_.insert(runner.shown().begin(), runner.shown().end());
-    if (!fault_) checkGraph();
-    return finish(result);
-}
+}  // every runner has ended here: the detail ids their runs built are all in shownByRuns_
 
 Result Explorer::finish(Result& result) {
     result.states = states_.size();

@@ -40,6 +40,10 @@ void prepareEngine() {
 Runner::Runner(const Explorer& explorer) : explorer_(explorer) { prepareEngine(); }
 
 Runner::~Runner() {
+    {
+        const std::scoped_lock lock(explorer_.shownMutex_);
+        explorer_.shownByRuns_.insert(shown_.begin(), shown_.end());
+    }
     scene_ = nullptr;
     loom::director().reset();
     sceneLinks() = {};

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -101,8 +102,8 @@ private:
     friend class Runner;
 
     // ---- the states (Exploration.cpp) ---------------------------------------------------
-    StoreSnapshot begin(std::vector<std::string>& prefix);
-    void exploreBatch(std::size_t first, std::size_t end);
+    // Every state from the start explored, a batch at a time on every thread.
+    void explore();
     Found explore(class Runner& runner, std::size_t index) const;
     void take(std::size_t index, Found& found);
     std::size_t add(StoreSnapshot keys, std::size_t parent, std::vector<std::string> lines);
@@ -152,6 +153,8 @@ private:
     mutable MemoTable<Entered, std::uint64_t> entered_;  // by way and whether close-ups are worked there
     mutable MemoTable<Played, std::string> played_;     // by way and move
     mutable std::atomic<std::size_t> runs_{0};
+    mutable std::mutex shownMutex_;
+    mutable std::set<int> shownByRuns_;  // every detail id a run built, from each runner as it ends
 };
 
 }  // namespace prove

@@ -32,9 +32,6 @@ public:
     const Played& played(const StoreSnapshot& keys, const Flat& flat, int way, const Entered& view, std::size_t move,
                          const std::string& id);
 
-    // Every detail id a run of this runner built.
-    const std::set<int>& shown() const { return shown_; }
-
 private:
     const Explorer& explorer_;
     loom::Ref<loom::Scene> scene_;

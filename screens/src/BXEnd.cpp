@@ -17,7 +17,7 @@
 namespace {
 
 // The thank-you line is the only reveal text that is no process-wide value.
-std::string thankYouText;
+thread_local std::string thankYouText;
 
 struct EndTexts {
     text::Pair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
@@ -48,19 +48,20 @@ constexpr screens::CaptionedCells setButtonLayouts{{
 
 // The text lines of the reveal, one beat apart; the line between the thank-you and the
 // first result line stays empty.
+// The texts are reached by a call: they are per thread, whose addresses are no constants.
 struct RevealLine {
     int beats;
-    const std::string* text;
+    const std::string& (*text)();
     int fontSize;
     float y;
     int tag;
 };
 constexpr RevealLine revealLines[] = {
-    {.beats = 4, .text = &thankYouText, .fontSize = 40, .y = 750, .tag = end_tags::thankYou},
-    {.beats = 5, .text = &chDetail0, .fontSize = 35, .y = 630, .tag = end_tags::firstResultLine + 0},
-    {.beats = 6, .text = &chDetail1, .fontSize = 35, .y = 570, .tag = end_tags::firstResultLine + 1},
-    {.beats = 7, .text = &chDetail2, .fontSize = 35, .y = 510, .tag = end_tags::firstResultLine + 2},
-    {.beats = 8, .text = &chDetail3, .fontSize = 35, .y = 450, .tag = end_tags::firstResultLine + 3},
+    {.beats = 4, .text = []() -> const std::string& { return thankYouText; }, .fontSize = 40, .y = 750, .tag = end_tags::thankYou},
+    {.beats = 5, .text = []() -> const std::string& { return chDetail0; }, .fontSize = 35, .y = 630, .tag = end_tags::firstResultLine + 0},
+    {.beats = 6, .text = []() -> const std::string& { return chDetail1; }, .fontSize = 35, .y = 570, .tag = end_tags::firstResultLine + 1},
+    {.beats = 7, .text = []() -> const std::string& { return chDetail2; }, .fontSize = 35, .y = 510, .tag = end_tags::firstResultLine + 2},
+    {.beats = 8, .text = []() -> const std::string& { return chDetail3; }, .fontSize = 35, .y = 450, .tag = end_tags::firstResultLine + 3},
 };
 constexpr int titleBeats = 1;
 constexpr int titleGrowBeats = 3;
@@ -149,7 +150,7 @@ bool BXEnd::init() {
         title->runAction(loom::spawn(loom::fadeIn(grow), loom::scaleTo(grow, 1.0f)));
     });
     for (const RevealLine& line : revealLines)
-        at(line.beats, [this, &line] { createLabel(*line.text, line.fontSize, line.y, line.tag); });
+        at(line.beats, [this, &line] { createLabel(line.text(), line.fontSize, line.y, line.tag); });
     at(resultButtonsBeats, [this] {
         auto share = loom::ImageButton::create("sns1.png");
         share->setPosition(320, 360);

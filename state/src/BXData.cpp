@@ -28,7 +28,7 @@ constexpr PlayTimeWords otherWords{"s", "min", "h", "d "};
 }  // namespace
 
 BXData& BXData::shared() {
-    static BXData data;
+    static thread_local BXData data;  // one per thread, as the director it reaches
     return data;
 }
 

@@ -4,31 +4,31 @@
 #include <cmath>
 #include <limits>
 
-loom::Size winSize{};
-int headerAdheight = 0;
-std::string playtime;
-PlayClock playSecond;
+thread_local loom::Size winSize{};
+thread_local int headerAdheight = 0;
+thread_local std::string playtime;
+thread_local PlayClock playSecond;
 
-const char* subTitle = nullptr;
-std::string hashTag_;
-std::string twTitle;
-std::string twLongTitle;
-const char* DeveloperUrl = nullptr;
-const char* ThisAppUrl = nullptr;
-const char* Icon0Url = nullptr;
-const char* Icon1Url = nullptr;
-const char* Icon2Url = nullptr;
-const char* Icon3Url = nullptr;
-const char* Icon4Url = nullptr;
-const char* Icon5Url = nullptr;
-const char* Icon6Url = nullptr;
-std::string tweetTextPlaying;
+thread_local const char* subTitle = nullptr;
+thread_local std::string hashTag_;
+thread_local std::string twTitle;
+thread_local std::string twLongTitle;
+thread_local const char* DeveloperUrl = nullptr;
+thread_local const char* ThisAppUrl = nullptr;
+thread_local const char* Icon0Url = nullptr;
+thread_local const char* Icon1Url = nullptr;
+thread_local const char* Icon2Url = nullptr;
+thread_local const char* Icon3Url = nullptr;
+thread_local const char* Icon4Url = nullptr;
+thread_local const char* Icon5Url = nullptr;
+thread_local const char* Icon6Url = nullptr;
+thread_local std::string tweetTextPlaying;
 
-std::string chDetail0, chDetail1, chDetail2, chDetail3;
-std::string tweetTextCleared;
-std::string askReview, yesReview, noReview;
-std::string watchAd;
-std::string hintTitle;
+thread_local std::string chDetail0, chDetail1, chDetail2, chDetail3;
+thread_local std::string tweetTextCleared;
+thread_local std::string askReview, yesReview, noReview;
+thread_local std::string watchAd;
+thread_local std::string hintTitle;
 
 void measureScreen(loom::Size visible) {
     winSize = visible;

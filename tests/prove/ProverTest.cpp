@@ -177,6 +177,32 @@ TEST(ProveCommand, TheInventoryOrderChangesNeitherTheVerdictNorTheStatesCounted)
     EXPECT_EQ(reversed.states, asSaved.states);
 }
 
+TEST(ProveCommand, TheNumberOfThreadsChangesNothingItReports) {
+    // States are explored on several threads and taken in order: the numbering, the first
+    // ways found and so every count, chart and path must be those of one thread.
+    TempFolder folder;
+    for (const PlantedFault& planted : {PlantedFault{.name = "none", .stage = 20, .check = 0, .named = "", .atFault = {}}, plantedFaults[0]}) {
+        const fs::path store = folder.path() / ("stage" + std::to_string(planted.stage) + ".sqlite3");
+        cutAtStage(planted.stage, store);
+        prove::Options options{.start = readStoreSnapshot(store), .fromNewGame = false, .hooks = planted.hooks, .threads = 1};
+        const prove::Result alone = prove::prove(options);
+        options.threads = 3;
+        const prove::Result together = prove::prove(options);
+        SCOPED_TRACE(planted.name);
+        EXPECT_EQ(together.states, alone.states);
+        EXPECT_EQ(together.moves, alone.moves);
+        EXPECT_EQ(together.views, alone.views);
+        EXPECT_EQ(together.milestones, alone.milestones);
+        EXPECT_EQ(together.dependencies.size(), alone.dependencies.size());
+        ASSERT_EQ(together.fault.has_value(), alone.fault.has_value());
+        ASSERT_EQ(alone.fault.has_value(), planted.check != 0);
+        if (alone.fault) {
+            EXPECT_EQ(together.fault->what, alone.fault->what);
+            EXPECT_EQ(together.fault->path, alone.fault->path);
+        }
+    }
+}
+
 struct BadInput {
     const char* name;
     std::vector<std::string> arguments;

@@ -32,6 +32,9 @@ class SettingsStore;
 
 namespace prove {
 
+// Each exploring thread holds a game of its own; past this many they add more memory than speed.
+inline constexpr unsigned maxThreads = 8;
+
 // The saved keys of a new game (a reset store).
 StoreSnapshot newGame();
 
@@ -52,6 +55,9 @@ struct Options {
     std::vector<int> mustShow{};       // detail ids (c) requires from any start
     std::vector<int> mustReach{};      // main view codes (c) requires from any start
     std::ostream* progress = nullptr;  // a line now and then on long runs
+    // Threads exploring at once; 0: one per processor this process may run on, at most
+    // maxThreads. The result is the same whatever the number.
+    unsigned threads = 0;
 };
 
 struct Fault {

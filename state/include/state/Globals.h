@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide values shared by every screen: screen metrics, the language texts and share
 // texts, the store links and the texts the screens format. They live until the process
-// ends; resetLaunchGlobals() puts every one of them back as before any launch.
+// ends; resetLaunchGlobals() puts every one of them back as before any launch. Each thread
+// has its own, as it has its own director: the prover plays one game on each thread.
 #include <string>
 
 #include "loom/Geometry.h"
@@ -11,9 +12,9 @@ inline constexpr float scaleRate = 640.0f / 750.0f;
 inline constexpr float scaleRev = 750.0f / 640.0f;
 
 // The visible size in design units; zero until the loading scene measures the screen.
-extern loom::Size winSize;
+extern thread_local loom::Size winSize;
 // Height kept free at the top for the banner: 100 on a tall screen, else 0.
-extern int headerAdheight;
+extern thread_local int headerAdheight;
 
 // A screen taller than this (in design units) is tall: it shows the banner and the ad
 // picture, and keeps the banner band free at the top.
@@ -24,7 +25,7 @@ inline int bannerBandFor(loom::Size visible) { return isTallScreen(visible) ? ba
 // winSize := visible, headerAdheight by the tall-screen rule, as the loading scene measures.
 void measureScreen(loom::Size visible);
 // The last formatted play time (also saved under "playtime").
-extern std::string playtime;
+extern thread_local std::string playtime;
 // Seconds of play as whole seconds and the part of the next one, so that frame after frame
 // adds up exactly however long the game is played (a float gains and loses seconds after a
 // few hours and stops counting at 145).
@@ -43,40 +44,40 @@ private:
     double fraction_ = 0;  // 0 <= fraction_ < 1
 };
 // Advanced every frame by the game scene.
-extern PlayClock playSecond;
+extern thread_local PlayClock playSecond;
 
 // ---- Written by the loading scene, read by the title, settings and ending screens ----
 // Subtitle of the title screen ("脱出ゲーム" / "Can you Escape"); nullptr before loading.
-extern const char* subTitle;
+extern thread_local const char* subTitle;
 // Hashtag suffix of every share text; it begins with a line break.
-extern std::string hashTag_;
+extern thread_local std::string hashTag_;
 // Short game title of the settings menu's and the ending's share texts.
-extern std::string twTitle;
+extern thread_local std::string twTitle;
 // Long game title of the title screen's share text.
-extern std::string twLongTitle;
+extern thread_local std::string twLongTitle;
 // Store links for the running platform; nullptr on a platform without a store.
-extern const char* DeveloperUrl;
-extern const char* ThisAppUrl;
-extern const char* Icon0Url;
-extern const char* Icon1Url;
-extern const char* Icon2Url;
-extern const char* Icon3Url;
-extern const char* Icon4Url;
-extern const char* Icon5Url;
-extern const char* Icon6Url;
+extern thread_local const char* DeveloperUrl;
+extern thread_local const char* ThisAppUrl;
+extern thread_local const char* Icon0Url;
+extern thread_local const char* Icon1Url;
+extern thread_local const char* Icon2Url;
+extern thread_local const char* Icon3Url;
+extern thread_local const char* Icon4Url;
+extern thread_local const char* Icon5Url;
+extern thread_local const char* Icon6Url;
 inline constexpr int storeIconCount = 7;
 // Icon0Url..Icon6Url by index; nullptr outside 0..6.
 const char* iconUrl(int index);
 // The settings menu's share text, formatted when the menu opens.
-extern std::string tweetTextPlaying;
+extern thread_local std::string tweetTextPlaying;
 
 // ---- Written by the ending and the hint screen when they are built ----
-extern std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
-extern std::string tweetTextCleared;                            // the ending's share text
-extern std::string askReview, yesReview, noReview;              // the review request
-extern std::string watchAd;                                     // the rewarded-video button
+extern thread_local std::string chDetail0, chDetail1, chDetail2, chDetail3;  // the four result lines
+extern thread_local std::string tweetTextCleared;                            // the ending's share text
+extern thread_local std::string askReview, yesReview, noReview;              // the review request
+extern thread_local std::string watchAd;                                     // the rewarded-video button
 // Title of the walkthrough web view ("答え" / "Walkthrough").
-extern std::string hintTitle;
+extern thread_local std::string hintTitle;
 
 // Every value above as before the loading scene ran (for a fresh start in one process).
 void resetLaunchGlobals();
