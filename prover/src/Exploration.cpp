@@ -232,6 +232,24 @@ void Explorer::noteMainView(int code, std::size_t state, const std::vector<std::
     if (!firstMain_.contains(code)) firstMain_.emplace(code, std::pair{state, lines});
 }
 
+Writes writtenOver(const Writes& under, const Writes& over) {
+    Writes result = under;
+    for (const auto& [key, value] : over) {
+        const auto found = std::find_if(result.begin(), result.end(), [key = key](const auto& entry) { return entry.first == key; });
+        if (found != result.end()) found->second = value;
+        else result.emplace_back(key, value);
+    }
+    return result;
+}
+
+std::vector<std::string> Found::linesOf(int step) const {
+    std::vector<const Played*> moves;
+    for (int at = step; at >= 0; at = steps[static_cast<std::size_t>(at)].from) moves.push_back(steps[static_cast<std::size_t>(at)].move);
+    std::vector<std::string> lines;
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) lines.insert(lines.end(), (*move)->lines.begin(), (*move)->lines.end());
+    return lines;
+}
+
 // Every view under the state's keys walked from its main view, every move played there.
 // Reads the states and the shared memos only: states are explored on several threads.
 Found Explorer::explore(Runner& runner, std::size_t index) const {
@@ -239,21 +257,31 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
     const StoreSnapshot keys = resumed(states_[index].keys);
     const std::string id = progressId(keys);
     const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
-    std::vector<int> views{ways_.of(std::vector<std::string>{})};
+    std::vector<Arrival> views(1);
     std::vector<int> seen;
     for (std::size_t v = 0; v < views.size(); ++v) {
-        const int at = views[v];
-        const Entered& view = runner.entered(keys, flat, at, v == 0);
+        const Arrival arrival = views[v];
+        const std::optional<Flat> over = arrival.writes.empty() ? std::nullopt : std::optional<Flat>(std::in_place, flat, arrival.writes);
+        Start start{.flat = over ? &*over : &flat, .writes = &arrival.writes, .detailId = arrival.detailId};
+        const Entered* entered = &runner.entered(keys, start, v == 0);
+        std::vector<std::string> way;
+        if (arrival.step >= 0 && entered->signature != arrival.signature) {
+            // Resumed there, the game shows something else than the moves did: they are played.
+            way = found.linesOf(arrival.step);
+            start = {.flat = &flat, .lines = &way, .way = ways_.of(way)};
+            entered = &runner.entered(keys, start, v == 0);
+        }
+        const Entered& view = *entered;
         if (!view.ok) continue;
         if (v == 0) seen.push_back(view.view);
-        if (view.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = view.mainCode, .way = at});
+        if (view.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = view.mainCode, .step = arrival.step});
         // Targets whose plain tap never looked at the selection.
         std::vector<std::pair<float, float>> blind;
         for (std::size_t m = 0; m < view.moves.size(); ++m) {
             const Move& move = view.moves[m];
             if (move.kind == Move::Kind::useItem && std::find(blind.begin(), blind.end(), std::pair{move.point.x, move.point.y}) != blind.end())
                 continue;
-            const Played& result = runner.played(keys, flat, at, view, m, id);
+            const Played& result = runner.played(keys, start, view, m, id);
             if (move.kind == Move::Kind::tap && !result.selectionRead) blind.emplace_back(move.point.x, move.point.y);
             found.events.insert(result.events.begin(), result.events.end());
             switch (result.outcome) {
@@ -263,31 +291,38 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                     found.escapes = true;
                     break;
                 case Played::Outcome::stuck:
-                    found.notes.push_back({.kind = Found::Note::Kind::stuck, .way = at, .more = result.lines});
+                    found.notes.push_back({.kind = Found::Note::Kind::stuck, .step = arrival.step, .more = result.lines});
                     return found;
                 case Played::Outcome::progress: {
                     ++found.moves;
                     StoreSnapshot after = keys;
-                    for (const auto& [key, value] : result.effect) {
-                        if (value) after.insert_or_assign(key, *value);
-                        else if (const auto written = after.find(key); written != after.end()) after.erase(written);
+                    for (const auto& [key, value] : writtenOver(start.lines ? Writes{} : arrival.writes, result.writes)) {
+                        const std::string& name = keyNumbers_.name(key);
+                        if (value != absentValue) after.insert_or_assign(name, valueNumbers_.value(value));
+                        else if (const auto written = after.find(name); written != after.end()) after.erase(written);
                     }
-                    found.notes.push_back({.kind = Found::Note::Kind::next, .way = at, .more = result.lines, .child = found.children.size()});
+                    found.notes.push_back({.kind = Found::Note::Kind::next, .step = arrival.step, .more = result.lines, .child = found.children.size()});
                     found.children.push_back({.keys = std::move(after), .mainCode = result.mainCode, .events = result.events});
                     break;
                 }
-                case Played::Outcome::view:
-                    if (result.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = result.mainCode, .way = result.way});
+                case Played::Outcome::view: {
+                    found.steps.push_back({.from = arrival.step, .move = &result});
+                    const int step = static_cast<int>(found.steps.size()) - 1;
+                    if (result.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = result.mainCode, .step = step});
                     if (result.detailId != 0) {
-                        found.notes.push_back({.kind = Found::Note::Kind::detailView, .code = result.detailId, .way = result.way});
+                        found.notes.push_back({.kind = Found::Note::Kind::detailView, .code = result.detailId, .step = step});
                         noteClue(result.detailId, keys, found.cluesSeen);
                     }
                     if (std::find(seen.begin(), seen.end(), result.view) != seen.end()) break;
                     seen.push_back(result.view);
                     ++found.moves;
                     ++found.views;
-                    views.push_back(result.way);
+                    views.push_back({.step = step,
+                                     .detailId = result.detailId,
+                                     .signature = result.signature,
+                                     .writes = writtenOver(start.lines ? Writes{} : arrival.writes, result.writes)});
                     break;
+                }
             }
         }
     }
@@ -301,22 +336,22 @@ void Explorer::take(std::size_t index, Found& found) {
     events_.insert(found.events.begin(), found.events.end());
     cluesSeen_.insert(found.cluesSeen.begin(), found.cluesSeen.end());
     if (found.escapes) states_[index].escapes = true;
+    auto linesOf = [&](const Found::Note& note) { return joinedLines(found.linesOf(note.step), note.more); };
     for (Found::Note& note : found.notes) {
         switch (note.kind) {
             case Found::Note::Kind::mainView:
-                if (!firstMain_.contains(note.code)) noteMainView(note.code, index, joinedLines(ways_.lines(note.way), note.more));
+                if (!firstMain_.contains(note.code)) noteMainView(note.code, index, linesOf(note));
                 break;
             case Found::Note::Kind::detailView:
-                if (!firstShown_.contains(note.code))
-                    firstShown_.emplace(note.code, std::pair{index, joinedLines(ways_.lines(note.way), note.more)});
+                if (!firstShown_.contains(note.code)) firstShown_.emplace(note.code, std::pair{index, linesOf(note)});
                 break;
             case Found::Note::Kind::stuck:
-                fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathThrough(index, joinedLines(ways_.lines(note.way), note.more))};
+                fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathThrough(index, linesOf(note))};
                 return;
             case Found::Note::Kind::next: {
                 Found::Child& child = found.children[note.child];
                 const std::size_t count = states_.size();
-                const std::size_t to = add(std::move(child.keys), index, joinedLines(ways_.lines(note.way), note.more));
+                const std::size_t to = add(std::move(child.keys), index, linesOf(note));
                 states_[index].next.push_back(to);
                 edges_.push_back({index, to, std::move(child.events)});
                 if (to == count) {

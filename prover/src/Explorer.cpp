@@ -63,16 +63,50 @@ BXGame* Runner::restore(const StoreSnapshot& keys) {
     return runningGame();
 }
 
-BXGame* Runner::enter(const StoreSnapshot& keys, const std::vector<std::string>& lines) {
-    BXGame* game = restore(keys);
+BXGame* Runner::enter(const StoreSnapshot& keys, const Start& start) {
     const Hooks& hooks = explorer_.options_.hooks;
+    BXGame* game = nullptr;
+    if (start.lines || !start.writes || start.writes->empty()) {
+        game = restore(keys);
+    } else {
+        StoreSnapshot begun = keys;
+        for (const auto& [key, value] : *start.writes) {
+            const std::string& name = explorer_.keyNumbers_.name(key);
+            if (value == absentValue) {
+                if (const auto found = begun.find(name); found != begun.end()) begun.erase(found);
+            } else {
+                begun.insert_or_assign(name, explorer_.valueNumbers_.value(value));
+            }
+        }
+        game = restore(begun);
+    }
     if (game && hooks.afterView) hooks.afterView(*game);
-    if (!game || lines.empty()) return game;
-    Player player;
-    player.replay(lines);
+    if (!game) return game;
+    if (start.lines && !start.lines->empty()) {
+        Player player;
+        player.replay(*start.lines);
+    } else if (!start.lines && start.detailId != 0) {
+        game->makeDetailView(start.detailId);
+        Player player;
+        player.settle(true);
+    } else {
+        return game;
+    }
     game = runningGame();
     if (game && hooks.afterView) hooks.afterView(*game);
     return game;
+}
+
+Writes Runner::writes() {
+    const loom::SettingsStore& store = loom::director().settings();
+    const auto& values = static_cast<const WatchingStore&>(store).values();
+    Writes written;
+    written.reserve(watch_.written.size());
+    for (const std::string& key : watch_.written) {
+        const auto found = values.find(key);
+        written.emplace_back(explorer_.keyNumbers_.of(key), found == values.end() ? absentValue : explorer_.valueNumbers_.of(found->second));
+    }
+    return written;
 }
 
 std::vector<int> Runner::takeReads() {
@@ -84,30 +118,40 @@ std::vector<int> Runner::takeReads() {
     return reads;
 }
 
-const Entered& Runner::entered(const StoreSnapshot& keys, const Flat& flat, int way, bool closeUps) {
-    Memo<Entered>& memo = explorer_.entered_.at(static_cast<std::uint64_t>(way) * 2 + (closeUps ? 1 : 0));
+const Entered& Runner::entered(const StoreSnapshot& keys, const Start& start, bool closeUps) {
+    const bool played = start.lines != nullptr;
+    // A view entered directly is named by its detail id and where the player stands: runs
+    // there read mostly the same keys, and a memo holding few sets of them is found fast.
+    const std::uint64_t place =
+        played ? static_cast<std::uint64_t>(start.way)
+               : (static_cast<std::uint64_t>(start.detailId) << 40 | static_cast<std::uint64_t>(start.flat->at(explorer_.roomKey_)) << 20 |
+                  start.flat->at(explorer_.directionKey_));
+    Memo<Entered>& memo = explorer_.entered_.at((place * 2 + (closeUps ? 1 : 0)) * 2 + (played ? 1 : 0));
+    const Flat& flat = *start.flat;
     if (const Entered* hit = memo.find(flat)) return *hit;
     auto result = std::make_unique<Entered>();
-    if (const BXGame* game = enter(keys, explorer_.ways_.lines(way))) {
+    if (const BXGame* game = enter(keys, start)) {
         const GameView view(*game);
         result->ok = true;
         result->view = explorer_.viewNumbers_.of(viewId(view));
+        result->signature = explorer_.signatures_.of(signatureOf(view));
         result->mainCode = view.viewKind() == ViewKind::main ? view.mainViewCode() : -1;
         result->moves = movesIn(view, closeUps);
-        const std::string prefix = std::to_string(way) + ":";
+        const std::string prefix = (played ? "w" : "d") + std::to_string(place) + ":";
         for (const Move& move : result->moves) result->played.push_back(&explorer_.played_.at(prefix + moveKey(move)));
     }
     const std::vector<int> reads = takeReads();
     return memo.add(std::move(result), explorer_.keySets_.of(reads), reads, flat);
 }
 
-const Played& Runner::played(const StoreSnapshot& keys, const Flat& flat, int way, const Entered& view, std::size_t move,
+const Played& Runner::played(const StoreSnapshot& keys, const Start& start, const Entered& view, std::size_t move,
                              const std::string& id) {
     Memo<Played>& memo = *view.played[move];
+    const Flat& flat = *start.flat;
     if (const Played* hit = memo.find(flat)) return *hit;
     const Options& options = explorer_.options_;
     auto result = std::make_unique<Played>();
-    if (const BXGame* entered = enter(keys, explorer_.ways_.lines(way))) {
+    if (const BXGame* entered = enter(keys, start)) {
         // The scene is held until the next restore, also once the ending has replaced it.
         const GameView start(*entered);
         const std::size_t eventsBefore = start.raisedEvents().size();
@@ -135,21 +179,15 @@ const Played& Runner::played(const StoreSnapshot& keys, const Flat& flat, int wa
                 }
                 const std::vector<std::string> walked = back.take();
                 result->lines.insert(result->lines.end(), walked.begin(), walked.end());
-                if (escaped()) {
-                    result->outcome = Played::Outcome::escape;
-                } else {
-                    const StoreSnapshot after = readAll(loom::director().settings());
-                    for (const std::string& key : watch_.written) {
-                        const auto found = after.find(key);
-                        result->effect.emplace_back(key, found == after.end() ? std::nullopt : std::optional(found->second));
-                    }
-                }
+                if (escaped()) result->outcome = Played::Outcome::escape;
+                else result->writes = writes();
                 if (shown) result->mainCode = shown->mainViewCode();
             } else {
                 if (options.hooks.afterView) options.hooks.afterView(*game);
                 const GameView shown(*game);
                 result->view = explorer_.viewNumbers_.of(viewId(shown));
-                result->way = explorer_.ways_.of(way, result->lines);
+                result->signature = explorer_.signatures_.of(signatureOf(shown));
+                result->writes = writes();
                 result->outcome = Played::Outcome::view;
                 result->mainCode = shown.viewKind() == ViewKind::main ? shown.mainViewCode() : -1;
                 result->detailId = shown.viewKind() == ViewKind::main ? 0 : shown.detailId();

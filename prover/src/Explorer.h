@@ -22,6 +22,7 @@
 #include "RunMemo.h"
 #include "StateAbstraction.h"
 #include "prover/Prover.h"
+#include "state/Keys.h"
 
 namespace prove {
 
@@ -33,6 +34,11 @@ struct State {
     bool escapes = false;  // one move from here is the escape
 };
 
+// Keys written, by number, with what they held at the end (absentValue: erased).
+using Writes = std::vector<std::pair<int, ValueNumber>>;
+// `under` with `over` written over it.
+Writes writtenOver(const Writes& under, const Writes& over);
+
 // A move played from a view: what it did.
 struct Played {
     enum class Outcome {
@@ -43,12 +49,12 @@ struct Played {
         stuck
     } outcome = Outcome::nothing;
     bool selectionRead = false;
-    std::vector<std::string> lines;  // the move, then back to a main view
-    // progress: every key it wrote, with what it left there (nothing: erased); the keys of
-    // the next state are the state's with these.
-    std::vector<std::pair<std::string, std::optional<loom::StoredValue>>> effect;
-    int view = -1;     // view: the view it showed, numbered
-    int way = -1;      // view: the way to it from the state's main view, numbered
+    std::vector<std::string> lines;  // the move, then (progress) back to a main view
+    // view, progress: every key the run wrote, with what it left there; the keys of the view
+    // or of the next state are those it started from with these over them.
+    Writes writes;
+    int view = -1;       // view: what identifies the view it showed, numbered
+    int signature = -1;  // view: everything it shows, numbered
     int mainCode = -1;
     int detailId = 0;  // view: the detail view it showed, 0 for a main view
     std::vector<int> events;
@@ -57,23 +63,39 @@ struct Played {
 // A view entered: what it offers.
 struct Entered {
     bool ok = false;
-    int view = -1;      // what identifies the view shown, numbered
-    int mainCode = -1;  // the main view's code; -1 for a detail view
+    int view = -1;       // what identifies the view shown, numbered
+    int signature = -1;  // everything it shows, numbered
+    int mainCode = -1;   // the main view's code; -1 for a detail view
     std::vector<Move> moves;
     std::vector<Memo<Played>*> played;  // each move's memo
 };
 
+// How a view of a state is entered again: the game resumed from the state's keys with what
+// the way there wrote over them, and its detail view built; where that shows something else
+// than the moves did, by playing the way from the state's main view.
+struct Arrival {
+    int step = -1;  // the way there (Found::steps); -1: the state's main view
+    int detailId = 0;
+    int signature = -1;  // what the moves showed; -1: the state's main view
+    Writes writes;
+};
+
 // What exploring one state found, in the order it found it.
 struct Found {
+    // The ways walked: each a move from the view the way `from` leads to (-1: the main view).
+    struct Step {
+        int from = -1;
+        const Played* move = nullptr;
+    };
     struct Note {
         enum class Kind {
-            mainView,  // a main view shown on the way `way`
+            mainView,  // a main view shown at the end of `step`
             detailView,
-            next,      // a move that changed progress: `child`
+            next,  // a move that changed progress: `child`
             stuck
         } kind = Kind::mainView;
-        int code = 0;  // the main view's code or the detail id
-        int way = -1;  // the way from the state's main view (stuck: to the move's end)
+        int code = 0;                     // the main view's code or the detail id
+        int step = -1;                    // the way there
         std::vector<std::string> more{};  // lines after the way
         std::size_t child = 0;
     };
@@ -82,11 +104,15 @@ struct Found {
         int mainCode = -1;
         std::vector<int> events;
     };
+    std::vector<Step> steps;
     std::vector<Note> notes;
     std::vector<Child> children;
     std::set<int> events, shown, cluesSeen;
     std::size_t moves = 0, views = 0;
     bool escapes = false;
+
+    // The driver lines of a way, from the state's main view.
+    std::vector<std::string> linesOf(int step) const;
 };
 
 class Explorer {
@@ -148,10 +174,13 @@ private:
     mutable KeyNumbers keyNumbers_;
     mutable ValueNumbers valueNumbers_;
     mutable KeySets keySets_;
-    mutable TextNumbers viewNumbers_;
+    const int roomKey_ = keyNumbers_.of(keys::lastRroomID), directionKey_ = keyNumbers_.of(keys::lastDirID);
+    mutable TextNumbers viewNumbers_, signatures_;
     mutable Ways ways_;
-    mutable MemoTable<Entered, std::uint64_t> entered_;  // by way and whether close-ups are worked there
-    mutable MemoTable<Played, std::string> played_;     // by way and move
+    // By how the view is entered (its detail id, or the way played there) and whether close-ups
+    // are worked there; by that and the move.
+    mutable MemoTable<Entered, std::uint64_t> entered_;
+    mutable MemoTable<Played, std::string> played_;
     mutable std::atomic<std::size_t> runs_{0};
     mutable std::mutex shownMutex_;
     mutable std::set<int> shownByRuns_;  // every detail id a run built, from each runner as it ends

@@ -5,6 +5,7 @@
 // numbers only: it is done millions of times, the runs it saves are a hundred times dearer.
 // Every part here is safe to use from several exploring threads at once.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -67,6 +68,8 @@ private:
 class Flat {
 public:
     Flat(const StoreSnapshot& keys, KeyNumbers& keyNumbers, ValueNumbers& valueNumbers, const KeySets& sets);
+    // `under` with these values over it.
+    Flat(const Flat& under, const std::vector<std::pair<int, ValueNumber>>& over);
     ValueNumber at(int key) const {
         return static_cast<std::size_t>(key) < values_.size() ? values_[static_cast<std::size_t>(key)] : absentValue;
     }
@@ -82,32 +85,40 @@ private:
 
 // Outcomes of one run, by what they read: runs that read the same keys are grouped, and
 // within a group found by the values read (by their hash, then compared number by number).
+// A group's table is open-addressed and keeps each hash beside its entry: a lookup that
+// finds nothing, the most common kind in a group, touches one line of memory.
 template <typename Entry>
 class Memo {
 public:
     const Entry* find(const Flat& state) const {
         const std::scoped_lock lock(mutex_);
         for (const Group& group : groups_) {
-            const auto [first, last] = group.byValues.equal_range(state.hashOf(group.set));
-            for (auto kept = first; kept != last; ++kept)
-                if (state.same(group.set, kept->second.values)) return kept->second.entry.get();
+            const std::size_t hash = state.hashOf(group.set);
+            const std::size_t mask = group.slots.size() - 1;
+            for (std::size_t at = hash & mask; group.slots[at].kept; at = (at + 1) & mask)
+                if (group.slots[at].hash == hash && state.same(group.set, group.slots[at].kept->values))
+                    return group.slots[at].kept->entry.get();
         }
         return nullptr;
     }
     // The set of keys it read, and the state whose values they read.
     const Entry& add(std::unique_ptr<Entry> entry, int set, const std::vector<int>& keys, const Flat& state) {
-        Kept kept{.values = {}, .entry = std::move(entry)};
-        kept.values.reserve(keys.size());
-        for (const int key : keys) kept.values.push_back(state.at(key));
-        const Entry& result = *kept.entry;
+        auto kept = std::make_unique<Kept>();
+        kept->values.reserve(keys.size());
+        for (const int key : keys) kept->values.push_back(state.at(key));
+        kept->entry = std::move(entry);
+        const Entry& result = *kept->entry;
         const std::size_t hash = state.hashOf(set);
         const std::scoped_lock lock(mutex_);
         auto group = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.set == set; });
         if (group == groups_.end()) {
-            groups_.push_back({set, {}});
+            groups_.push_back({.set = set, .slots = std::vector<Slot>(4), .count = 0});
             group = groups_.end() - 1;
         }
-        group->byValues.emplace(hash, std::move(kept));
+        if ((group->count + 1) * 2 > group->slots.size()) grow(*group);
+        place(group->slots, {.hash = hash, .kept = kept.get()});
+        ++group->count;
+        kept_.push_back(std::move(kept));
         return result;
     }
 
@@ -116,13 +127,32 @@ private:
         std::vector<ValueNumber> values;  // of the group's keys, in order
         std::unique_ptr<Entry> entry;
     };
+    struct Slot {
+        std::size_t hash = 0;
+        const Kept* kept = nullptr;  // none: the slot is free
+    };
     struct Group {
         int set = 0;
-        std::unordered_multimap<std::size_t, Kept> byValues;
+        std::vector<Slot> slots;  // a power of two, at most half full
+        std::size_t count = 0;
     };
+
+    static void place(std::vector<Slot>& slots, Slot slot) {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t at = slot.hash & mask;
+        while (slots[at].kept) at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+    static void grow(Group& group) {
+        std::vector<Slot> larger(group.slots.size() * 2);
+        for (const Slot& slot : group.slots)
+            if (slot.kept) place(larger, slot);
+        group.slots = std::move(larger);
+    }
 
     mutable std::mutex mutex_;
     std::vector<Group> groups_;
+    std::vector<std::unique_ptr<Kept>> kept_;
 };
 
 // Memos by a name made once per place (a view, a move in a view), each where it stays.

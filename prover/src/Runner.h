@@ -12,6 +12,18 @@ class BXGame;
 
 namespace prove {
 
+// Where a run starts: the values it is looked up by, and how its view is entered.
+struct Start {
+    const Flat* flat = nullptr;  // the state's values with what the way wrote over them
+    // Entered directly: resumed from the state's keys with these over them, then the detail
+    // view built (0: a main view, the one the keys say).
+    const Writes* writes = nullptr;
+    int detailId = 0;
+    // Entered by playing the way from the state's main view (not null), numbered.
+    const std::vector<std::string>* lines = nullptr;
+    int way = -1;
+};
+
 class Runner {
 public:
     // Prepares this thread's engine; the destructor puts it back.
@@ -23,16 +35,19 @@ public:
     // A fresh game scene resumed from keys, the way the game is entered again; from here
     // on the store watches what the game reads.
     BXGame* restore(const StoreSnapshot& keys);
-    // Restored, then the lines played, the content hooks after each view.
-    BXGame* enter(const StoreSnapshot& keys, const std::vector<std::string>& lines);
+    // Restored as the start says, the content hooks after each view.
+    BXGame* enter(const StoreSnapshot& keys, const Start& start);
     // The keys read since the last restore, by number in increasing order.
     std::vector<int> takeReads();
 
-    const Entered& entered(const StoreSnapshot& keys, const Flat& flat, int way, bool closeUps);
-    const Played& played(const StoreSnapshot& keys, const Flat& flat, int way, const Entered& view, std::size_t move,
+    const Entered& entered(const StoreSnapshot& keys, const Start& start, bool closeUps);
+    const Played& played(const StoreSnapshot& keys, const Start& start, const Entered& view, std::size_t move,
                          const std::string& id);
 
 private:
+    // Every key the run wrote, with what it left there.
+    Writes writes();
+
     const Explorer& explorer_;
     loom::Ref<loom::Scene> scene_;
     WatchingStore::Watch watch_;
