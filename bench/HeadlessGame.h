@@ -17,7 +17,7 @@ public:
         prepareHeadlessEngine("bench", loom::Language::english);
         loom::Director& director = loom::director();
         director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
-        BXData::shared().setIt(keys::continuePlay, 1);
+        BXData(loom::director().settings()).setIt(keys::continuePlay, 1);
         director.runWithScene(BXGame::createScene());
         director.drawFrame(frame);
     }

@@ -27,7 +27,7 @@ loom::Ref<BXGame> enterGame() {
     prepareHeadlessEngine("bench", loom::Language::english);
     auto& director = loom::director();
     director.setSettings(std::make_unique<loom::MemorySettingsStore>());
-    BXData::shared().setIt(keys::continuePlay, 1);
+    BXData(loom::director().settings()).setIt(keys::continuePlay, 1);
     loom::Ref<loom::Scene> scene = BXGame::createScene();
     director.runWithScene(scene);
     director.drawFrame(1.0 / 60);
@@ -50,7 +50,7 @@ void buildEveryDetailId(benchmark::State& state) {
         for (int id = firstDetailId; id <= lastDetailId; ++id) game->makeDetailView(id);
         state.PauseTiming();
         loom::director().drawFrame(1.0 / 60);  // lets finished steps go
-        BXData::shared().setIt(keys::noTouch, 0);
+        BXData(loom::director().settings()).setIt(keys::noTouch, 0);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * (lastDetailId - firstDetailId + 1));
@@ -72,7 +72,7 @@ void slowestDetailView(benchmark::State& state) {
         }
         state.PauseTiming();
         loom::director().drawFrame(1.0 / 60);
-        BXData::shared().setIt(keys::noTouch, 0);
+        BXData(loom::director().settings()).setIt(keys::noTouch, 0);
         state.ResumeTiming();
     }
     double slowestMedian = 0;

@@ -53,9 +53,9 @@ const StoreLinkTable* BXLoad::storeLinksFor(loom::Platform platform) {
     return nullptr;
 }
 
-loom::Ref<loom::Scene> BXLoad::createScene() { return makeScene<BXLoad>(scene_names::load); }
+loom::Ref<loom::Scene> BXLoad::createScene(BXData data) { return makeScene<BXLoad>(scene_names::load, {}, data); }
 
-loom::Ref<BXLoad> BXLoad::create() { return loom::makeInitialised<BXLoad>(); }
+loom::Ref<BXLoad> BXLoad::create(BXData data) { return loom::makeInitialised<BXLoad>(data); }
 
 void BXLoad::initUnityAdsFunc() { UnityAdsInit(config::unityAdsGameId, false); }
 
@@ -92,8 +92,8 @@ bool BXLoad::init() {
     for (const std::string_view sound : preloadedSounds) director.sound().preload(std::string(sound));
     director.sound().setEffectsVolume(1.0f);
 
-    runAction(loom::sequence(loom::delay(loadingSeconds), loom::callback([] {
-                                 if (auto title = BXTitle::createScene()) loom::director().replaceScene(title);
+    runAction(loom::sequence(loom::delay(loadingSeconds), loom::callback([saved = data()] {
+                                 if (auto title = BXTitle::createScene(saved)) loom::director().replaceScene(title);
                              })));
     return true;
 }

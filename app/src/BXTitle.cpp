@@ -30,9 +30,9 @@ constexpr TitleLabel moreApps{.font = "Arial", .size = 25, .position = {30, 300}
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXTitle::createScene() { return makeScene<BXTitle>(scene_names::title); }
+loom::Ref<loom::Scene> BXTitle::createScene(BXData data) { return makeScene<BXTitle>(scene_names::title, {}, data); }
 
-loom::Ref<BXTitle> BXTitle::create() { return loom::makeInitialised<BXTitle>(); }
+loom::Ref<BXTitle> BXTitle::create(BXData data) { return loom::makeInitialised<BXTitle>(data); }
 
 bool BXTitle::init() {
     const loom::Size screen = loom::director().visibleSize();
@@ -87,7 +87,7 @@ bool BXTitle::init() {
     auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon);
     icons->setPosition(16, 210);
     addChild(icons, 1);
-    addUnsavedNotice(*this);
+    addUnsavedNotice(*this, data());
     return true;
 }
 
@@ -98,7 +98,7 @@ void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     PlaySE("fClick_01");
     switch (sender.tag()) {
         case title_tags::start:
-            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, startFadeSeconds);
+            if (auto game = BXGame::createScene(data())) loom::director().replaceSceneWithFade(game, startFadeSeconds);
             break;
         case title_tags::share:
             BXNative::sendTweet(strKey(keys::tweetTextNomal).c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());

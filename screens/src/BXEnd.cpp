@@ -85,15 +85,15 @@ void fadeInFromClear(loom::Node& node) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXEnd::createScene() { return makeScene<BXEnd>(scene_names::end); }
+loom::Ref<loom::Scene> BXEnd::createScene(BXData data) { return makeScene<BXEnd>(scene_names::end, {}, data); }
 
-loom::Ref<BXEnd> BXEnd::create() { return loom::makeInitialised<BXEnd>(); }
+loom::Ref<BXEnd> BXEnd::create(BXData data) { return loom::makeInitialised<BXEnd>(data); }
 
 bool BXEnd::init() {
     const loom::Size screen = loom::director().visibleSize();
     setContentSize(screen);
     // Counts the time played up to the escape.
-    BXData::shared().CalculatePlayTime();
+    data().CalculatePlayTime();
 
     const int touches = itKey(keys::touchCnt);
     const int hintsViewed = itKey(keys::helpWatch);
@@ -195,7 +195,7 @@ void BXEnd::touchEvent(loom::Node& sender, loom::TouchPhase type) {
             BXNative::sendTweet(tweetTextCleared.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
             break;
         case end_tags::home:
-            BXData::shared().resetData();
+            data().resetData();
             if (const auto& makeTitle = sceneLinks().title)
                 if (auto title = makeTitle()) loom::director().replaceSceneWithFade(title, homeFadeSeconds);
             BXNative::showInterstitial();
@@ -203,7 +203,7 @@ void BXEnd::touchEvent(loom::Node& sender, loom::TouchPhase type) {
         case end_tags::playOther: BXNative::openUrl(DeveloperUrl); break;
         case end_tags::review: BXNative::openUrl(ThisAppUrl); break;
         case end_tags::reset:
-            if (auto confirm = BXConfirmReset::create()) addChild(confirm, confirmationZOrder);
+            if (auto confirm = BXConfirmReset::create(data())) addChild(confirm, confirmationZOrder);
             break;
         case end_tags::watchAd:
             if (UnityAdsIsReady(rewardedVideoPlacement)) UnityAdsShow(rewardedVideoPlacement);

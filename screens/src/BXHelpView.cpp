@@ -33,15 +33,17 @@ const char* hintTextOf(int stage) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXHelpView::createScene() { return makeScene<BXHelpView>(scene_names::hint); }
+loom::Ref<loom::Scene> BXHelpView::createScene(BXData data) {
+    return makeScene<BXHelpView>(scene_names::hint, {}, data);
+}
 
-loom::Ref<BXHelpView> BXHelpView::create() { return loom::makeInitialised<BXHelpView>(); }
+loom::Ref<BXHelpView> BXHelpView::create(BXData data) { return loom::makeInitialised<BXHelpView>(data); }
 
 bool BXHelpView::init() {
     const loom::Size screen = loom::director().visibleSize();
     setContentSize(screen);
     hintTitle = text::choose(webViewTitle);
-    const char* hintText = hintTextOf(currentHintStage());
+    const char* hintText = hintTextOf(currentHintStage(*this));
 
     auto backdrop = loom::ColorLayer::create({0, 0, 0, 255}, screen);
     backdrop->setPosition(0, 0);
@@ -92,12 +94,12 @@ void BXHelpView::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     switch (sender.tag()) {
         case help_tags::close:
             // Built from the saved state: the player is back where they left.
-            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, gameFadeSeconds);
+            if (auto game = BXGame::createScene(data())) loom::director().replaceSceneWithFade(game, gameFadeSeconds);
             break;
         case help_tags::walkthrough: {
-            BXData::shared().countUp(keys::helpWatch);
+            data().countUp(keys::helpWatch);
             // Read again: the flags may have changed since the screen was built.
-            const std::string url = walkthroughUrl(currentHintStage());
+            const std::string url = walkthroughUrl(currentHintStage(*this));
             BXNative::showWeb(url.c_str(), hintTitle.c_str());
             break;
         }

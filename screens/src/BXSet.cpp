@@ -44,13 +44,13 @@ std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::stri
 
 }  // namespace
 
-loom::Ref<BXSet> BXSet::create() { return loom::makeInitialised<BXSet>(); }
+loom::Ref<BXSet> BXSet::create(BXData data) { return loom::makeInitialised<BXSet>(data); }
 
 bool BXSet::init() {
     loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::settings);
     const loom::Size screen = contentSize();
 
-    BXData::shared().CalculatePlayTime();
+    data().CalculatePlayTime();
 
     captions = screens::captionsOf(menuButtonLayouts);
     tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
@@ -113,7 +113,7 @@ void BXSet::touchEvent(loom::Node& sender, loom::TouchPhase type) {
             break;
         case set_tags::review: BXNative::openUrl(ThisAppUrl); break;
         case set_tags::reset:
-            if (auto confirm = BXConfirmReset::create()) addChild(confirm, sublayerZOrder);
+            if (auto confirm = BXConfirmReset::create(data())) addChild(confirm, sublayerZOrder);
             break;
         case set_tags::home:
             if (const auto& makeTitle = sceneLinks().title)

@@ -101,16 +101,18 @@ protected:
         useLanguage(language_);
         installPlaceholderStyle();
     }
+    // The saved game in the store the director holds now, as the scenes are handed it.
+    static BXData saved() { return BXData(loom::director().settings()); }
     // A saved game that has seen the how-to already.
     void skipHowTo() { seed(keys::continuePlay, 1); }
-    static void seed(const char* key, int value) { BXData::shared().setIt(key, value); }
-    static void seed(const char* key, std::string_view value) { BXData::shared().setStr(key, value); }
-    static void seedInventory(const std::vector<std::string>& pictures) { BXData::shared().savePartsArray(pictures); }
+    static void seed(const char* key, int value) { saved().setIt(key, value); }
+    static void seed(const char* key, std::string_view value) { saved().setStr(key, value); }
+    static void seedInventory(const std::vector<std::string>& pictures) { saved().savePartsArray(pictures); }
 
     // ---- entering ----------------------------------------------------------------------
     // Builds a new game scene, makes it the running one and runs one frame.
     BXGame& enterGame() {
-        scene_ = BXGame::createScene();
+        scene_ = BXGame::createScene(saved());
         if (loom::director().runningScene()) loom::director().replaceScene(scene_);
         else loom::director().runWithScene(scene_);
         runFrames(1);
@@ -174,8 +176,8 @@ protected:
 
     // ---- looking -----------------------------------------------------------------------
     DriverView view() { return game().driverView(); }
-    static int intKey(const char* key) { return BXData::shared().itKey(key); }
-    static std::string stringKey(const char* key) { return BXData::shared().strKey(key); }
+    static int intKey(const char* key) { return saved().itKey(key); }
+    static std::string stringKey(const char* key) { return saved().strKey(key); }
     // Sounds played since the last call: "play NAME", "loop NAME", "stopall".
     static std::vector<std::string> takeSounds() { return loom::director().sound().takeHistory(); }
     static bool played(const std::vector<std::string>& sounds, const std::string& entry) {

@@ -25,7 +25,7 @@ protected:
 
     // The escape has happened: the ending is the running scene, after one frame.
     void enterEnding() {
-        const loom::Ref<loom::Scene> ending = BXEnd::createScene();
+        const loom::Ref<loom::Scene> ending = BXEnd::createScene(saved());
         if (loom::director().runningScene()) loom::director().replaceScene(ending);
         else loom::director().runWithScene(ending);
         runFrames(1);
@@ -406,7 +406,7 @@ TEST_F(Ending, HomeErasesEveryResetKeyAndTheNextStartIsANewGame) {
     EXPECT_EQ(runningGame()->room(), 0);
     EXPECT_EQ(runningGame()->direction(), 0);
     EXPECT_TRUE(runningGame()->childByName("howto"));
-    EXPECT_TRUE(BXData::shared().getPartsArray().empty());
+    EXPECT_TRUE(saved().getPartsArray().empty());
 }
 
 TEST_F(Ending, ResetAsksFirstThenStartsAFreshGameScene) {
@@ -444,7 +444,7 @@ TEST_F(Ending, ResetAsksFirstThenStartsAFreshGameScene) {
     EXPECT_TRUE(fresh->childByName("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::k32Clear), 0);
-    EXPECT_TRUE(BXData::shared().getPartsArray().empty());
+    EXPECT_TRUE(saved().getPartsArray().empty());
 }
 
 TEST_F(Ending, AShortScreenHasNoAdPicture) {

@@ -25,8 +25,8 @@ protected:
     }
 
     void openHintScreen() {
-        if (loom::director().runningScene()) loom::director().replaceScene(BXHelpView::createScene());
-        else loom::director().runWithScene(BXHelpView::createScene());
+        if (loom::director().runningScene()) loom::director().replaceScene(BXHelpView::createScene(saved()));
+        else loom::director().runWithScene(BXHelpView::createScene(saved()));
         runFrames(1);
     }
     // The hint text label, once it is shown.

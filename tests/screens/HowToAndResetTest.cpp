@@ -141,7 +141,7 @@ TEST_F(HowToReset, TheHowToAndTheConfirmationInBothLanguages) {
                       "sprite tapHand01x2.png at (448, 672.48) anchor (0.5, 0.5) z 0",
                   }));
 
-        const loom::Ref<BXConfirmReset> confirm = BXConfirmReset::create();
+        const loom::Ref<BXConfirmReset> confirm = BXConfirmReset::create(saved());
         ASSERT_TRUE(confirm);
         EXPECT_EQ(describeChildren(confirm), cover);
         ASSERT_FALSE(confirm->children().empty());
@@ -182,7 +182,7 @@ TEST_F(HowToReset, AConfirmedResetFromTheMenuStartsAFreshGame) {
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::k00tapeCut), 0);
     EXPECT_EQ(intKey(keys::itemKnife), 0);
-    EXPECT_TRUE(BXData::shared().getPartsArray().empty());
+    EXPECT_TRUE(saved().getPartsArray().empty());
 }
 
 TEST_F(HowToReset, AnsweringNoTouchesNothingAndLeavesTheMenuUsable) {

@@ -64,7 +64,7 @@ protected:
     // The app starts: the loading scene runs on this platform, and one frame passes.
     void launch(loom::Platform platform = loom::Platform::android) {
         loom::director().device().platform = platform;
-        loom::director().runWithScene(BXLoad::createScene());
+        loom::director().runWithScene(BXLoad::createScene(saved()));
         runFrames(1);
     }
     // From a launch to the game scene the way a player gets there: the title, then START.
@@ -78,7 +78,7 @@ protected:
     // The globals the loading scene writes, for the platform, without running it.
     void prepareAsLoadingSceneDoes(loom::Platform platform = loom::Platform::android) {
         loom::director().device().platform = platform;
-        BXLoad::create();
+        BXLoad::create(saved());
         host->take();
     }
     // Enters the game scene (how-to seen) and opens the settings menu with the gear.

@@ -74,7 +74,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
         startOver(c.height);
         useLanguage(c.language);
-        const loom::Ref<BXSet> menu = BXSet::create();
+        const loom::Ref<BXSet> menu = BXSet::create(saved());
         ASSERT_TRUE(menu);
 
         std::vector<std::string> lines{"colorLayer 640x" + screen_layout::number(c.height) +
@@ -150,7 +150,7 @@ TEST_F(Settings, HomeReturnsToTheTitleAndKeepsTheGame) {
     EXPECT_EQ(runningGame()->room(), 1);
     EXPECT_EQ(runningGame()->direction(), 2);
     EXPECT_FALSE(runningGame()->childByName("howto"));
-    EXPECT_EQ(BXData::shared().getPartsArray(), std::vector<std::string>{"p_knife.png"});
+    EXPECT_EQ(saved().getPartsArray(), std::vector<std::string>{"p_knife.png"});
     EXPECT_EQ(intKey(keys::touchCnt), touches);
 }
 

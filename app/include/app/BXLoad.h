@@ -48,10 +48,10 @@ inline constexpr double loadingSeconds = 0.2;
 
 class BXLoad : public loom::ColorLayer, public StoreHelpers {
 public:
-    // A new scene named "load" holding one BXLoad.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "load" holding one BXLoad on the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXLoad> create();
+    static loom::Ref<BXLoad> create(BXData data);
     bool init();
     void initUnityAdsFunc();
 
@@ -59,5 +59,5 @@ public:
     static const StoreLinkTable* storeLinksFor(loom::Platform platform);
 
 protected:
-    BXLoad() = default;
+    explicit BXLoad(BXData data) : StoreHelpers(data) {}
 };

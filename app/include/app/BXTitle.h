@@ -17,10 +17,10 @@ inline constexpr int firstStoreIcon = 3;  // icon i has tag firstStoreIcon + i
 
 class BXTitle : public loom::ColorLayer, public StoreHelpers {
 public:
-    // A new scene named "title" holding one BXTitle.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "title" holding one BXTitle on the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXTitle> create();
+    static loom::Ref<BXTitle> create(BXData data);
     bool init();
 
     // The ad picture, START and share; only the touch-began phase acts.
@@ -29,5 +29,5 @@ public:
     void PlaySE(const std::string& name);
 
 protected:
-    BXTitle() = default;
+    explicit BXTitle(BXData data) : StoreHelpers(data) {}
 };

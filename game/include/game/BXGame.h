@@ -57,9 +57,9 @@ inline constexpr int unsavedNotice = 1012;
 // While the saved game cannot keep progress (a file the game may not write, a second game on
 // the same file, a disk that refuses saves) the game and title screens say so in a line at
 // their top, above everything. Does nothing while progress is saved.
-void addUnsavedNotice(loom::Node& screen);
+void addUnsavedNotice(loom::Node& screen, const BXData& saved);
 // Shows or hides the notice as the store saves now, adding it when first needed.
-void refreshUnsavedNotice(loom::Node& screen);
+void refreshUnsavedNotice(loom::Node& screen, const BXData& saved);
 inline constexpr const char* unsavedNoticeName = "unsavedNotice";
 
 // Tags of the bottom-bar buttons (btnTouched).
@@ -144,10 +144,14 @@ int hotspotKindOf(const loom::Node& node);
 class BXGame : public loom::Layer, public DetailToolkit {
 public:
     // ---- creation ----------------------------------------------------------------------
-    // A new engine scene named "game" holding a new layer named "base".
+    // A new engine scene named "game" holding a new layer named "base" that plays the saved
+    // game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data);
+    // The same on the director's store, for the hosts that play the house on whatever store
+    // they gave the director (the prover, the benchmarks).
     static loom::Ref<loom::Scene> createScene();
     // A new layer with its members set and its screen built; nullptr when init fails.
-    static loom::Ref<BXGame> create();
+    static loom::Ref<BXGame> create(BXData data);
     bool init();
 
     // ---- scene shell -------------------------------------------------------------------
@@ -292,7 +296,7 @@ public:
     DriverView driverView() const;
 
 protected:
-    BXGame();
+    explicit BXGame(BXData data);
 
 private:
     // ---- state of the scene ------------------------------------------------------------

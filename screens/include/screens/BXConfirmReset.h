@@ -4,6 +4,7 @@
 #include "loom/Button.h"
 #include "loom/Node.h"
 #include "screens/ModalLayer.h"
+#include "state/BXData.h"
 
 namespace confirm_tags {
 inline constexpr int no = 0;
@@ -12,12 +13,16 @@ inline constexpr int yes = 1;
 
 class BXConfirmReset : public screens::ModalLayer {
 public:
-    // A new layer named "confirm", built complete; nullptr when init fails.
-    static loom::Ref<BXConfirmReset> create();
+    // A new layer named "confirm" that would erase the saved game in data, built complete;
+    // nullptr when init fails.
+    static loom::Ref<BXConfirmReset> create(BXData data);
     bool init();
     // Yes and No; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
 protected:
-    BXConfirmReset() = default;
+    explicit BXConfirmReset(BXData data) : data_(data) {}
+
+private:
+    BXData data_;
 };

@@ -37,10 +37,10 @@ inline constexpr double endRevealBeatSeconds = 0.7;
 
 class BXEnd : public loom::Layer, public StoreHelpers {
 public:
-    // A new scene named "end" holding one BXEnd.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "end" holding one BXEnd that ends the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXEnd> create();
+    static loom::Ref<BXEnd> create(BXData data);
     bool init();
 
     // One line of text, faded in: the thank-you, the result lines and the review question.
@@ -64,5 +64,5 @@ public:
     screens::Captions captions;
 
 protected:
-    BXEnd() = default;
+    explicit BXEnd(BXData data) : StoreHelpers(data) {}
 };

@@ -29,8 +29,9 @@ inline constexpr int setMenuButtonCount = 4;
 
 class BXSet : public screens::ModalLayer, public StoreHelpers {
 public:
-    // A new layer named "set", built complete; nullptr when init fails.
-    static loom::Ref<BXSet> create();
+    // A new layer named "set" on the saved game in data, built complete; nullptr when init
+    // fails.
+    static loom::Ref<BXSet> create(BXData data);
     bool init();
 
     // Every button of the menu; only the touch-began phase acts.
@@ -42,5 +43,5 @@ public:
     screens::Captions captions;
 
 protected:
-    BXSet() = default;
+    explicit BXSet(BXData data) : StoreHelpers(data) {}
 };
