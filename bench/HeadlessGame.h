@@ -4,6 +4,7 @@
 //   HeadlessGame game;
 //   for (auto _ : state) loom::director().drawFrame(HeadlessGame::frame);
 #include "TempFolder.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -21,7 +22,7 @@ public:
         director.runWithScene(BXGame::createScene());
         director.drawFrame(frame);
     }
-    ~HeadlessGame() { loom::director().reset(); }
+    ~HeadlessGame() { freshStart(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -38,7 +39,7 @@ loom::Ref<BXGame> enterGame() {
 void buildTableView(benchmark::State& state) {
     const loom::Ref<BXGame> game = enterGame();
     for (auto _ : state) game->makeDetailView(detail_id::table);
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(buildTableView)->Unit(benchmark::kMicrosecond);
 
@@ -54,7 +55,7 @@ void buildEveryDetailId(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * (lastDetailId - firstDetailId + 1));
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(buildEveryDetailId)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +90,7 @@ void slowestDetailView(benchmark::State& state) {
     }
     state.counters["slowest_median_us"] = slowestMedian * 1e6;
     state.counters["slowest_id"] = slowestId;
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(slowestDetailView)->Unit(benchmark::kMillisecond);
 

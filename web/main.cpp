@@ -13,6 +13,7 @@
 
 #include "WebHost.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -163,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE void tg_page_shown() {
 
 int main() {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.device().language = pageLanguage();
     director.setSettings(openPageStore());

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "Explorer.h"
+#include "app/FreshStart.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "state/Keys.h"
@@ -56,8 +57,7 @@ Result Explorer::finish(Result& result) {
     result.views = views_;
     result.fault = fault_;
     chart(result);
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Explorer.h"
 #include "app/DriverLines.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -36,8 +37,7 @@ StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
         if (options_.hooks.afterMove) options_.hooks.afterMove(loom::director().settings());
     }
     StoreSnapshot keys = readAll(loom::director().settings());
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
     return keys;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "state/Globals.h"
 
@@ -16,10 +17,9 @@ using loom::Size;
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
     }
-    void TearDown() override { loom::director().reset(); }
+    void TearDown() override { freshStart(); }
 
     static void launch(Platform platform, Size frame) {
         loom::director().device().platform = platform;
@@ -57,7 +57,7 @@ TEST_F(LaunchTest, DesignResolutionByPlatformAndFrame) {
             EXPECT_EQ(rule->design, c.design);
             EXPECT_EQ(rule->policy, c.policy);
         }
-        loom::director().reset();
+        freshStart();
         launch(c.platform, c.frame);
         const loom::View& view = loom::director().view();
         EXPECT_EQ(view.frameSize, c.frame);
@@ -121,8 +121,7 @@ TEST_F(LaunchTest, TallScreenMetrics) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame.height);
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
         launch(c.platform, c.frame);
         EXPECT_EQ(winSize, c.winSize);
         EXPECT_EQ(headerAdheight, c.header);
@@ -166,7 +165,7 @@ public:
 TEST_F(LaunchTest, TheLaunchIsOneStoreStepAndGoingToTheBackgroundSyncsTheSavedGame) {
     for (const FirstScene first : {FirstScene::standard, FirstScene::game}) {
         SCOPED_TRACE(first == FirstScene::game ? "game" : "standard");
-        loom::director().reset();
+        freshStart();
         auto owned = std::make_unique<CountingStore>();
         CountingStore& store = *owned;
         loom::director().setSettings(std::move(owned));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/FreshStart.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -44,21 +45,23 @@ protected:
     static constexpr float pictureBottom = pictureOrigin.y;
 
     void SetUp() override {
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
         freshStore();
         useScreenHeight(tallPhoneHeight);
         installPlaceholderStyle();
-        sceneLinks() = {};
-        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+        linkProcess();
     }
 
     void TearDown() override {
         scene_.reset();
-        loom::director().reset();
-        sceneLinks() = {};
-        resetLaunchGlobals();
+        freshStart();
         tempFolder_.reset();
+    }
+
+    // What the process is given after each fresh start for the screens the game opens: the
+    // how-to here, more in harnesses that play across screens.
+    virtual void linkProcess() {
+        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
     }
 
     // ---- before entering ---------------------------------------------------------------
@@ -66,11 +69,11 @@ protected:
     // values as before any launch, an empty store and a screen of this height.
     void startOver(float height = tallPhoneHeight) {
         scene_.reset();
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
         freshStore();
         installPlaceholderStyle();
         useScreenHeight(height);
+        linkProcess();
     }
     // An empty memory store (each SetUp starts with one; table rows may want their own).
     static void freshStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
@@ -95,11 +98,12 @@ protected:
     void restartApp() {
         ASSERT_TRUE(tempFolder_.has_value()) << "restartApp needs useSqliteStore()";
         scene_.reset();
-        loom::director().reset();
+        freshStart();
         loom::director().setSettings(openSettingsStore(*tempFolder_ / "settings.sqlite3"));
         useScreenHeight(screenHeight_);
         useLanguage(language_);
         installPlaceholderStyle();
+        linkProcess();
     }
     // The saved game in the store the director holds now, as the scenes are handed it.
     static BXData saved() { return BXData(loom::director().settings()); }

@@ -50,15 +50,10 @@ class ScreensHarness : public GameHarness {
 protected:
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
 
-    void SetUp() override {
-        GameHarness::SetUp();
+    // Every screen linked, as the launch does, and the recording host in place.
+    void linkProcess() override {
         registerSceneLinks();
         BXNative::setHost(host);
-    }
-    void TearDown() override {
-        BXNative::setHost(nullptr);
-        resetLaunchGlobals();
-        GameHarness::TearDown();
     }
 
     // The app starts: the loading scene runs on this platform, and one frame passes.

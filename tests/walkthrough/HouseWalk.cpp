@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "ScriptDriver.h"
 #include "TempFolder.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -121,8 +122,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
     }
     gatherPictures(walk.pictures);
     scene.reset();
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
 }
 
 }  // namespace
@@ -180,8 +180,7 @@ std::set<std::string> picturesOfScript(const fs::path& script, loom::Language la
     std::set<std::string> pictures;
     gatherPictures(pictures);
     scene.reset();
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
     return pictures;
 }
 
