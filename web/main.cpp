@@ -103,6 +103,8 @@ bool unsavedNoticeShown(const loom::Node& node) {
     return false;
 }
 
+// The page runs one launch for its whole life: its application, and the store the director
+// owns seen as the write-back store it is (for the page's figures). Never reset.
 std::unique_ptr<AppDelegate> application;
 WriteBackStore* writeBackStore = nullptr;
 
@@ -145,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE int tg_unsaved_notice_shown() {
 // What the page's test reads back from the saved game.
 EMSCRIPTEN_KEEPALIVE int tg_stored_int(const char* key) { return loom::director().settings().getInt(key); }
 EMSCRIPTEN_KEEPALIVE const char* tg_stored_string(const char* key) {
+    // Holds the text returned to the page until its next call; the page has one process.
     static std::string value;
     value = loom::director().settings().getString(key);
     return value.c_str();

@@ -86,6 +86,7 @@ std::uint8_t Transition::overlayAlpha() const {
 }
 
 Director& Director::instance() {
+    // The one director of the process; Director::reset() (through freshStart()) clears it.
     static Director director;
     return director;
 }

@@ -10,7 +10,8 @@ namespace loom {
 
 namespace {
 
-// Ties in z-order are broken by this: later arrivals draw on top.
+// Ties in z-order are broken by this: later arrivals draw on top. Process-wide so that arrivals
+// under any parent compare; never reset, as only the order of two arrivals matters.
 std::uint64_t arrivalCounter = 0;
 
 bool drawsBefore(const Ref<Node>& a, const Ref<Node>& b) {

@@ -20,6 +20,7 @@
 #include "state/Text.h"
 
 SceneLinks& sceneLinks() {
+    // Filled by the application at launch; freshStart() empties it.
     static SceneLinks links;
     return links;
 }

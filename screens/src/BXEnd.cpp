@@ -16,7 +16,8 @@
 
 namespace {
 
-// The thank-you line is the only reveal text that is no process-wide value.
+// The thank-you line is the only reveal text that is no process-wide value. The reveal table
+// points at it; every ending writes it as it is built, so nothing resets it.
 std::string thankYouText;
 
 struct EndTexts {

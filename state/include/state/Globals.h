@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide values shared by every screen: screen metrics, the language texts and share
-// texts, the store links and the texts the screens format. They live until the process
-// ends; resetLaunchGlobals() puts every one of them back as before any launch.
+// texts, the store links and the texts the screens format. They are what one launch learnt, so
+// one process has one set; they live until the process ends, and resetLaunchGlobals() (called
+// by freshStart() in app/) puts every one of them back as before any launch.
 #include <string>
 
 #include "loom/Geometry.h"
