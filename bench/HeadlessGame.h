@@ -4,6 +4,7 @@
 //   HeadlessGame game;
 //   for (auto _ : state) loom::director().drawFrame(HeadlessGame::frame);
 #include "TempFolder.h"
+#include "app/AppLaunch.h"
 #include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
@@ -18,8 +19,9 @@ public:
         prepareHeadlessEngine("bench", loom::Language::english);
         loom::Director& director = loom::director();
         director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
-        BXData(loom::director().settings()).setIt(keys::continuePlay, 1);
-        director.runWithScene(BXGame::createScene());
+        const BXData saved(director.settings());
+        saved.setIt(keys::continuePlay, 1);
+        director.runWithScene(BXGame::createScene(saved, appLaunch()));
         director.drawFrame(frame);
     }
     ~HeadlessGame() { freshStart(); }

@@ -1,5 +1,6 @@
 #include "app/SceneRegistry.h"
 
+#include "app/AppLaunch.h"
 #include "app/BXTitle.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
@@ -19,9 +20,9 @@ BXData directorStore() { return BXData(loom::director().settings()); }
 
 void registerSceneLinks() {
     SceneLinks& links = sceneLinks();
-    links.howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
-    links.settings = [] { return loom::Ref<loom::Node>(BXSet::create(directorStore())); };
-    links.title = [] { return BXTitle::createScene(directorStore()); };
-    links.hint = [] { return BXHelpView::createScene(directorStore()); };
-    links.ending = [] { return BXEnd::createScene(directorStore()); };
+    links.howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create(appLaunch())); };
+    links.settings = [] { return loom::Ref<loom::Node>(BXSet::create(directorStore(), appLaunch())); };
+    links.title = [] { return BXTitle::createScene(directorStore(), appLaunch()); };
+    links.hint = [] { return BXHelpView::createScene(directorStore(), appLaunch()); };
+    links.ending = [] { return BXEnd::createScene(directorStore(), appLaunch()); };
 }

@@ -31,7 +31,7 @@ void BXGame::showModalPartsView() {
     // Only one close-up at a time: a new one replaces any that is still open.
     removeChildByName(layer_names::closeUp);
 
-    const loom::Size screen = winSize;
+    const loom::Size screen = launch_->winSize;
     loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, modalShadeAlpha}, screen);
     shade->setPosition(0, 0);
     // Nothing below the panel sees a tap; the inventory bar lies above and stays live.

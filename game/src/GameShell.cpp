@@ -77,15 +77,20 @@ void refreshUnsavedNotice(loom::Node& screen, const BXData& saved) {
     if (unsaved) addUnsavedNotice(screen, saved);
 }
 
-BXGame::BXGame(BXData data) : DetailToolkit(data) {}
+BXGame::BXGame(BXData data, LaunchRef launch) : DetailToolkit(data), launch_(std::move(launch)) {}
 
-loom::Ref<loom::Scene> BXGame::createScene(BXData data) {
-    return makeScene<BXGame>(scene_names::game, gameLayerName, data);
+loom::Ref<loom::Scene> BXGame::createScene(BXData data, LaunchRef launch) {
+    return makeScene<BXGame>(scene_names::game, gameLayerName, data, std::move(launch));
 }
 
-loom::Ref<loom::Scene> BXGame::createScene() { return createScene(BXData(loom::director().settings())); }
+loom::Ref<loom::Scene> BXGame::createScene() {
+    loom::Director& director = loom::director();
+    return createScene(BXData(director.settings()), LaunchInfo::measured(director.visibleSize()));
+}
 
-loom::Ref<BXGame> BXGame::create(BXData data) { return loom::makeInitialised<BXGame>(data); }
+loom::Ref<BXGame> BXGame::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXGame>(data, std::move(launch));
+}
 
 bool BXGame::init() {
     // The engine layer needs no initialisation of its own that could fail.
@@ -120,7 +125,7 @@ static void finishPartsPanel(const BXData& data) {
 void BXGame::setupScreen() {
     const loom::Size screen = loom::director().visibleSize();
 
-    playSecond.restart(itKey(keys::totalSecond));
+    launch_->playSecond.restart(itKey(keys::totalSecond));
 
     // Whatever was running or open when the app stopped is over now.
     finishPassingPictures(data());
@@ -201,12 +206,12 @@ void BXGame::setupScreen() {
 void BXGame::update(float dt) {
     // The last frame's save decides: the notice comes while saving fails and goes once it works.
     refreshUnsavedNotice(*this, data());
-    playSecond.advance(dt);
-    setIt(keys::totalSecond, playSecond.wholeSeconds());
+    launch_->playSecond.advance(dt);
+    setIt(keys::totalSecond, launch_->playSecond.wholeSeconds());
 }
 
 double BXGame::secondsToNextUpdate() const {
-    const double played = playSecond.seconds();
+    const double played = launch_->playSecond.seconds();
     return std::floor(played) + 1 - played;
 }
 

@@ -136,7 +136,7 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
     switch (sender.tag()) {
         case bannerTag:
             if (const auto& bannerLink = sceneLinks().bannerLink) BXNative::openUrl(bannerLink().c_str());
-            else BXNative::openUrl(Icon0Url);
+            else BXNative::openUrl(launch_->iconUrl(0));
             break;
         case rightTag:
             PlaySE("bootsWalk_03");

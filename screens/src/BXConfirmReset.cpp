@@ -30,8 +30,8 @@ constexpr double freshGameFadeSeconds = 1.0;
 
 }  // namespace
 
-loom::Ref<BXConfirmReset> BXConfirmReset::create(BXData data) {
-    return loom::makeInitialised<BXConfirmReset>(data);
+loom::Ref<BXConfirmReset> BXConfirmReset::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXConfirmReset>(data, std::move(launch));
 }
 
 bool BXConfirmReset::init() {
@@ -76,7 +76,7 @@ void BXConfirmReset::touchEvent(loom::Node& sender, loom::TouchPhase type) {
         case confirm_tags::yes:
             data_.resetData();
             // Built after the reset, so it sets itself up from the emptied store.
-            if (auto game = BXGame::createScene(data_)) loom::director().replaceSceneWithFade(game, freshGameFadeSeconds);
+            if (auto game = BXGame::createScene(data_, launch_)) loom::director().replaceSceneWithFade(game, freshGameFadeSeconds);
             BXNative::showInterstitial();
             break;
         default: break;

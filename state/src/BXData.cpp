@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "loom/Director.h"
-#include "state/Globals.h"
 #include "state/Keys.h"
 #include "state/Text.h"
 
@@ -95,7 +94,7 @@ void BXData::removeAllArray() const {
     savePartsArray(parts);
 }
 
-void BXData::CalculatePlayTime() const {
+std::string BXData::CalculatePlayTime() const {
     // A damaged negative count would format as nonsense; it counts as no play yet.
     const int s = std::max(itKey(keys::totalSecond), 0);
     const auto& w = text::japanese() ? japaneseWords : otherWords;
@@ -111,8 +110,8 @@ void BXData::CalculatePlayTime() const {
     else
         std::snprintf(text, sizeof text, "%d%s %d%s %d%s %d%s", days, w.day, hour, w.hour, min, w.minute, sec,
                       w.second);
-    playtime = text;
-    setStr(keys::playtime, playtime);
+    setStr(keys::playtime, text);
+    return text;
 }
 
 void BXData::resetData() const {

@@ -4,61 +4,20 @@
 #include <cmath>
 #include <limits>
 
-loom::Size winSize{};
-int headerAdheight = 0;
-std::string playtime;
-PlayClock playSecond;
-
-const char* subTitle = nullptr;
-std::string hashTag_;
-std::string twTitle;
-std::string twLongTitle;
-const char* DeveloperUrl = nullptr;
-const char* ThisAppUrl = nullptr;
-const char* Icon0Url = nullptr;
-const char* Icon1Url = nullptr;
-const char* Icon2Url = nullptr;
-const char* Icon3Url = nullptr;
-const char* Icon4Url = nullptr;
-const char* Icon5Url = nullptr;
-const char* Icon6Url = nullptr;
-std::string tweetTextPlaying;
-
-std::string chDetail0, chDetail1, chDetail2, chDetail3;
-std::string tweetTextCleared;
-std::string askReview, yesReview, noReview;
-std::string watchAd;
-std::string hintTitle;
-
-void measureScreen(loom::Size visible) {
+void LaunchInfo::measureScreen(loom::Size visible) {
     winSize = visible;
     headerAdheight = bannerBandFor(visible);
 }
 
-void resetLaunchGlobals() {
-    winSize = {};
-    headerAdheight = 0;
-    playtime.clear();
-    playSecond = {};
-    subTitle = nullptr;
-    for (std::string* text : {&hashTag_, &twTitle, &twLongTitle, &tweetTextPlaying, &chDetail0, &chDetail1, &chDetail2,
-                              &chDetail3, &tweetTextCleared, &askReview, &yesReview, &noReview, &watchAd, &hintTitle})
-        text->clear();
-    for (const char** link : {&DeveloperUrl, &ThisAppUrl, &Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url})
-        *link = nullptr;
+const char* LaunchInfo::iconUrl(int index) const {
+    if (index < 0 || index >= storeIconCount) return nullptr;
+    return iconUrls[static_cast<std::size_t>(index)];
 }
 
-const char* iconUrl(int index) {
-    switch (index) {
-        case 0: return Icon0Url;
-        case 1: return Icon1Url;
-        case 2: return Icon2Url;
-        case 3: return Icon3Url;
-        case 4: return Icon4Url;
-        case 5: return Icon5Url;
-        case 6: return Icon6Url;
-        default: return nullptr;
-    }
+std::shared_ptr<LaunchInfo> LaunchInfo::measured(loom::Size visible) {
+    auto launch = std::make_shared<LaunchInfo>();
+    launch->measureScreen(visible);
+    return launch;
 }
 
 void PlayClock::restart(int savedSeconds) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
 #include "game/SceneLinks.h"
 #include "loom/Director.h"
 #include "platform/BXNative.h"
@@ -40,9 +41,9 @@ constexpr Registry registries[]{
     {"running scene", [] { return loom::director().runningScene() == nullptr; }},
     {"scene links", [] { return !sceneLinks().settings && !sceneLinks().title && !sceneLinks().ending && !sceneLinks().hint; }},
     {"native host", [] { return BXNative::host() == nullptr; }},
-    {"screen metrics", [] { return winSize == loom::Size{} && headerAdheight == 0; }},
-    {"loading texts", [] { return subTitle == nullptr && twTitle.empty() && hashTag_.empty(); }},
-    {"store links", [] { return DeveloperUrl == nullptr && ThisAppUrl == nullptr && iconUrl(0) == nullptr; }},
+    {"screen metrics", [] { return appLaunch()->winSize == loom::Size{} && appLaunch()->headerAdheight == 0; }},
+    {"loading texts", [] { return appLaunch()->subTitle == nullptr && appLaunch()->twTitle.empty() && appLaunch()->hashTag_.empty(); }},
+    {"store links", [] { return appLaunch()->DeveloperUrl == nullptr && appLaunch()->ThisAppUrl == nullptr && appLaunch()->iconUrl(0) == nullptr; }},
     {"saved game", [] { return storedKeyCount() == 0; }},
 };
 

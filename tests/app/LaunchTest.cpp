@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
 #include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "state/Globals.h"
@@ -123,8 +124,8 @@ TEST_F(LaunchTest, TallScreenMetrics) {
         SCOPED_TRACE(c.frame.height);
         freshStart();
         launch(c.platform, c.frame);
-        EXPECT_EQ(winSize, c.winSize);
-        EXPECT_EQ(headerAdheight, c.header);
+        EXPECT_EQ(appLaunch()->winSize, c.winSize);
+        EXPECT_EQ(appLaunch()->headerAdheight, c.header);
     }
 }
 
@@ -188,8 +189,8 @@ TEST_F(LaunchTest, StartsInTheGameSceneWhenAsked) {
     ASSERT_NE(loom::director().runningScene(), nullptr);
     EXPECT_EQ(loom::director().runningScene()->name(), "game");
     // Measured before the game scene was built, as the loading scene would have.
-    EXPECT_EQ(winSize, (Size{640, 960}));
-    EXPECT_EQ(headerAdheight, 0);
+    EXPECT_EQ(appLaunch()->winSize, (Size{640, 960}));
+    EXPECT_EQ(appLaunch()->headerAdheight, 0);
 }
 
 TEST_F(LaunchTest, AsksForTheGraphicsContext) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/AppLaunch.h"
 #include "app/FreshStart.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
@@ -61,7 +62,7 @@ protected:
     // What the process is given after each fresh start for the screens the game opens: the
     // how-to here, more in harnesses that play across screens.
     virtual void linkProcess() {
-        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create(launchInfo())); };
     }
 
     // ---- before entering ---------------------------------------------------------------
@@ -82,7 +83,7 @@ protected:
         screenHeight_ = height;
         loom::director().createView("test", {640, height});
         loom::director().setDesignResolution({640, height}, loom::ResolutionPolicy::showAll);
-        measureScreen(loom::director().visibleSize());
+        launchInfo()->measureScreen(loom::director().visibleSize());
     }
     void useLanguage(loom::Language language) {
         language_ = language;
@@ -107,6 +108,8 @@ protected:
     }
     // The saved game in the store the director holds now, as the scenes are handed it.
     static BXData saved() { return BXData(loom::director().settings()); }
+    // The application's launch, which the scenes made here are handed too.
+    static const LaunchRef& launchInfo() { return appLaunch(); }
     // A saved game that has seen the how-to already.
     void skipHowTo() { seed(keys::continuePlay, 1); }
     static void seed(const char* key, int value) { saved().setIt(key, value); }
@@ -116,7 +119,7 @@ protected:
     // ---- entering ----------------------------------------------------------------------
     // Builds a new game scene, makes it the running one and runs one frame.
     BXGame& enterGame() {
-        scene_ = BXGame::createScene(saved());
+        scene_ = BXGame::createScene(saved(), launchInfo());
         if (loom::director().runningScene()) loom::director().replaceScene(scene_);
         else loom::director().runWithScene(scene_);
         runFrames(1);

@@ -152,7 +152,7 @@ TEST_F(GameShell, PlayTimeCountsEveryFrameFromTheSavedSeconds) {
     enterGame();
     wait(2.5);
     EXPECT_EQ(intKey(keys::totalSecond), 102);
-    EXPECT_NEAR(playSecond.seconds(), 102.5, 0.05);
+    EXPECT_NEAR(launchInfo()->playSecond.seconds(), 102.5, 0.05);
 }
 
 TEST_F(GameShell, TapCountAndPlayTimeStopAtTheirLimitsAndReadDamagedValuesSafely) {
@@ -311,7 +311,7 @@ TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
 
     auto host = std::make_shared<RecordingHost>();
     BXNative::setHost(host);
-    Icon0Url = "https://example.com/other-game";
+    launchInfo()->iconUrls[0] = "https://example.com/other-game";
     useScreenHeight(1136);
     const auto tallScreen = furniture(enterGame());
     loom::Ref<loom::Node> banner = game().childByTag(bannerTag);
@@ -324,7 +324,7 @@ TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
     EXPECT_EQ(host->opened, std::vector<std::string>{"https://example.com/other-game"});
     EXPECT_EQ(intKey(keys::touchCnt), 1);
     BXNative::setHost(nullptr);
-    Icon0Url = nullptr;
+    launchInfo()->iconUrls[0] = nullptr;
 }
 
 TEST_F(GameShell, GearLaysTheSettingsLayerOverEverything) {

@@ -59,7 +59,7 @@ protected:
     // The app starts: the loading scene runs on this platform, and one frame passes.
     void launch(loom::Platform platform = loom::Platform::android) {
         loom::director().device().platform = platform;
-        loom::director().runWithScene(BXLoad::createScene(saved()));
+        loom::director().runWithScene(BXLoad::createScene(saved(), launchInfo()));
         runFrames(1);
     }
     // From a launch to the game scene the way a player gets there: the title, then START.
@@ -73,7 +73,7 @@ protected:
     // The globals the loading scene writes, for the platform, without running it.
     void prepareAsLoadingSceneDoes(loom::Platform platform = loom::Platform::android) {
         loom::director().device().platform = platform;
-        BXLoad::create(saved());
+        BXLoad::create(saved(), launchInfo());
         host->take();
     }
     // Enters the game scene (how-to seen) and opens the settings menu with the gear.

@@ -42,7 +42,7 @@ TEST_F(Settings, OpeningBringsThePlayTimeUpToDateForTheShareText) {
         tapNode(*runningGame()->childByTag(gearTag));  // counted: the fifth tap
         ASSERT_TRUE(runningGame()->childByName("set"));
         EXPECT_NE(stringKey(keys::playtime), "stale");
-        EXPECT_EQ(tweetTextPlaying, c.shareText);
+        EXPECT_EQ(launchInfo()->tweetTextPlaying, c.shareText);
 
         host->take();
         tap(share);
@@ -74,7 +74,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
         startOver(c.height);
         useLanguage(c.language);
-        const loom::Ref<BXSet> menu = BXSet::create(saved());
+        const loom::Ref<BXSet> menu = BXSet::create(saved(), launchInfo());
         ASSERT_TRUE(menu);
 
         std::vector<std::string> lines{"colorLayer 640x" + screen_layout::number(c.height) +

@@ -190,14 +190,11 @@ TEST_F(BXDataTest, CalculatePlayTimeFormatsByLanguage) {
     for (const auto& c : cases) {
         loom::director().device().language = c.language;
         helpers().setIt(keys::totalSecond, c.seconds);
-        playtime.clear();
-        data().CalculatePlayTime();
-        EXPECT_EQ(playtime, c.expected) << c.seconds;
+        EXPECT_EQ(data().CalculatePlayTime(), c.expected) << c.seconds;
         EXPECT_EQ(helpers().strKey(keys::playtime), c.expected) << c.seconds;
     }
     store().erase(keys::totalSecond);
-    data().CalculatePlayTime();
-    EXPECT_EQ(playtime, "0s");
+    EXPECT_EQ(data().CalculatePlayTime(), "0s");
 }
 
 TEST_F(BXDataTest, ResetDataDeletesExactlyTheProgressKeys) {
@@ -240,7 +237,6 @@ TEST_F(BXDataTest, ResetDataDeletesExactlyTheProgressKeys) {
     loom::director().setSettings(std::move(recorder));
     data().addPartsToPartsArray("p_knife.png");
     data().addPartsToPartsArray("p_pot.png");
-    playtime = "1h 2min 5s";
     loom::director().sound().takeHistory();
 
     data().resetData();
@@ -252,7 +248,6 @@ TEST_F(BXDataTest, ResetDataDeletesExactlyTheProgressKeys) {
     EXPECT_EQ(helpers().itKey(keys::arrPartsSize), 0);
     EXPECT_EQ(data().getPartsArray(), Parts{});
     EXPECT_EQ(helpers().strKey("parts1"), "p_pot.png");
-    EXPECT_EQ(playtime, "1h 2min 5s");
     EXPECT_EQ(loom::director().sound().history(), std::vector<std::string>{"stopall"});
     loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
 }

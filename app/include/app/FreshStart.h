@@ -5,5 +5,5 @@
 // is forgotten.
 //
 // It returns to their first state: the director (scenes, store, caches, clock, device), the
-// launch values of state/Globals.h, the game's scene links and the native host.
+// application's launch (app/AppLaunch.h), the game's scene links and the native host.
 void freshStart();

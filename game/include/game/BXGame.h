@@ -30,6 +30,7 @@
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
+#include "state/Globals.h"
 #include "state/Text.h"
 
 // Hotspot kinds: which handler a hotspot's touch-down goes to.
@@ -145,13 +146,13 @@ class BXGame : public loom::Layer, public DetailToolkit {
 public:
     // ---- creation ----------------------------------------------------------------------
     // A new engine scene named "game" holding a new layer named "base" that plays the saved
-    // game in data.
-    static loom::Ref<loom::Scene> createScene(BXData data);
-    // The same on the director's store, for the hosts that play the house on whatever store
-    // they gave the director (the prover, the benchmarks).
+    // game in data on the screen the launch measured.
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
+    // The same on the director's store and a launch measured from the director's screen, for
+    // the hosts that play the house without the application (the prover, the benchmarks).
     static loom::Ref<loom::Scene> createScene();
     // A new layer with its members set and its screen built; nullptr when init fails.
-    static loom::Ref<BXGame> create(BXData data);
+    static loom::Ref<BXGame> create(BXData data, LaunchRef launch);
     bool init();
 
     // ---- scene shell -------------------------------------------------------------------
@@ -295,11 +296,15 @@ public:
     // ---- what the script driver reports ------------------------------------------------
     DriverView driverView() const;
 
+    // The launch this scene was made for, to hand to the screens it opens.
+    const LaunchRef& launch() const { return launch_; }
+
 protected:
-    explicit BXGame(BXData data);
+    BXGame(BXData data, LaunchRef launch);
 
 private:
     // ---- state of the scene ------------------------------------------------------------
+    LaunchRef launch_;
     int roomIndex_ = 0;
     int dirIndex_ = 0;
     ViewKind viewKind_ = ViewKind::main;

@@ -5,6 +5,7 @@
 #include "loom/Node.h"
 #include "screens/ModalLayer.h"
 #include "state/BXData.h"
+#include "state/Globals.h"
 
 namespace confirm_tags {
 inline constexpr int no = 0;
@@ -15,14 +16,15 @@ class BXConfirmReset : public screens::ModalLayer {
 public:
     // A new layer named "confirm" that would erase the saved game in data, built complete;
     // nullptr when init fails.
-    static loom::Ref<BXConfirmReset> create(BXData data);
+    static loom::Ref<BXConfirmReset> create(BXData data, LaunchRef launch);
     bool init();
     // Yes and No; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
 protected:
-    explicit BXConfirmReset(BXData data) : data_(data) {}
+    BXConfirmReset(BXData data, LaunchRef launch) : data_(data), launch_(std::move(launch)) {}
 
 private:
     BXData data_;
+    LaunchRef launch_;  // handed to the fresh game scene
 };

@@ -38,9 +38,9 @@ inline constexpr double endRevealBeatSeconds = 0.7;
 class BXEnd : public loom::Layer, public StoreHelpers {
 public:
     // A new scene named "end" holding one BXEnd that ends the saved game in data.
-    static loom::Ref<loom::Scene> createScene(BXData data);
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXEnd> create(BXData data);
+    static loom::Ref<BXEnd> create(BXData data, LaunchRef launch);
     bool init();
 
     // One line of text, faded in: the thank-you, the result lines and the review question.
@@ -64,5 +64,9 @@ public:
     screens::Captions captions;
 
 protected:
-    explicit BXEnd(BXData data) : StoreHelpers(data) {}
+    BXEnd(BXData data, LaunchRef launch) : StoreHelpers(data), launch_(std::move(launch)) {}
+
+private:
+    // The launch this screen was made for (its texts, links and metrics).
+    LaunchRef launch_;
 };

@@ -35,8 +35,8 @@ public:
     void replacePartsAtIndex(int index, std::string_view name) const;
     void removeAllArray() const;
 
-    // Formats "totalSecond" into the global playtime and the key "playtime".
-    void CalculatePlayTime() const;
+    // Formats "totalSecond" as the play time, saves it under "playtime" and returns it.
+    std::string CalculatePlayTime() const;
     // A new game: deletes the progress keys, empties the inventory, stops all sound effects.
     void resetData() const;
 
