@@ -146,6 +146,25 @@ TEST_F(GameShell, WelcomeMessageFollowsTheDeviceLanguage) {
     EXPECT_EQ(view().message, "色んなところを調べてみよう。");
 }
 
+// The scene is handed its saved game: nothing of it goes to the store the director holds.
+TEST_F(GameShell, PlaysOnTheStoreItWasHandedAndNoOther) {
+    loom::MemorySettingsStore handed;
+    handed.setInt(keys::continuePlay, 1);
+    handed.setInt(keys::totalSecond, 40);
+    handed.setInt(keys::lastRroomID, 1);
+    loom::director().runWithScene(BXGame::createScene(BXData(handed), launchInfo()));
+    wait(1.5);
+
+    EXPECT_EQ(handed.getInt(keys::totalSecond), 41);
+    EXPECT_EQ(handed.getInt(keys::lastRroomID), 1);
+    EXPECT_EQ(intKey(keys::totalSecond), 0);
+    int directorKeys = 0;
+    loom::director().settings().forEach([&](const std::string&, const loom::StoredValue&) { ++directorKeys; });
+    EXPECT_EQ(directorKeys, 0);
+    // The scene dies before the store it plays on.
+    freshStart();
+}
+
 TEST_F(GameShell, PlayTimeCountsEveryFrameFromTheSavedSeconds) {
     skipHowTo();
     seed(keys::totalSecond, 100);

@@ -296,14 +296,12 @@ public:
     // ---- what the script driver reports ------------------------------------------------
     DriverView driverView() const;
 
-    // The launch this scene was made for, to hand to the screens it opens.
-    const LaunchRef& launch() const { return launch_; }
-
 protected:
     BXGame(BXData data, LaunchRef launch);
 
 private:
     // ---- state of the scene ------------------------------------------------------------
+    // The launch this scene was made for: its screen, the play clock, the banner's link.
     LaunchRef launch_;
     int roomIndex_ = 0;
     int dirIndex_ = 0;
