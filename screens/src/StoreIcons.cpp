@@ -8,7 +8,7 @@
 
 namespace screens {
 
-loom::Ref<loom::Menu> makeStoreIcons(int firstTag, LaunchRef launch) {
+loom::Ref<loom::Menu> makeStoreIcons(int firstTag, const LaunchRef& launch) {
     auto icons = loom::Menu::create();
     for (int i = 0; i < storeIconCount; ++i) {
         const std::string picture = "icon" + std::to_string(i) + ".png";
