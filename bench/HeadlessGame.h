@@ -4,6 +4,8 @@
 //   HeadlessGame game;
 //   for (auto _ : state) loom::director().drawFrame(HeadlessGame::frame);
 #include "TempFolder.h"
+#include "app/AppLaunch.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -17,11 +19,12 @@ public:
         prepareHeadlessEngine("bench", loom::Language::english);
         loom::Director& director = loom::director();
         director.setSettings(openSettingsStore(folder_ / "settings.sqlite3"));
-        BXData::shared().setIt(keys::continuePlay, 1);
-        director.runWithScene(BXGame::createScene());
+        const BXData saved(director.settings());
+        saved.setIt(keys::continuePlay, 1);
+        director.runWithScene(BXGame::createScene(saved, appLaunch()));
         director.drawFrame(frame);
     }
-    ~HeadlessGame() { loom::director().reset(); }
+    ~HeadlessGame() { freshStart(); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 

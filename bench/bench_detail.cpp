@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -27,7 +28,7 @@ loom::Ref<BXGame> enterGame() {
     prepareHeadlessEngine("bench", loom::Language::english);
     auto& director = loom::director();
     director.setSettings(std::make_unique<loom::MemorySettingsStore>());
-    BXData::shared().setIt(keys::continuePlay, 1);
+    BXData(loom::director().settings()).setIt(keys::continuePlay, 1);
     loom::Ref<loom::Scene> scene = BXGame::createScene();
     director.runWithScene(scene);
     director.drawFrame(1.0 / 60);
@@ -38,7 +39,7 @@ loom::Ref<BXGame> enterGame() {
 void buildTableView(benchmark::State& state) {
     const loom::Ref<BXGame> game = enterGame();
     for (auto _ : state) game->makeDetailView(detail_id::table);
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(buildTableView)->Unit(benchmark::kMicrosecond);
 
@@ -50,11 +51,11 @@ void buildEveryDetailId(benchmark::State& state) {
         for (int id = firstDetailId; id <= lastDetailId; ++id) game->makeDetailView(id);
         state.PauseTiming();
         loom::director().drawFrame(1.0 / 60);  // lets finished steps go
-        BXData::shared().setIt(keys::noTouch, 0);
+        BXData(loom::director().settings()).setIt(keys::noTouch, 0);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * (lastDetailId - firstDetailId + 1));
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(buildEveryDetailId)->Unit(benchmark::kMillisecond);
 
@@ -72,7 +73,7 @@ void slowestDetailView(benchmark::State& state) {
         }
         state.PauseTiming();
         loom::director().drawFrame(1.0 / 60);
-        BXData::shared().setIt(keys::noTouch, 0);
+        BXData(loom::director().settings()).setIt(keys::noTouch, 0);
         state.ResumeTiming();
     }
     double slowestMedian = 0;
@@ -89,7 +90,7 @@ void slowestDetailView(benchmark::State& state) {
     }
     state.counters["slowest_median_us"] = slowestMedian * 1e6;
     state.counters["slowest_id"] = slowestId;
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(slowestDetailView)->Unit(benchmark::kMillisecond);
 

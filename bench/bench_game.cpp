@@ -18,8 +18,8 @@ void idleFrameWritingPlayTime(benchmark::State& state) {
     HeadlessGame game;
     for (auto _ : state) {
         state.PauseTiming();
-        playSecond.restart(playSecond.wholeSeconds());
-        playSecond.advance(0.99);
+        appLaunch()->playSecond.restart(appLaunch()->playSecond.wholeSeconds());
+        appLaunch()->playSecond.advance(0.99);
         state.ResumeTiming();
         loom::director().drawFrame(HeadlessGame::frame);
     }

@@ -4,6 +4,7 @@
 
 #include "StoveScene.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom/Particles.h"
 #include "loom_sdl/Render.h"
@@ -14,7 +15,7 @@ constexpr loom::Size frameSize = gameFrameSize;
 
 void launchGame() {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.setSettings(std::make_unique<loom::MemorySettingsStore>());
     AppDelegate application({.frameSize = frameSize, .firstScene = FirstScene::game});
@@ -34,14 +35,14 @@ void BM_GameSceneFrame(benchmark::State& state) {
     for (auto _ : state) {
         if (!frame.render()) state.SkipWithError(frame.error().c_str());
     }
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The stove scene on its own view, run until every flame burns at its full count.
 loom::Ref<loom::Scene> burningStove() {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.createView("bench", frameSize);
     director.setDesignResolution(frameSize, loom::ResolutionPolicy::showAll);
@@ -67,7 +68,7 @@ void BM_StoveFiresDraw(benchmark::State& state) {
         if (!frame.render()) state.SkipWithError(frame.error().c_str());
     }
     state.counters["particles"] = static_cast<double>(particleCount(*scene));
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(BM_StoveFiresDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -80,7 +81,7 @@ void BM_StoveFiresStepAndDraw(benchmark::State& state) {
         if (!frame.render()) state.SkipWithError(frame.error().c_str());
     }
     state.counters["particles"] = static_cast<double>(particleCount(*scene));
-    loom::director().reset();
+    freshStart();
 }
 BENCHMARK(BM_StoveFiresStepAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

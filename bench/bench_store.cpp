@@ -24,7 +24,7 @@ public:
     BenchStore() {
         loom::director().setSettings(std::make_unique<SqliteSettingsStore>(folder_ / "settings.sqlite3"));
         // A store as full as a late game: every progress key written once.
-        for (const char* key : keys::resetKeys) BXData::shared().setIt(key, 1);
+        for (const char* key : keys::resetKeys) BXData(loom::director().settings()).setIt(key, 1);
     }
     ~BenchStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
 
@@ -37,7 +37,7 @@ void changedSetIt(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {
         value ^= 1;
-        BXData::shared().setIt(keys::totalSecond, value);
+        BXData(loom::director().settings()).setIt(keys::totalSecond, value);
     }
 }
 BENCHMARK(changedSetIt);
@@ -51,7 +51,7 @@ void stepOfChangedKeys(benchmark::State& state) {
     for (auto _ : state) {
         value ^= 1;
         const loom::StoreStep step(loom::director().settings());
-        for (std::size_t i = 0; i < count; ++i) BXData::shared().setIt(keys::resetKeys[i], value);
+        for (std::size_t i = 0; i < count; ++i) BXData(loom::director().settings()).setIt(keys::resetKeys[i], value);
     }
 }
 BENCHMARK(stepOfChangedKeys)->Arg(1)->Arg(8);
@@ -59,25 +59,25 @@ BENCHMARK(stepOfChangedKeys)->Arg(1)->Arg(8);
 // The frames that write nothing new: the step costs no more than its two calls.
 void stepOfUnchangedKey(benchmark::State& state) {
     BenchStore store;
-    BXData::shared().setIt(keys::totalSecond, 7);
+    BXData(loom::director().settings()).setIt(keys::totalSecond, 7);
     for (auto _ : state) {
         const loom::StoreStep step(loom::director().settings());
-        BXData::shared().setIt(keys::totalSecond, 7);
+        BXData(loom::director().settings()).setIt(keys::totalSecond, 7);
     }
 }
 BENCHMARK(stepOfUnchangedKey);
 
 void unchangedSetIt(benchmark::State& state) {
     BenchStore store;
-    BXData::shared().setIt(keys::totalSecond, 7);
-    for (auto _ : state) BXData::shared().setIt(keys::totalSecond, 7);
+    BXData(loom::director().settings()).setIt(keys::totalSecond, 7);
+    for (auto _ : state) BXData(loom::director().settings()).setIt(keys::totalSecond, 7);
 }
 BENCHMARK(unchangedSetIt);
 
 void itKey(benchmark::State& state) {
     BenchStore store;
-    BXData::shared().setIt(keys::touchCnt, 3);
-    for (auto _ : state) benchmark::DoNotOptimize(BXData::shared().itKey(keys::touchCnt));
+    BXData(loom::director().settings()).setIt(keys::touchCnt, 3);
+    for (auto _ : state) benchmark::DoNotOptimize(BXData(loom::director().settings()).itKey(keys::touchCnt));
 }
 BENCHMARK(itKey);
 

@@ -14,6 +14,7 @@
 #include "ScriptDriver.h"
 #include "WindowScript.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "app/Placeholders.h"
 #include "loom/Director.h"
 #include "platform/BXNative.h"
@@ -61,7 +62,7 @@ std::vector<fs::path> assetRoots(const DesktopOptions& options) {
 // Everything the launch needs from the desktop before the application object runs.
 void prepareEngine(const DesktopOptions& options, const fs::path& storePath, std::ostream& err) {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.device().platform = options.platform;
     director.device().language = options.language;
@@ -74,8 +75,7 @@ void shutDownEngine() {
     loom::Director& director = loom::director();
     director.settings().flush();
     director.settings().sync();
-    director.reset();
-    BXNative::setHost(nullptr);
+    freshStart();
 }
 
 }  // namespace

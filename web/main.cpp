@@ -13,6 +13,7 @@
 
 #include "WebHost.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "loom/Director.h"
@@ -102,6 +103,8 @@ bool unsavedNoticeShown(const loom::Node& node) {
     return false;
 }
 
+// The page runs one launch for its whole life: its application, and the store the director
+// owns seen as the write-back store it is (for the page's figures). Never reset.
 std::unique_ptr<AppDelegate> application;
 WriteBackStore* writeBackStore = nullptr;
 
@@ -144,6 +147,7 @@ EMSCRIPTEN_KEEPALIVE int tg_unsaved_notice_shown() {
 // What the page's test reads back from the saved game.
 EMSCRIPTEN_KEEPALIVE int tg_stored_int(const char* key) { return loom::director().settings().getInt(key); }
 EMSCRIPTEN_KEEPALIVE const char* tg_stored_string(const char* key) {
+    // Holds the text returned to the page until its next call; the page has one process.
     static std::string value;
     value = loom::director().settings().getString(key);
     return value.c_str();
@@ -163,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE void tg_page_shown() {
 
 int main() {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.device().language = pageLanguage();
     director.setSettings(openPageStore());

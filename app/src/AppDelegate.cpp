@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "app/AppLaunch.h"
 #include "app/BXLoad.h"
 #include "app/Placeholders.h"
 #include "app/SceneRegistry.h"
 #include "game/BXGame.h"
+#include "state/BXData.h"
 #include "tg_config.h"
 
 std::optional<DesignResolution> designResolutionFor(loom::Platform platform, loom::Size frameSize) {
@@ -39,11 +41,14 @@ bool AppDelegate::didFinishLaunching() {
 
     for (const std::string_view path : assetSearchPaths) director.files().addSearchPath(std::string(path));
 
-    loom::Ref<loom::Scene> first = BXLoad::createScene();
+    // The director owns the store the host gave it, the application the launch; the scenes are
+    // handed both from here.
+    const BXData saved(director.settings());
+    loom::Ref<loom::Scene> first = BXLoad::createScene(saved, appLaunch());
     if (options_.firstScene == FirstScene::game) {
         // The loading scene is built for what it prepares (texts, share keys, screen metrics,
         // banner, store links, sounds) but never run, so its hand-over to the title never fires.
-        first = BXGame::createScene();
+        first = BXGame::createScene(saved, appLaunch());
     }
     director.runWithScene(first);
     return true;

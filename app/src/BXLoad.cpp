@@ -30,15 +30,15 @@ constexpr StoreLinkTable appleStore{
               config::iOsIcon4Url, config::iOsIcon5Url, config::iOsIcon6Url},
 };
 
-std::string formatTweetTextNomal() {
-    return text::format(load_texts::tweetTextNomalFormat, twLongTitle.c_str(), config::thisAppRedirectURL, hashTag_.c_str());
+std::string formatTweetTextNomal(const LaunchInfo& launch) {
+    return text::format(load_texts::tweetTextNomalFormat, launch.twLongTitle.c_str(), config::thisAppRedirectURL,
+                        launch.hashTag_.c_str());
 }
 
-void copyStoreLinks(const StoreLinkTable& table) {
-    DeveloperUrl = table.developer;
-    ThisAppUrl = table.thisApp;
-    const char** icons[] = {&Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url};
-    for (std::size_t i = 0; i < table.icons.size(); ++i) *icons[i] = table.icons[i];
+void copyStoreLinks(const StoreLinkTable& table, LaunchInfo& launch) {
+    launch.DeveloperUrl = table.developer;
+    launch.ThisAppUrl = table.thisApp;
+    for (std::size_t i = 0; i < table.icons.size(); ++i) launch.iconUrls[i] = table.icons[i];
 }
 
 }  // namespace
@@ -53,9 +53,13 @@ const StoreLinkTable* BXLoad::storeLinksFor(loom::Platform platform) {
     return nullptr;
 }
 
-loom::Ref<loom::Scene> BXLoad::createScene() { return makeScene<BXLoad>(scene_names::load); }
+loom::Ref<loom::Scene> BXLoad::createScene(BXData data, LaunchRef launch) {
+    return makeScene<BXLoad>(scene_names::load, {}, data, std::move(launch));
+}
 
-loom::Ref<BXLoad> BXLoad::create() { return loom::makeInitialised<BXLoad>(); }
+loom::Ref<BXLoad> BXLoad::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXLoad>(data, std::move(launch));
+}
 
 void BXLoad::initUnityAdsFunc() { UnityAdsInit(config::unityAdsGameId, false); }
 
@@ -67,18 +71,18 @@ bool BXLoad::init() {
 
     initUnityAdsFunc();
 
-    subTitle = text::choose(load_texts::subTitle);
-    hashTag_ = text::choose(load_texts::hashTag);
-    twTitle = text::choose(load_texts::twTitle);
-    twLongTitle = text::choose(load_texts::twLongTitle);
+    launch_->subTitle = text::choose(load_texts::subTitle);
+    launch_->hashTag_ = text::choose(load_texts::hashTag);
+    launch_->twTitle = text::choose(load_texts::twTitle);
+    launch_->twLongTitle = text::choose(load_texts::twLongTitle);
     setStr(keys::tweetTitleImg, text::choose(load_texts::tweetTitleImg));
-    setStr(keys::tweetTextNomal, formatTweetTextNomal());
+    setStr(keys::tweetTextNomal, formatTweetTextNomal(*launch_));
 
-    measureScreen(director.visibleSize());
-    if (isTallScreen(winSize)) {
+    launch_->measureScreen(director.visibleSize());
+    if (isTallScreen(launch_->winSize)) {
         createNADViewTop(config::nendApiKey, config::nendSpotId, true);
         // Only a picture here: the title scene, built a moment later, gives it its handler.
-        addChild(makeAdPicture(winSize), 2);
+        addChild(makeAdPicture(launch_->winSize), 2);
     }
 
     auto titlePicture = loom::Sprite::create("titleFull.jpg");
@@ -87,13 +91,13 @@ bool BXLoad::init() {
     titlePicture->setScale(scaleRate);
     addChild(titlePicture, 0);
 
-    if (const StoreLinkTable* links = storeLinksFor(director.device().platform)) copyStoreLinks(*links);
+    if (const StoreLinkTable* links = storeLinksFor(director.device().platform)) copyStoreLinks(*links, *launch_);
 
     for (const std::string_view sound : preloadedSounds) director.sound().preload(std::string(sound));
     director.sound().setEffectsVolume(1.0f);
 
-    runAction(loom::sequence(loom::delay(loadingSeconds), loom::callback([] {
-                                 if (auto title = BXTitle::createScene()) loom::director().replaceScene(title);
+    runAction(loom::sequence(loom::delay(loadingSeconds), loom::callback([saved = data(), launch = launch_] {
+                                 if (auto title = BXTitle::createScene(saved, launch)) loom::director().replaceScene(title);
                              })));
     return true;
 }

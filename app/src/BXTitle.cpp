@@ -30,9 +30,13 @@ constexpr TitleLabel moreApps{.font = "Arial", .size = 25, .position = {30, 300}
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXTitle::createScene() { return makeScene<BXTitle>(scene_names::title); }
+loom::Ref<loom::Scene> BXTitle::createScene(BXData data, LaunchRef launch) {
+    return makeScene<BXTitle>(scene_names::title, {}, data, std::move(launch));
+}
 
-loom::Ref<BXTitle> BXTitle::create() { return loom::makeInitialised<BXTitle>(); }
+loom::Ref<BXTitle> BXTitle::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXTitle>(data, std::move(launch));
+}
 
 bool BXTitle::init() {
     const loom::Size screen = loom::director().visibleSize();
@@ -47,7 +51,7 @@ bool BXTitle::init() {
         adPicture->setHandler(handler);
         addChild(adPicture, 2, title_tags::adPicture);
     }
-    headerAdheight = bannerBandFor(screen);
+    launch_->headerAdheight = bannerBandFor(screen);
 
     auto titlePicture = loom::Sprite::create("titleFull.jpg");
     titlePicture->setAnchor({0, 0});
@@ -63,7 +67,7 @@ bool BXTitle::init() {
         addChild(label);
     };
     addLabel("Tessel Grove", gameName, loom::colors::white);
-    addLabel(subTitle ? subTitle : "", subtitle, loom::colors::white);
+    addLabel(launch_->subTitle ? launch_->subTitle : "", subtitle, loom::colors::white);
 
     auto share = loom::ImageButton::create("sns1.png");
     share->setAnchor({0, 0});
@@ -84,10 +88,10 @@ bool BXTitle::init() {
 
     addLabel("More Apps", moreApps, loom::colors::white);
 
-    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon);
+    auto icons = screens::makeStoreIcons(title_tags::firstStoreIcon, launch_);
     icons->setPosition(16, 210);
     addChild(icons, 1);
-    addUnsavedNotice(*this);
+    addUnsavedNotice(*this, data());
     return true;
 }
 
@@ -98,12 +102,12 @@ void BXTitle::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     PlaySE("fClick_01");
     switch (sender.tag()) {
         case title_tags::start:
-            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, startFadeSeconds);
+            if (auto game = BXGame::createScene(data(), launch_)) loom::director().replaceSceneWithFade(game, startFadeSeconds);
             break;
         case title_tags::share:
             BXNative::sendTweet(strKey(keys::tweetTextNomal).c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
             break;
-        case title_tags::adPicture: BXNative::openUrl(Icon0Url); break;
+        case title_tags::adPicture: BXNative::openUrl(launch_->iconUrl(0)); break;
         default: break;
     }
 }

@@ -86,7 +86,8 @@ std::uint8_t Transition::overlayAlpha() const {
 }
 
 Director& Director::instance() {
-    // One per thread: a thread runs one game at a time, and the prover runs one on each thread.
+    // One per thread: a thread runs one game at a time, and the prover runs one on each
+    // thread. Director::reset() (through freshStart()) clears it.
     static thread_local Director director;
     return director;
 }

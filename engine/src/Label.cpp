@@ -8,8 +8,11 @@ namespace loom {
 
 namespace {
 
+// The back end's measurer, installed once per process by the back end; setTextMeasurer
+// replaces it.
 TextMeasurer installedMeasurer;
-// Bumped when the measurer changes, so that cached sizes are measured again.
+// Bumped when the measurer changes, so that cached sizes are measured again. Never reset:
+// only a change matters.
 std::uint64_t measurerGeneration = 0;
 
 }  // namespace

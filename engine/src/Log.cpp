@@ -6,6 +6,8 @@ namespace loom {
 
 namespace {
 
+// Where every log line of the process goes, and what the sink is given with each; setLogSink
+// replaces both, and a null sink restores stderr.
 LogSink currentSink = nullptr;
 void* sinkContext = nullptr;
 

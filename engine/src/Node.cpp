@@ -10,8 +10,9 @@ namespace loom {
 
 namespace {
 
-// Ties in z-order are broken by this: later arrivals draw on top.
-// Per thread: only the order within one scene matters, and a scene lives on one thread.
+// Ties in z-order are broken by this: later arrivals draw on top. Per thread, as the scenes
+// it orders (a scene lives on one thread); never reset, as only the order of two arrivals
+// matters.
 thread_local std::uint64_t arrivalCounter = 0;
 
 bool drawsBefore(const Ref<Node>& a, const Ref<Node>& b) {

@@ -13,9 +13,11 @@ namespace loom {
 
 namespace {
 
+// The back end's reader, installed once per process by the back end; setParticleFileReader
+// replaces it (and forgets the refusals below).
 ParticleFileReader installedReader;
-// Files the reader refused: it said why, and they are not read again.
-// Per thread, as the scenes whose effects read them.
+// Files the reader refused: it said why, and they are not read again. Emptied with each new
+// reader; per thread, as the scenes whose effects read them.
 thread_local std::unordered_set<std::string> refusedFiles;
 
 constexpr std::uint32_t initialSeed = 12345;

@@ -13,6 +13,7 @@ std::string resolved(const std::string& fileName) { return director().files().fu
 
 // With a back end a missing sound is heard as silence: one log line for each name.
 void reportMissing(const std::string& fileName) {
+    // For the life of the process: a name said once is not said again after a reset either.
     static std::unordered_set<std::string> reported;
     if (reported.insert(fileName).second) logWarning("missing sound " + fileName);
 }

@@ -31,7 +31,7 @@ void BXGame::showModalPartsView() {
     // Only one close-up at a time: a new one replaces any that is still open.
     removeChildByName(layer_names::closeUp);
 
-    const loom::Size screen = winSize;
+    const loom::Size screen = launch_->winSize;
     loom::Ref<loom::ColorLayer> shade = loom::ColorLayer::create({0, 0, 0, modalShadeAlpha}, screen);
     shade->setPosition(0, 0);
     // Nothing below the panel sees a tap; the inventory bar lies above and stays live.
@@ -123,7 +123,7 @@ void BXGame::modalCloseTouched(loom::Node& /*sender*/, loom::TouchPhase phase) {
 
 void BXGame::updateModalView(const std::string& picture) {
     PlaySE("s_updateModal01");
-    BXData::shared().replacePartsAtIndex(showingPartsIndex_, picture);
+    data().replacePartsAtIndex(showingPartsIndex_, picture);
     if (modalPartsSprite_) modalPartsSprite_->setTexture(picture);
     setStr(keys::showingParts, picture);
     clearSelection();
@@ -135,13 +135,13 @@ void BXGame::combineRoutine(const std::string& picture) {
     // given twice is one item, removed once.
     const int higher = std::max(showingPartsIndex_, selectedSlot_);
     const int lower = std::min(showingPartsIndex_, selectedSlot_);
-    BXData::shared().removePartsAtIndex(higher);
-    if (lower != higher) BXData::shared().removePartsAtIndex(lower);
-    BXData::shared().addPartsToPartsArray(picture);
+    data().removePartsAtIndex(higher);
+    if (lower != higher) data().removePartsAtIndex(lower);
+    data().addPartsToPartsArray(picture);
     if (modalPartsSprite_) modalPartsSprite_->setTexture(picture);
     setStr(keys::showingParts, picture);
     clearSelection();
-    updateFrameAndIcon(BXData::shared().getPartsArrayCount() - 1);
+    updateFrameAndIcon(data().getPartsArrayCount() - 1);
 }
 
 void BXGame::MakeItemText(const std::string& key) {

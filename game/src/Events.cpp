@@ -30,7 +30,7 @@ loom::Vec2 onPicture(float x, float y) { return {x * scaleRev, y * scaleRev}; }
 // mid-event leaves the item and the outcome in the store, not lost with the consumed item.
 void saveOutcome(BXGame& game, const Timeline& timeline) {
     if (timeline.handsOver) {
-        BXData& data = BXData::shared();
+        const BXData& data = game.data();
         const std::string picture = pictureOfItemKey(timeline.handsOver);
         const std::vector<std::string> carried = data.getPartsArray();
         const bool alreadyCarried = std::find(carried.begin(), carried.end(), picture) != carried.end();
@@ -48,7 +48,7 @@ void saveOutcome(BXGame& game, const Timeline& timeline) {
 // was raised, so it is not added again.
 void showHandedOver(BXGame& game, const std::string& key, int event) {
     const std::string picture = pictureOfItemKey(key);
-    const std::vector<std::string> carried = BXData::shared().getPartsArray();
+    const std::vector<std::string> carried = game.data().getPartsArray();
     const auto found = std::find(carried.begin(), carried.end(), picture);
     if (found == carried.end()) {
         // Not saved at the raise (no room then): the ordinary pick-up decides.

@@ -20,7 +20,9 @@
 #include "state/Text.h"
 
 SceneLinks& sceneLinks() {
-    static thread_local SceneLinks links;  // one per thread, as the director
+    // Filled by the application at launch; freshStart() empties it. One per thread, as the
+    // director.
+    static thread_local SceneLinks links;
     return links;
 }
 
@@ -58,8 +60,8 @@ constexpr float inventoryBarY = 860;
 
 }  // namespace
 
-void addUnsavedNotice(loom::Node& screen) {
-    if (loom::director().settings().savesProgressNow()) return;
+void addUnsavedNotice(loom::Node& screen, const BXData& saved) {
+    if (saved.store().savesProgressNow()) return;
     const loom::Size visible = loom::director().visibleSize();
     auto notice = loom::Label::createWithSystemFont(text::choose(unsavedNotice), "Arial-BoldMT",
                                                     unsavedNoticeSize);
@@ -70,17 +72,26 @@ void addUnsavedNotice(loom::Node& screen) {
     screen.addChild(notice, z_order::unsavedNotice, unsavedNoticeName);
 }
 
-void refreshUnsavedNotice(loom::Node& screen) {
-    const bool unsaved = !loom::director().settings().savesProgressNow();
+void refreshUnsavedNotice(loom::Node& screen, const BXData& saved) {
+    const bool unsaved = !saved.store().savesProgressNow();
     if (const loom::Ref<loom::Node> notice = screen.childByName(unsavedNoticeName)) return notice->setVisible(unsaved);
-    if (unsaved) addUnsavedNotice(screen);
+    if (unsaved) addUnsavedNotice(screen, saved);
 }
 
-BXGame::BXGame() = default;
+BXGame::BXGame(BXData data, LaunchRef launch) : DetailToolkit(data), launch_(std::move(launch)) {}
 
-loom::Ref<loom::Scene> BXGame::createScene() { return makeScene<BXGame>(scene_names::game, gameLayerName); }
+loom::Ref<loom::Scene> BXGame::createScene(BXData data, LaunchRef launch) {
+    return makeScene<BXGame>(scene_names::game, gameLayerName, data, std::move(launch));
+}
 
-loom::Ref<BXGame> BXGame::create() { return loom::makeInitialised<BXGame>(); }
+loom::Ref<loom::Scene> BXGame::createScene() {
+    loom::Director& director = loom::director();
+    return createScene(BXData(director.settings()), LaunchInfo::measured(director.visibleSize()));
+}
+
+loom::Ref<BXGame> BXGame::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXGame>(data, std::move(launch));
+}
 
 bool BXGame::init() {
     // The engine layer needs no initialisation of its own that could fail.
@@ -91,35 +102,35 @@ bool BXGame::init() {
 
 // An item shown in the close-up for a moment when the app stopped becomes what it was
 // becoming (items::passingPictures).
-static void finishPassingPictures() {
-    const std::string showing = BXData::shared().strKey(keys::showingParts);
+static void finishPassingPictures(const BXData& data) {
+    const std::string showing = data.strKey(keys::showingParts);
     for (const items::PassingPicture& passing : items::passingPictures()) {
         if (showing != passing.showing) continue;
-        const std::vector<std::string> carried = BXData::shared().getPartsArray();
+        const std::vector<std::string> carried = data.getPartsArray();
         const auto found = std::find(carried.begin(), carried.end(), passing.showing);
-        if (found != carried.end()) BXData::shared().replacePartsAtIndex(static_cast<int>(found - carried.begin()), passing.becomes);
+        if (found != carried.end()) data.replacePartsAtIndex(static_cast<int>(found - carried.begin()), passing.becomes);
     }
 }
 
 // The parts panel's event records that the panel is complete 0.6 s after the last part went
 // in; a game stopped in between finds the four parts in place, and no slot tap left that
 // would raise the event again without first taking a part out.
-static void finishPartsPanel() {
-    if (BXData::shared().itKey(keys::k32PartsCorrect) != 0) return;
+static void finishPartsPanel(const BXData& data) {
+    if (data.itKey(keys::k32PartsCorrect) != 0) return;
     const std::span<const int> answer = locks::answerOf(locks::partsPanel);
     for (std::size_t slot = 0; slot < keys::d32Slots.size(); ++slot)
-        if (slot >= answer.size() || BXData::shared().itKey(keys::d32Slots[slot]) != answer[slot]) return;
-    BXData::shared().setIt(keys::k32PartsCorrect, 1);
+        if (slot >= answer.size() || data.itKey(keys::d32Slots[slot]) != answer[slot]) return;
+    data.setIt(keys::k32PartsCorrect, 1);
 }
 
 void BXGame::setupScreen() {
     const loom::Size screen = loom::director().visibleSize();
 
-    playSecond.restart(itKey(keys::totalSecond));
+    launch_->playSecond.restart(itKey(keys::totalSecond));
 
     // Whatever was running or open when the app stopped is over now.
-    finishPassingPictures();
-    finishPartsPanel();
+    finishPassingPictures(data());
+    finishPartsPanel(data());
     setStr(keys::showingParts, "");
     clearSelection();
     setStr(keys::pastRoom, "");
@@ -186,7 +197,7 @@ void BXGame::setupScreen() {
 
     makeText(welcomeMessage);
     makeMainView(3);
-    addUnsavedNotice(*this);
+    addUnsavedNotice(*this, data());
 
     // The door's code was entered but the game stopped before the ending came: the door opens
     // again and the player leaves, as they were leaving (no hint is left to give in the house).
@@ -195,13 +206,13 @@ void BXGame::setupScreen() {
 
 void BXGame::update(float dt) {
     // The last frame's save decides: the notice comes while saving fails and goes once it works.
-    refreshUnsavedNotice(*this);
-    playSecond.advance(dt);
-    setIt(keys::totalSecond, playSecond.wholeSeconds());
+    refreshUnsavedNotice(*this, data());
+    launch_->playSecond.advance(dt);
+    setIt(keys::totalSecond, launch_->playSecond.wholeSeconds());
 }
 
 double BXGame::secondsToNextUpdate() const {
-    const double played = playSecond.seconds();
+    const double played = launch_->playSecond.seconds();
     return std::floor(played) + 1 - played;
 }
 
@@ -237,7 +248,7 @@ bool BXGame::purgeCacheAndAllowTap() {
     return true;
 }
 
-void BXGame::countTap() { BXData::shared().countUp(keys::touchCnt); }
+void BXGame::countTap() { data().countUp(keys::touchCnt); }
 
 bool BXGame::passTouchGate() {
     if (!purgeCacheAndAllowTap()) return false;

@@ -12,7 +12,7 @@ int GameView::room() const { return game_->room(); }
 int GameView::direction() const { return game_->direction(); }
 int GameView::mainViewCode() const { return game_->viewCode(); }
 ViewKind GameView::viewKind() const { return game_->viewKind(); }
-int GameView::detailId() const { return StoreHelpers::itKey(keys::lastTag); }
+int GameView::detailId() const { return game_->itKey(keys::lastTag); }
 
 DriverView GameView::shown() const { return game_->driverView(); }
 bool GameView::backShown() const { return game_->backTurnButton() && game_->backTurnButton()->visible(); }

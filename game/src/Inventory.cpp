@@ -23,11 +23,11 @@ constexpr const char* highlightFrame = "_frame2.png";
 constexpr const char* fullJp = "もうこれ以上アイテムを持てないようだ。";
 constexpr const char* fullEn = "can not hold any more items .";
 
-std::vector<std::string> inventory() { return BXData::shared().getPartsArray(); }
+std::vector<std::string> inventory(const BXGame& game) { return game.data().getPartsArray(); }
 
 // Shared by both pick-ups: true (and the refusal shown) when no slot is free.
 bool refusedAsFull(BXGame& game) {
-    if (BXData::shared().getPartsArrayCount() < inventorySlotCount) return false;
+    if (game.data().getPartsArrayCount() < inventorySlotCount) return false;
     game.PlaySE("error01");
     game.makeText(fullJp, fullEn);
     return true;
@@ -55,8 +55,8 @@ void BXGame::addToInventory(const std::string& key, bool opensCloseUp) {
     const std::string entry = pictureOfItemKey(key);
     setStr(keys::showingParts, entry);
     clearSelection();
-    BXData::shared().addPartsToPartsArray(entry);
-    if (opensCloseUp) return showNewItem(BXData::shared().getPartsArrayCount() - 1);
+    data().addPartsToPartsArray(entry);
+    if (opensCloseUp) return showNewItem(data().getPartsArrayCount() - 1);
     PlaySE("getUsualParts01");
     updatePartsFrame(showingPartsIndex_);
     updatePartsIcons();
@@ -86,14 +86,14 @@ void BXGame::clearSelection() {
 void BXGame::deleteSelectPartsRoutine() {
     // The index and the saved selection always name the same entry; should they ever part,
     // the entry the player selected by name is the one used up, never a neighbour.
-    const std::vector<std::string> parts = inventory();
+    const std::vector<std::string> parts = inventory(*this);
     const std::string selected = selectedEntry();
     int index = selectedSlot_;
     if (index < 0 || index >= static_cast<int>(parts.size()) || parts[index] != selected) {
         const auto found = std::find(parts.begin(), parts.end(), selected);
         index = found == parts.end() ? noSlot : static_cast<int>(found - parts.begin());
     }
-    if (index != noSlot) BXData::shared().removePartsAtIndex(index);
+    if (index != noSlot) data().removePartsAtIndex(index);
     clearSelection();
     updatePartsFrameWhite();
     updatePartsIcons();
@@ -102,7 +102,7 @@ void BXGame::deleteSelectPartsRoutine() {
 void BXGame::partsIconTouched(loom::Node& sender) {
     if (Yes(keys::noTouch)) return;
     const int slot = sender.tag();
-    const std::vector<std::string> parts = inventory();
+    const std::vector<std::string> parts = inventory(*this);
     if (slot < 0 || slot >= static_cast<int>(parts.size())) return;
     const std::string& entry = parts[slot];
 
@@ -124,7 +124,7 @@ void BXGame::partsIconTouched(loom::Node& sender) {
 void BXGame::updatePartsFrameWhite() { updatePartsFrame(noSlot); }
 
 void BXGame::updatePartsFrame(int h) {
-    const int count = BXData::shared().getPartsArrayCount();
+    const int count = data().getPartsArrayCount();
     for (int slot = 0; slot < inventorySlotCount; ++slot) {
         const loom::Ref<loom::MenuItemImage>& item = partsSlots_[slot];
         if (!item) continue;
@@ -141,7 +141,7 @@ void BXGame::updatePartsIcons() {
         if (partsSlots_[slot]) partsSlots_[slot]->removeChildByTag(slot_tags::firstIcon + slot);
     // A store holding more entries than slots (edited by hand, or from an older build) must
     // not reach past the bar; the extra entries are simply not drawn.
-    const std::vector<std::string> parts = inventory();
+    const std::vector<std::string> parts = inventory(*this);
     const int drawn = std::min(static_cast<int>(parts.size()), inventorySlotCount);
     for (int slot = 0; slot < drawn; ++slot) {
         if (!partsSlots_[slot]) continue;

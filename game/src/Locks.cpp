@@ -149,10 +149,10 @@ void slotTapped(BXGame& game, const LockRow& row, const PanelLayout& layout, int
         game.makeParts(overlayPicture(layout, slot, part), overlayNode(layout, slot));
         game.PlaySE(partPlacedSound);
     } else if (placed > 0) {
-        const int held = BXData::shared().getPartsArrayCount();
+        const int held = game.data().getPartsArrayCount();
         game.getPartsRoutine(text::format(keys::itemPartsFormat, placed));
         // A full inventory refuses the part: it stays where it is.
-        if (BXData::shared().getPartsArrayCount() > held) {
+        if (game.data().getPartsArrayCount() > held) {
             game.setIt(slotKey, 0);
             game.showLockPanel(row.id);
         }

@@ -18,19 +18,23 @@ constexpr double slideSeconds = 0.25;
 constexpr double roomChangeSeconds = 0.3;
 constexpr int lastDirection = 3;
 
-bool conditionHolds(HotspotCondition when, const char* flag) {
+bool conditionHolds(const StoreHelpers& saved, HotspotCondition when, const char* flag) {
     switch (when) {
         case HotspotCondition::always: return true;
-        case HotspotCondition::flagIsZero: return StoreHelpers::No(flag);
-        case HotspotCondition::flagIsNotZero: return !StoreHelpers::No(flag);
+        case HotspotCondition::flagIsZero: return saved.No(flag);
+        case HotspotCondition::flagIsNotZero: return !saved.No(flag);
     }
     return false;
 }
 
-bool holds(const SavedValue& condition) { return !condition.key || StoreHelpers::itKey(condition.key) == condition.value; }
+bool holds(const StoreHelpers& saved, const SavedValue& condition) {
+    return !condition.key || saved.itKey(condition.key) == condition.value;
+}
 
 // The drone dropped the battery and it still lies in the landing.
-bool fallenBatteryLies() { return StoreHelpers::Yes(keys::k51droneFly) && StoreHelpers::No(keys::itemLithiumBattery); }
+bool fallenBatteryLies(const StoreHelpers& saved) {
+    return saved.Yes(keys::k51droneFly) && saved.No(keys::itemLithiumBattery);
+}
 
 }  // namespace
 
@@ -77,12 +81,12 @@ void BXGame::makeMainView(int slide) {
     loom::director().purgeCachedData();
     picture->runAction(loom::moveTo(slideSeconds, pictureOrigin));
     if (old) old->runAction(loom::moveTo(slideSeconds, {oldTargetX, pictureOrigin.y}));
-    runAction(loom::sequence(loom::delay(slideSeconds), loom::callback([weakOld = old ? old->weak() : loom::WeakRef<loom::Node>()] {
+    runAction(loom::sequence(loom::delay(slideSeconds), loom::callback([weakOld = old ? old->weak() : loom::WeakRef<loom::Node>(), saved = data()] {
                                  if (loom::Ref<loom::Node> gone = weakOld.lock()) {
                                      gone->removeAllChildren();
                                      gone->removeFromParent();
                                  }
-                                 setIt(keys::noTouch, 0);
+                                 saved.setIt(keys::noTouch, 0);
                              })));
 }
 
@@ -96,11 +100,12 @@ void BXGame::makeMainViewBtn() {
     if (onEntry && onEntry->clearsLockEntry) clearLockEntry(onEntry->clearsLockEntry);
 
     for (const MainViewHotspot& hotspot : mainViewHotspots()) {
-        if (hotspot.code != code || !conditionHolds(hotspot.when, hotspot.flag)) continue;
+        if (hotspot.code != code || !conditionHolds(*this, hotspot.when, hotspot.flag)) continue;
         setBtn(hotspot_kind::detail, hotspot.x1, hotspot.y1, hotspot.x2, hotspot.y2, hotspot.tag);
     }
 
-    if (!onEntry || !std::all_of(onEntry->when.begin(), onEntry->when.end(), holds)) return;
+    if (!onEntry || !std::all_of(onEntry->when.begin(), onEntry->when.end(),
+                                       [this](const SavedValue& condition) { return holds(*this, condition); })) return;
     if (onEntry->event) playEvent(onEntry->event);
     if (const LyingItem& item = onEntry->item; item.key) {
         makeParts(item.key, item.key);
@@ -131,7 +136,7 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
     switch (sender.tag()) {
         case bannerTag:
             if (const auto& bannerLink = sceneLinks().bannerLink) BXNative::openUrl(bannerLink().c_str());
-            else BXNative::openUrl(Icon0Url);
+            else BXNative::openUrl(launch_->iconUrl(0));
             break;
         case rightTag:
             PlaySE("bootsWalk_03");
@@ -168,7 +173,7 @@ void BXGame::btnTouched(loom::Node& sender, loom::TouchPhase phase) {
                 playEvent(exit->event);
                 break;
             }
-            if (exit->clearFallenBatteryMarker && fallenBatteryLies()) deleteBlink();
+            if (exit->clearFallenBatteryMarker && fallenBatteryLies(*this)) deleteBlink();
             moveRoom(exit->room, exit->dir);
             break;
         }
@@ -188,7 +193,7 @@ DriverView BXGame::driverView() const {
     view.leftVisible = leftButton_ && leftButton_->visible();
     view.backVisible = backButton_ && backButton_->visible();
     view.rightVisible = rightButton_ && rightButton_->visible();
-    view.inventory = BXData::shared().getPartsArray();
+    view.inventory = data().getPartsArray();
     view.selected = selectedSlot_;
     view.showing = showingPartsIndex_;
     view.closeup = closeUpPicture();

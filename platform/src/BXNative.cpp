@@ -5,6 +5,8 @@
 
 namespace {
 
+// The one host of the process, installed by the host program at launch (and read from any
+// thread, hence the lock); freshStart() removes it.
 std::mutex hostMutex;
 std::shared_ptr<BXHost> installedHost;
 

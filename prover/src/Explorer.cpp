@@ -4,6 +4,7 @@
 
 #include "Runner.h"
 #include "app/DriverLines.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -45,8 +46,7 @@ Runner::~Runner() {
         explorer_.shownByRuns_.insert(shown_.begin(), shown_.end());
     }
     scene_ = nullptr;
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
 }
 
 BXGame* Runner::restore(const StoreSnapshot& keys) {

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/StoreHelpers.h"
 #include "tg_config.h"
 
-int currentHintStage() {
+int currentHintStage(const StoreHelpers& saved) {
     for (int stage = 1; stage <= hintStageCount; ++stage)
-        if (StoreHelpers::No(hintStages[static_cast<std::size_t>(stage - 1)].flag)) return stage;
+        if (saved.No(hintStages[static_cast<std::size_t>(stage - 1)].flag)) return stage;
     return 0;
 }
 

@@ -30,7 +30,9 @@ constexpr double freshGameFadeSeconds = 1.0;
 
 }  // namespace
 
-loom::Ref<BXConfirmReset> BXConfirmReset::create() { return loom::makeInitialised<BXConfirmReset>(); }
+loom::Ref<BXConfirmReset> BXConfirmReset::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXConfirmReset>(data, std::move(launch));
+}
 
 bool BXConfirmReset::init() {
     loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::confirm);
@@ -72,9 +74,9 @@ void BXConfirmReset::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     switch (sender.tag()) {
         case confirm_tags::no: removeFromParent(); break;
         case confirm_tags::yes:
-            BXData::shared().resetData();
+            data_.resetData();
             // Built after the reset, so it sets itself up from the emptied store.
-            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, freshGameFadeSeconds);
+            if (auto game = BXGame::createScene(data_, launch_)) loom::director().replaceSceneWithFade(game, freshGameFadeSeconds);
             BXNative::showInterstitial();
             break;
         default: break;

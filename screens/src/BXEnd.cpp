@@ -16,9 +16,6 @@
 
 namespace {
 
-// The thank-you line is the only reveal text that is no process-wide value.
-thread_local std::string thankYouText;
-
 struct EndTexts {
     text::Pair thankYou, detail0, detail1, detail2, detail3, tweet, askReview, yesReview, noReview, watchAd;
 };
@@ -48,20 +45,19 @@ constexpr screens::CaptionedCells setButtonLayouts{{
 
 // The text lines of the reveal, one beat apart; the line between the thank-you and the
 // first result line stays empty.
-// The texts are reached by a call: they are per thread, whose addresses are no constants.
 struct RevealLine {
     int beats;
-    const std::string& (*text)();
+    std::string LaunchInfo::*text;  // written as the ending is built
     int fontSize;
     float y;
     int tag;
 };
 constexpr RevealLine revealLines[] = {
-    {.beats = 4, .text = []() -> const std::string& { return thankYouText; }, .fontSize = 40, .y = 750, .tag = end_tags::thankYou},
-    {.beats = 5, .text = []() -> const std::string& { return chDetail0; }, .fontSize = 35, .y = 630, .tag = end_tags::firstResultLine + 0},
-    {.beats = 6, .text = []() -> const std::string& { return chDetail1; }, .fontSize = 35, .y = 570, .tag = end_tags::firstResultLine + 1},
-    {.beats = 7, .text = []() -> const std::string& { return chDetail2; }, .fontSize = 35, .y = 510, .tag = end_tags::firstResultLine + 2},
-    {.beats = 8, .text = []() -> const std::string& { return chDetail3; }, .fontSize = 35, .y = 450, .tag = end_tags::firstResultLine + 3},
+    {.beats = 4, .text = &LaunchInfo::thankYouText, .fontSize = 40, .y = 750, .tag = end_tags::thankYou},
+    {.beats = 5, .text = &LaunchInfo::chDetail0, .fontSize = 35, .y = 630, .tag = end_tags::firstResultLine + 0},
+    {.beats = 6, .text = &LaunchInfo::chDetail1, .fontSize = 35, .y = 570, .tag = end_tags::firstResultLine + 1},
+    {.beats = 7, .text = &LaunchInfo::chDetail2, .fontSize = 35, .y = 510, .tag = end_tags::firstResultLine + 2},
+    {.beats = 8, .text = &LaunchInfo::chDetail3, .fontSize = 35, .y = 450, .tag = end_tags::firstResultLine + 3},
 };
 constexpr int titleBeats = 1;
 constexpr int titleGrowBeats = 3;
@@ -86,30 +82,34 @@ void fadeInFromClear(loom::Node& node) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXEnd::createScene() { return makeScene<BXEnd>(scene_names::end); }
+loom::Ref<loom::Scene> BXEnd::createScene(BXData data, LaunchRef launch) {
+    return makeScene<BXEnd>(scene_names::end, {}, data, std::move(launch));
+}
 
-loom::Ref<BXEnd> BXEnd::create() { return loom::makeInitialised<BXEnd>(); }
+loom::Ref<BXEnd> BXEnd::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXEnd>(data, std::move(launch));
+}
 
 bool BXEnd::init() {
     const loom::Size screen = loom::director().visibleSize();
     setContentSize(screen);
     // Counts the time played up to the escape.
-    BXData::shared().CalculatePlayTime();
+    launch_->playtime = data().CalculatePlayTime();
 
     const int touches = itKey(keys::touchCnt);
     const int hintsViewed = itKey(keys::helpWatch);
     const std::string time = strKey(keys::playtime);
-    thankYouText = text::choose(endTexts.thankYou);
-    chDetail0 = text::format(text::choose(endTexts.detail0), touches);
-    chDetail1 = text::format(text::choose(endTexts.detail1), hintsViewed);
-    chDetail2 = text::format(text::choose(endTexts.detail2), time.c_str());
-    chDetail3 = text::choose(endTexts.detail3);
-    tweetTextCleared = text::format(text::choose(endTexts.tweet), twTitle.c_str(), touches, hintsViewed, time.c_str(),
-                                    config::thisAppRedirectURL, hashTag_.c_str());
-    askReview = text::choose(endTexts.askReview);
-    yesReview = text::choose(endTexts.yesReview);
-    noReview = text::choose(endTexts.noReview);
-    watchAd = text::choose(endTexts.watchAd);
+    launch_->thankYouText = text::choose(endTexts.thankYou);
+    launch_->chDetail0 = text::format(text::choose(endTexts.detail0), touches);
+    launch_->chDetail1 = text::format(text::choose(endTexts.detail1), hintsViewed);
+    launch_->chDetail2 = text::format(text::choose(endTexts.detail2), time.c_str());
+    launch_->chDetail3 = text::choose(endTexts.detail3);
+    launch_->tweetTextCleared = text::format(text::choose(endTexts.tweet), launch_->twTitle.c_str(), touches, hintsViewed, time.c_str(),
+                                    config::thisAppRedirectURL, launch_->hashTag_.c_str());
+    launch_->askReview = text::choose(endTexts.askReview);
+    launch_->yesReview = text::choose(endTexts.yesReview);
+    launch_->noReview = text::choose(endTexts.noReview);
+    launch_->watchAd = text::choose(endTexts.watchAd);
     captions = screens::captionsOf(setButtonLayouts);
 
     if (isTallScreen(screen)) {
@@ -129,7 +129,7 @@ bool BXEnd::init() {
     moreApps->setPosition(90, 300);
     addChild(moreApps);
 
-    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon);
+    auto icons = screens::makeStoreIcons(end_tags::firstStoreIcon, launch_);
     icons->setPosition(16, 200);
     addChild(icons, iconMenuZOrder);
 
@@ -150,7 +150,7 @@ bool BXEnd::init() {
         title->runAction(loom::spawn(loom::fadeIn(grow), loom::scaleTo(grow, 1.0f)));
     });
     for (const RevealLine& line : revealLines)
-        at(line.beats, [this, &line] { createLabel(line.text(), line.fontSize, line.y, line.tag); });
+        at(line.beats, [this, &line] { createLabel((*launch_).*line.text, line.fontSize, line.y, line.tag); });
     at(resultButtonsBeats, [this] {
         auto share = loom::ImageButton::create("sns1.png");
         share->setPosition(320, 360);
@@ -191,33 +191,33 @@ void BXEnd::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     PlaySE("fClick_01");
     const loom::Size screen = loom::director().visibleSize();
     switch (sender.tag()) {
-        case end_tags::adPicture: BXNative::openUrl(Icon0Url); break;
+        case end_tags::adPicture: BXNative::openUrl(launch_->iconUrl(0)); break;
         case end_tags::share:
-            BXNative::sendTweet(tweetTextCleared.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
+            BXNative::sendTweet(launch_->tweetTextCleared.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
             break;
         case end_tags::home:
-            BXData::shared().resetData();
+            data().resetData();
             if (const auto& makeTitle = sceneLinks().title)
                 if (auto title = makeTitle()) loom::director().replaceSceneWithFade(title, homeFadeSeconds);
             BXNative::showInterstitial();
             break;
-        case end_tags::playOther: BXNative::openUrl(DeveloperUrl); break;
-        case end_tags::review: BXNative::openUrl(ThisAppUrl); break;
+        case end_tags::playOther: BXNative::openUrl(launch_->DeveloperUrl); break;
+        case end_tags::review: BXNative::openUrl(launch_->ThisAppUrl); break;
         case end_tags::reset:
-            if (auto confirm = BXConfirmReset::create()) addChild(confirm, confirmationZOrder);
+            if (auto confirm = BXConfirmReset::create(data(), launch_)) addChild(confirm, confirmationZOrder);
             break;
         case end_tags::watchAd:
             if (UnityAdsIsReady(rewardedVideoPlacement)) UnityAdsShow(rewardedVideoPlacement);
             break;
         case end_tags::next:
             for (int tag = end_tags::thankYou; tag <= end_tags::next; ++tag) removeChildByTag(tag);
-            createLabel(askReview, 32, backgroundSize.height * 0.5f, end_tags::reviewQuestion);
-            createButton(yesReview, 32, 300, 90, screen.width * 0.5f + 150, bottomButtonY, end_tags::reviewYes);
-            createButton(noReview, 32, 300, 90, screen.width * 0.5f - 150, bottomButtonY, end_tags::reviewNo);
+            createLabel(launch_->askReview, 32, backgroundSize.height * 0.5f, end_tags::reviewQuestion);
+            createButton(launch_->yesReview, 32, 300, 90, screen.width * 0.5f + 150, bottomButtonY, end_tags::reviewYes);
+            createButton(launch_->noReview, 32, 300, 90, screen.width * 0.5f - 150, bottomButtonY, end_tags::reviewNo);
             break;
         case end_tags::reviewYes:
             DeleteAskReviewAndShowSet();
-            BXNative::openUrl(ThisAppUrl);
+            BXNative::openUrl(launch_->ThisAppUrl);
             break;
         case end_tags::reviewNo: DeleteAskReviewAndShowSet(); break;
         default: break;
@@ -235,7 +235,7 @@ void BXEnd::DeleteAskReviewAndShowSet() {
         fadeInFromClear(*laid.caption);
         fadeInFromClear(*laid.picture);
     }
-    createButton(watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
+    createButton(launch_->watchAd, 40, 640, 90, screen.width * 0.5f, bottomButtonY, end_tags::watchAd);
 }
 
 void BXEnd::PlaySE(const std::string& name) { playEffect(name); }

@@ -33,20 +33,24 @@ const char* hintTextOf(int stage) {
 
 }  // namespace
 
-loom::Ref<loom::Scene> BXHelpView::createScene() { return makeScene<BXHelpView>(scene_names::hint); }
+loom::Ref<loom::Scene> BXHelpView::createScene(BXData data, LaunchRef launch) {
+    return makeScene<BXHelpView>(scene_names::hint, {}, data, std::move(launch));
+}
 
-loom::Ref<BXHelpView> BXHelpView::create() { return loom::makeInitialised<BXHelpView>(); }
+loom::Ref<BXHelpView> BXHelpView::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXHelpView>(data, std::move(launch));
+}
 
 bool BXHelpView::init() {
     const loom::Size screen = loom::director().visibleSize();
     setContentSize(screen);
-    hintTitle = text::choose(webViewTitle);
-    const char* hintText = hintTextOf(currentHintStage());
+    launch_->hintTitle = text::choose(webViewTitle);
+    const char* hintText = hintTextOf(currentHintStage(*this));
 
     auto backdrop = loom::ColorLayer::create({0, 0, 0, 255}, screen);
     backdrop->setPosition(0, 0);
     addChild(backdrop, backdropZOrder);
-    const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
+    const float topRow = screen.height * 0.9f - static_cast<float>(launch_->headerAdheight);
 
     auto title = loom::Label::createWithSystemFont(text::choose(screenTitle), "Arial-BoldMT", 50);
     title->setPosition(screen.width * 0.5f, topRow);
@@ -92,13 +96,13 @@ void BXHelpView::touchEvent(loom::Node& sender, loom::TouchPhase type) {
     switch (sender.tag()) {
         case help_tags::close:
             // Built from the saved state: the player is back where they left.
-            if (auto game = BXGame::createScene()) loom::director().replaceSceneWithFade(game, gameFadeSeconds);
+            if (auto game = BXGame::createScene(data(), launch_)) loom::director().replaceSceneWithFade(game, gameFadeSeconds);
             break;
         case help_tags::walkthrough: {
-            BXData::shared().countUp(keys::helpWatch);
+            data().countUp(keys::helpWatch);
             // Read again: the flags may have changed since the screen was built.
-            const std::string url = walkthroughUrl(currentHintStage());
-            BXNative::showWeb(url.c_str(), hintTitle.c_str());
+            const std::string url = walkthroughUrl(currentHintStage(*this));
+            BXNative::showWeb(url.c_str(), launch_->hintTitle.c_str());
             break;
         }
         default: break;

@@ -18,7 +18,7 @@ enum class Element {
 };
 
 // One element of the layer: a label (text, font), the close button or a picture (picture
-// name in both texts). Placed at (w × x, h × y − headerAdheight).
+// name in both texts). Placed at (w × x, h × y − the banner band).
 struct HowToElement {
     Element kind;
     text::Pair text;
@@ -54,13 +54,13 @@ constexpr std::array<HowToElement, 10> howToElements{{
 
 }  // namespace
 
-loom::Ref<BXHowTo> BXHowTo::create() { return loom::makeInitialised<BXHowTo>(); }
+loom::Ref<BXHowTo> BXHowTo::create(LaunchRef launch) { return loom::makeInitialised<BXHowTo>(std::move(launch)); }
 
 bool BXHowTo::init() {
     loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::howTo);
     const loom::Size screen = contentSize();
 
-    const float header = static_cast<float>(headerAdheight);
+    const float header = static_cast<float>(launch_->headerAdheight);
     for (const HowToElement& element : howToElements) {
         const loom::Vec2 position{screen.width * element.x, screen.height * element.y - header};
         const char* text = text::choose(element.text);

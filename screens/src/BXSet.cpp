@@ -37,25 +37,27 @@ constexpr screens::CaptionedGridLook menuGridLook{.frame = "UI_slice02.png", .to
 constexpr int sublayerZOrder = 100;
 constexpr double homeFadeSeconds = 1.0;
 
-std::string formatTweetTextPlaying(int touches, int hintsViewed, const std::string& time) {
-    return text::format(text::choose(tweetTextPlayingFormat), twTitle.c_str(), touches, hintsViewed, time.c_str(),
-                        config::thisAppRedirectURL, hashTag_.c_str());
+std::string formatTweetTextPlaying(const LaunchInfo& launch, int touches, int hintsViewed, const std::string& time) {
+    return text::format(text::choose(tweetTextPlayingFormat), launch.twTitle.c_str(), touches, hintsViewed, time.c_str(),
+                        config::thisAppRedirectURL, launch.hashTag_.c_str());
 }
 
 }  // namespace
 
-loom::Ref<BXSet> BXSet::create() { return loom::makeInitialised<BXSet>(); }
+loom::Ref<BXSet> BXSet::create(BXData data, LaunchRef launch) {
+    return loom::makeInitialised<BXSet>(data, std::move(launch));
+}
 
 bool BXSet::init() {
     loom::Ref<loom::ColorLayer> cover = coverScreen(layer_names::settings);
     const loom::Size screen = contentSize();
 
-    BXData::shared().CalculatePlayTime();
+    launch_->playtime = data().CalculatePlayTime();
 
     captions = screens::captionsOf(menuButtonLayouts);
-    tweetTextPlaying = formatTweetTextPlaying(itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
+    launch_->tweetTextPlaying = formatTweetTextPlaying(*launch_, itKey(keys::touchCnt), itKey(keys::helpWatch), strKey(keys::playtime));
 
-    const float topRow = screen.height * 0.9f - static_cast<float>(headerAdheight);
+    const float topRow = screen.height * 0.9f - static_cast<float>(launch_->headerAdheight);
 
     auto title = loom::Label::createWithSystemFont(text::choose(menuTitle), "Arial-BoldItalicMT", 50);
     title->setPosition(screen.width * 0.5f, topRow);
@@ -89,7 +91,7 @@ bool BXSet::init() {
     moreApps->setPosition(30, 270);
     cover->addChild(moreApps);
 
-    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon);
+    auto icons = screens::makeStoreIcons(set_tags::firstStoreIcon, launch_);
     icons->setPosition(16, 180);
     cover->addChild(icons, 1);
     return true;
@@ -109,11 +111,11 @@ void BXSet::touchEvent(loom::Node& sender, loom::TouchPhase type) {
                 if (auto hint = makeHint()) director.replaceScene(hint);
             break;
         case set_tags::howToPlay:
-            if (auto howTo = BXHowTo::create()) addChild(howTo, sublayerZOrder);
+            if (auto howTo = BXHowTo::create(launch_)) addChild(howTo, sublayerZOrder);
             break;
-        case set_tags::review: BXNative::openUrl(ThisAppUrl); break;
+        case set_tags::review: BXNative::openUrl(launch_->ThisAppUrl); break;
         case set_tags::reset:
-            if (auto confirm = BXConfirmReset::create()) addChild(confirm, sublayerZOrder);
+            if (auto confirm = BXConfirmReset::create(data(), launch_)) addChild(confirm, sublayerZOrder);
             break;
         case set_tags::home:
             if (const auto& makeTitle = sceneLinks().title)
@@ -122,7 +124,7 @@ void BXSet::touchEvent(loom::Node& sender, loom::TouchPhase type) {
             break;
         case set_tags::close: removeFromParent(); break;
         case set_tags::share:
-            BXNative::sendTweet(tweetTextPlaying.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
+            BXNative::sendTweet(launch_->tweetTextPlaying.c_str(), "twitterImg_s.jpg", strKey(keys::tweetTitleImg).c_str());
             break;
         default: break;
     }

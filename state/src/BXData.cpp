@@ -5,13 +5,10 @@
 #include <limits>
 
 #include "loom/Director.h"
-#include "state/Globals.h"
 #include "state/Keys.h"
 #include "state/Text.h"
 
 namespace {
-
-loom::SettingsStore& store() { return loom::director().settings(); }
 
 // A null key names nothing: it reads as absent and is never written.
 std::string_view keyOf(const char* key) { return key ? std::string_view(key) : std::string_view(); }
@@ -27,33 +24,28 @@ constexpr PlayTimeWords otherWords{"s", "min", "h", "d "};
 
 }  // namespace
 
-BXData& BXData::shared() {
-    static thread_local BXData data;  // one per thread, as the director it reaches
-    return data;
-}
+std::string BXData::strKey(const char* key) const { return key ? store().getString(keyOf(key)) : std::string(); }
 
-std::string BXData::strKey(const char* key) { return key ? store().getString(keyOf(key)) : std::string(); }
-
-void BXData::setStr(const char* key, std::string_view value) {
+void BXData::setStr(const char* key, std::string_view value) const {
     if (!key) return;
     store().setString(keyOf(key), value);
     store().flush();
 }
 
-int BXData::itKey(const char* key) { return key ? store().getInt(keyOf(key)) : 0; }
+int BXData::itKey(const char* key) const { return key ? store().getInt(keyOf(key)) : 0; }
 
-void BXData::setIt(const char* key, int value) {
+void BXData::setIt(const char* key, int value) const {
     if (!key) return;
     store().setInt(keyOf(key), value);
     store().flush();
 }
 
-void BXData::countUp(const char* key) {
+void BXData::countUp(const char* key) const {
     const int count = itKey(key);
     if (count < std::numeric_limits<int>::max()) setIt(key, count + 1);
 }
 
-std::vector<std::string> BXData::getPartsArray() {
+std::vector<std::string> BXData::getPartsArray() const {
     // The count may be damaged (negative, or far beyond what was ever saved): read only the
     // entries that are really there, and never more than the cap.
     const int count = std::min(itKey(keys::arrPartsSize), maxPartsEntries);
@@ -66,29 +58,29 @@ std::vector<std::string> BXData::getPartsArray() {
     return parts;
 }
 
-int BXData::getPartsArrayCount() { return static_cast<int>(getPartsArray().size()); }
+int BXData::getPartsArrayCount() const { return static_cast<int>(getPartsArray().size()); }
 
-void BXData::savePartsArray(const std::vector<std::string>& parts) {
+void BXData::savePartsArray(const std::vector<std::string>& parts) const {
     const auto count = static_cast<int>(parts.size());
     for (int i = 0; i < count; ++i) setStr(keys::partsKey(i).c_str(), parts[static_cast<std::size_t>(i)]);
     // The count goes last, so an interrupted save never counts an entry it did not write.
     setIt(keys::arrPartsSize, count);
 }
 
-void BXData::addPartsToPartsArray(std::string_view name) {
+void BXData::addPartsToPartsArray(std::string_view name) const {
     auto parts = getPartsArray();
     parts.emplace_back(name);
     savePartsArray(parts);
 }
 
-void BXData::removePartsAtIndex(int index) {
+void BXData::removePartsAtIndex(int index) const {
     auto parts = getPartsArray();
     if (index < 0 || index >= static_cast<int>(parts.size())) return;
     parts.erase(parts.begin() + index);
     savePartsArray(parts);
 }
 
-void BXData::replacePartsAtIndex(int index, std::string_view name) {
+void BXData::replacePartsAtIndex(int index, std::string_view name) const {
     auto parts = getPartsArray();
     if (index < 0 || index >= static_cast<int>(parts.size())) return;
     const std::string old = parts[static_cast<std::size_t>(index)];
@@ -96,13 +88,13 @@ void BXData::replacePartsAtIndex(int index, std::string_view name) {
     savePartsArray(parts);
 }
 
-void BXData::removeAllArray() {
+void BXData::removeAllArray() const {
     auto parts = getPartsArray();
     parts.clear();
     savePartsArray(parts);
 }
 
-void BXData::CalculatePlayTime() {
+std::string BXData::CalculatePlayTime() const {
     // A damaged negative count would format as nonsense; it counts as no play yet.
     const int s = std::max(itKey(keys::totalSecond), 0);
     const auto& w = text::japanese() ? japaneseWords : otherWords;
@@ -118,11 +110,11 @@ void BXData::CalculatePlayTime() {
     else
         std::snprintf(text, sizeof text, "%d%s %d%s %d%s %d%s", days, w.day, hour, w.hour, min, w.minute, sec,
                       w.second);
-    playtime = text;
-    setStr(keys::playtime, playtime);
+    setStr(keys::playtime, text);
+    return text;
 }
 
-void BXData::resetData() {
+void BXData::resetData() const {
     for (const char* key : keys::resetKeys) {
         store().erase(key);
         store().flush();

@@ -4,61 +4,20 @@
 #include <cmath>
 #include <limits>
 
-thread_local loom::Size winSize{};
-thread_local int headerAdheight = 0;
-thread_local std::string playtime;
-thread_local PlayClock playSecond;
-
-thread_local const char* subTitle = nullptr;
-thread_local std::string hashTag_;
-thread_local std::string twTitle;
-thread_local std::string twLongTitle;
-thread_local const char* DeveloperUrl = nullptr;
-thread_local const char* ThisAppUrl = nullptr;
-thread_local const char* Icon0Url = nullptr;
-thread_local const char* Icon1Url = nullptr;
-thread_local const char* Icon2Url = nullptr;
-thread_local const char* Icon3Url = nullptr;
-thread_local const char* Icon4Url = nullptr;
-thread_local const char* Icon5Url = nullptr;
-thread_local const char* Icon6Url = nullptr;
-thread_local std::string tweetTextPlaying;
-
-thread_local std::string chDetail0, chDetail1, chDetail2, chDetail3;
-thread_local std::string tweetTextCleared;
-thread_local std::string askReview, yesReview, noReview;
-thread_local std::string watchAd;
-thread_local std::string hintTitle;
-
-void measureScreen(loom::Size visible) {
+void LaunchInfo::measureScreen(loom::Size visible) {
     winSize = visible;
     headerAdheight = bannerBandFor(visible);
 }
 
-void resetLaunchGlobals() {
-    winSize = {};
-    headerAdheight = 0;
-    playtime.clear();
-    playSecond = {};
-    subTitle = nullptr;
-    for (std::string* text : {&hashTag_, &twTitle, &twLongTitle, &tweetTextPlaying, &chDetail0, &chDetail1, &chDetail2,
-                              &chDetail3, &tweetTextCleared, &askReview, &yesReview, &noReview, &watchAd, &hintTitle})
-        text->clear();
-    for (const char** link : {&DeveloperUrl, &ThisAppUrl, &Icon0Url, &Icon1Url, &Icon2Url, &Icon3Url, &Icon4Url, &Icon5Url, &Icon6Url})
-        *link = nullptr;
+const char* LaunchInfo::iconUrl(int index) const {
+    if (index < 0 || index >= storeIconCount) return nullptr;
+    return iconUrls[static_cast<std::size_t>(index)];
 }
 
-const char* iconUrl(int index) {
-    switch (index) {
-        case 0: return Icon0Url;
-        case 1: return Icon1Url;
-        case 2: return Icon2Url;
-        case 3: return Icon3Url;
-        case 4: return Icon4Url;
-        case 5: return Icon5Url;
-        case 6: return Icon6Url;
-        default: return nullptr;
-    }
+std::shared_ptr<LaunchInfo> LaunchInfo::measured(loom::Size visible) {
+    auto launch = std::make_shared<LaunchInfo>();
+    launch->measureScreen(visible);
+    return launch;
 }
 
 void PlayClock::restart(int savedSeconds) {

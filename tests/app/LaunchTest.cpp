@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "state/Globals.h"
 
@@ -16,10 +18,9 @@ using loom::Size;
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
     }
-    void TearDown() override { loom::director().reset(); }
+    void TearDown() override { freshStart(); }
 
     static void launch(Platform platform, Size frame) {
         loom::director().device().platform = platform;
@@ -57,7 +58,7 @@ TEST_F(LaunchTest, DesignResolutionByPlatformAndFrame) {
             EXPECT_EQ(rule->design, c.design);
             EXPECT_EQ(rule->policy, c.policy);
         }
-        loom::director().reset();
+        freshStart();
         launch(c.platform, c.frame);
         const loom::View& view = loom::director().view();
         EXPECT_EQ(view.frameSize, c.frame);
@@ -121,11 +122,10 @@ TEST_F(LaunchTest, TallScreenMetrics) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame.height);
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
         launch(c.platform, c.frame);
-        EXPECT_EQ(winSize, c.winSize);
-        EXPECT_EQ(headerAdheight, c.header);
+        EXPECT_EQ(appLaunch()->winSize, c.winSize);
+        EXPECT_EQ(appLaunch()->headerAdheight, c.header);
     }
 }
 
@@ -166,7 +166,7 @@ public:
 TEST_F(LaunchTest, TheLaunchIsOneStoreStepAndGoingToTheBackgroundSyncsTheSavedGame) {
     for (const FirstScene first : {FirstScene::standard, FirstScene::game}) {
         SCOPED_TRACE(first == FirstScene::game ? "game" : "standard");
-        loom::director().reset();
+        freshStart();
         auto owned = std::make_unique<CountingStore>();
         CountingStore& store = *owned;
         loom::director().setSettings(std::move(owned));
@@ -189,8 +189,8 @@ TEST_F(LaunchTest, StartsInTheGameSceneWhenAsked) {
     ASSERT_NE(loom::director().runningScene(), nullptr);
     EXPECT_EQ(loom::director().runningScene()->name(), "game");
     // Measured before the game scene was built, as the loading scene would have.
-    EXPECT_EQ(winSize, (Size{640, 960}));
-    EXPECT_EQ(headerAdheight, 0);
+    EXPECT_EQ(appLaunch()->winSize, (Size{640, 960}));
+    EXPECT_EQ(appLaunch()->headerAdheight, 0);
 }
 
 TEST_F(LaunchTest, AsksForTheGraphicsContext) {

@@ -6,6 +6,7 @@
 
 #include "DesktopHost.h"
 #include "ScriptDriver.h"
+#include "app/FreshStart.h"
 #include "loom/Button.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
@@ -18,13 +19,13 @@ using Json = nlohmann::ordered_json;
 class ScriptDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loom::director().reset();
+        freshStart();
         loom::director().createView("test", {640, 1136});
         scene = loom::Scene::create();
         scene->setName("title");
         loom::director().runWithScene(scene);
     }
-    void TearDown() override { loom::director().reset(); }
+    void TearDown() override { freshStart(); }
 
     int play(const std::string& script) {
         out.str("");

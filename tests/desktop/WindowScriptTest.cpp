@@ -7,6 +7,7 @@
 
 #include "ScriptDriver.h"
 #include "WindowScript.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom/Touch.h"
 
@@ -15,7 +16,7 @@ namespace {
 class WindowScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loom::director().reset();
+        freshStart();
         loom::director().createView("test", {640, 1136});
         auto scene = loom::Scene::create();
         auto listener = loom::TouchListener::create();
@@ -26,7 +27,7 @@ protected:
         scene->addTouchListener(listener);
         loom::director().runWithScene(scene);
     }
-    void TearDown() override { loom::director().reset(); }
+    void TearDown() override { freshStart(); }
 
     // The frames the window is asked to draw, and what the feed said.
     int framesOf(const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "HouseWalk.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "game/BXGame.h"
 #include "game/ItemLedger.h"
 #include "game/SceneNames.h"
@@ -211,7 +212,7 @@ fs::path storePath() {
 
 void launchGame(const fs::path& path, std::ostream& warnings) {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.device().platform = loom::Platform::other;
     director.device().language = loom::Language::english;
@@ -222,7 +223,7 @@ void launchGame(const fs::path& path, std::ostream& warnings) {
 }
 
 void shutDownGame() {
-    loom::director().reset();
+    freshStart();
     application().reset();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 
 class EngineTest : public ::testing::Test {
@@ -11,11 +12,11 @@ protected:
     static constexpr double frame = 1.0 / 60;
 
     void SetUp() override {
-        loom::director().reset();
+        freshStart();
         scene = loom::Scene::create();
         loom::director().runWithScene(scene);
     }
-    void TearDown() override { loom::director().reset(); }
+    void TearDown() override { freshStart(); }
 
     static void runFrames(int count, double dt = frame) {
         for (int i = 0; i < count; ++i) loom::director().drawFrame(dt);

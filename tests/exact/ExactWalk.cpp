@@ -19,6 +19,7 @@
 #include "ScriptDriver.h"
 #include "TempFolder.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom/Label.h"
 #include "loom/Log.h"
@@ -121,7 +122,7 @@ int walk(int argc, char** argv) {
 
     TempFolder folder;
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     director.files().clear();
     director.device().language = std::string_view(argv[2]) == "ja" ? loom::Language::japanese : loom::Language::english;
     director.setSettings(openSettingsStore(folder / "exact.sqlite3", std::cerr));
@@ -165,8 +166,7 @@ int walk(int argc, char** argv) {
         std::printf("%" PRIu64 " %016" PRIx64 "\n", number, hash.value());
     }
     director.settings().flush();
-    director.reset();
-    BXNative::setHost(nullptr);
+    freshStart();
     return 0;
 }
 

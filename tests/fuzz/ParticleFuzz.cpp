@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "ParticleFile.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom/Log.h"
 #include "loom/Particles.h"
@@ -48,7 +49,7 @@ struct Stage {
 Stage& stage() {
     static Stage* made = [] {
         loom::Director& director = loom::director();
-        director.reset();
+        freshStart();
         director.files().clear();
         // An empty asset folder: a texture name the file gives finds nothing, anywhere.
         const tg_fuzz::fs::path assets = tg_fuzz::scratchFolder() / "assets";

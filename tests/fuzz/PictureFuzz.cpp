@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "Pixels.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom/Files.h"
 #include "loom/Log.h"
@@ -36,7 +37,7 @@ Stage& stage() {
         s->assets = tg_fuzz::scratchFolder() / "assets";
         tg_fuzz::fs::create_directories(s->assets);
         loom::Director& director = loom::director();
-        director.reset();
+        freshStart();
         director.files().clear();
         director.files().addRoot(s->assets.string());
         director.createView("fuzz", {32, 32});

@@ -13,6 +13,7 @@
 #include "FuzzSupport.h"
 #include "ScriptDriver.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "loom/Director.h"
 #include "loom/Settings.h"
@@ -104,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((status == 2) != !err.str().empty()) tg_fuzz::fault("a refused line was not said, or something else was: " + err.str());
 
     loom::director().settings().flush();
-    loom::director().reset();
-    BXNative::setHost(nullptr);
+    freshStart();
     return 0;
 }

@@ -186,8 +186,8 @@ TEST_F(CloseUpTest, TheCloseUpIsANamedShadeUnderTheBarWithThePanelAndItsButtons)
     EXPECT_EQ(shade->zOrder(), 1008);
     EXPECT_LT(shade->zOrder(), game().inventoryMenu()->zOrder()) << "the bar stays above and tappable";
     EXPECT_EQ(shade->opacity(), 230);
-    EXPECT_EQ(shade->contentSize().width, winSize.width);
-    EXPECT_EQ(shade->contentSize().height, winSize.height);
+    EXPECT_EQ(shade->contentSize().width, launchInfo()->winSize.width);
+    EXPECT_EQ(shade->contentSize().height, launchInfo()->winSize.height);
 
     const auto panel = std::dynamic_pointer_cast<loom::ImageButton>(shade->childByTag(pictureButtonTag));
     ASSERT_TRUE(panel);
@@ -199,7 +199,7 @@ TEST_F(CloseUpTest, TheCloseUpIsANamedShadeUnderTheBarWithThePanelAndItsButtons)
     EXPECT_EQ(panel->contentSize().height, 480);
     EXPECT_EQ(panel->anchor().x, 0.5f);
     EXPECT_EQ(panel->anchor().y, 0);
-    EXPECT_EQ(panel->position().x, winSize.width / 2);
+    EXPECT_EQ(panel->position().x, launchInfo()->winSize.width / 2);
     EXPECT_EQ(panel->position().y, 220);
 
     const auto close = std::dynamic_pointer_cast<loom::ImageButton>(panel->childByTag(closeButtonTag));

@@ -466,7 +466,7 @@ protected:
         ASSERT_EQ(game().raisedEvents(), std::vector<int>{interrupted.event});
     }
     void expectSaved(const Interrupted& interrupted) {
-        EXPECT_EQ(BXData::shared().getPartsArray(), interrupted.carriedAfter);
+        EXPECT_EQ(saved().getPartsArray(), interrupted.carriedAfter);
         for (const auto& [key, value] : interrupted.flagsAfter) EXPECT_EQ(intKey(key.c_str()), value) << key;
     }
 };

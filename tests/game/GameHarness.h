@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/AppLaunch.h"
+#include "app/FreshStart.h"
 #include "app/Placeholders.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -44,21 +46,23 @@ protected:
     static constexpr float pictureBottom = pictureOrigin.y;
 
     void SetUp() override {
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
         freshStore();
         useScreenHeight(tallPhoneHeight);
         installPlaceholderStyle();
-        sceneLinks() = {};
-        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create()); };
+        linkProcess();
     }
 
     void TearDown() override {
         scene_.reset();
-        loom::director().reset();
-        sceneLinks() = {};
-        resetLaunchGlobals();
+        freshStart();
         tempFolder_.reset();
+    }
+
+    // What the process is given after each fresh start for the screens the game opens: the
+    // how-to here, more in harnesses that play across screens.
+    virtual void linkProcess() {
+        sceneLinks().howTo = [] { return loom::Ref<loom::Node>(BXHowTo::create(launchInfo())); };
     }
 
     // ---- before entering ---------------------------------------------------------------
@@ -66,11 +70,11 @@ protected:
     // values as before any launch, an empty store and a screen of this height.
     void startOver(float height = tallPhoneHeight) {
         scene_.reset();
-        loom::director().reset();
-        resetLaunchGlobals();
+        freshStart();
         freshStore();
         installPlaceholderStyle();
         useScreenHeight(height);
+        linkProcess();
     }
     // An empty memory store (each SetUp starts with one; table rows may want their own).
     static void freshStore() { loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>()); }
@@ -79,7 +83,7 @@ protected:
         screenHeight_ = height;
         loom::director().createView("test", {640, height});
         loom::director().setDesignResolution({640, height}, loom::ResolutionPolicy::showAll);
-        measureScreen(loom::director().visibleSize());
+        launchInfo()->measureScreen(loom::director().visibleSize());
     }
     void useLanguage(loom::Language language) {
         language_ = language;
@@ -95,22 +99,27 @@ protected:
     void restartApp() {
         ASSERT_TRUE(tempFolder_.has_value()) << "restartApp needs useSqliteStore()";
         scene_.reset();
-        loom::director().reset();
+        freshStart();
         loom::director().setSettings(openSettingsStore(*tempFolder_ / "settings.sqlite3"));
         useScreenHeight(screenHeight_);
         useLanguage(language_);
         installPlaceholderStyle();
+        linkProcess();
     }
+    // The saved game in the store the director holds now, as the scenes are handed it.
+    static BXData saved() { return BXData(loom::director().settings()); }
+    // The application's launch, which the scenes made here are handed too.
+    static const LaunchRef& launchInfo() { return appLaunch(); }
     // A saved game that has seen the how-to already.
     void skipHowTo() { seed(keys::continuePlay, 1); }
-    static void seed(const char* key, int value) { BXData::shared().setIt(key, value); }
-    static void seed(const char* key, std::string_view value) { BXData::shared().setStr(key, value); }
-    static void seedInventory(const std::vector<std::string>& pictures) { BXData::shared().savePartsArray(pictures); }
+    static void seed(const char* key, int value) { saved().setIt(key, value); }
+    static void seed(const char* key, std::string_view value) { saved().setStr(key, value); }
+    static void seedInventory(const std::vector<std::string>& pictures) { saved().savePartsArray(pictures); }
 
     // ---- entering ----------------------------------------------------------------------
     // Builds a new game scene, makes it the running one and runs one frame.
     BXGame& enterGame() {
-        scene_ = BXGame::createScene();
+        scene_ = BXGame::createScene(saved(), launchInfo());
         if (loom::director().runningScene()) loom::director().replaceScene(scene_);
         else loom::director().runWithScene(scene_);
         runFrames(1);
@@ -174,8 +183,8 @@ protected:
 
     // ---- looking -----------------------------------------------------------------------
     DriverView view() { return game().driverView(); }
-    static int intKey(const char* key) { return BXData::shared().itKey(key); }
-    static std::string stringKey(const char* key) { return BXData::shared().strKey(key); }
+    static int intKey(const char* key) { return saved().itKey(key); }
+    static std::string stringKey(const char* key) { return saved().strKey(key); }
     // Sounds played since the last call: "play NAME", "loop NAME", "stopall".
     static std::vector<std::string> takeSounds() { return loom::director().sound().takeHistory(); }
     static bool played(const std::vector<std::string>& sounds, const std::string& entry) {

@@ -146,13 +146,32 @@ TEST_F(GameShell, WelcomeMessageFollowsTheDeviceLanguage) {
     EXPECT_EQ(view().message, "色んなところを調べてみよう。");
 }
 
+// The scene is handed its saved game: nothing of it goes to the store the director holds.
+TEST_F(GameShell, PlaysOnTheStoreItWasHandedAndNoOther) {
+    loom::MemorySettingsStore handed;
+    handed.setInt(keys::continuePlay, 1);
+    handed.setInt(keys::totalSecond, 40);
+    handed.setInt(keys::lastRroomID, 1);
+    loom::director().runWithScene(BXGame::createScene(BXData(handed), launchInfo()));
+    wait(1.5);
+
+    EXPECT_EQ(handed.getInt(keys::totalSecond), 41);
+    EXPECT_EQ(handed.getInt(keys::lastRroomID), 1);
+    EXPECT_EQ(intKey(keys::totalSecond), 0);
+    int directorKeys = 0;
+    loom::director().settings().forEach([&](const std::string&, const loom::StoredValue&) { ++directorKeys; });
+    EXPECT_EQ(directorKeys, 0);
+    // The scene dies before the store it plays on.
+    freshStart();
+}
+
 TEST_F(GameShell, PlayTimeCountsEveryFrameFromTheSavedSeconds) {
     skipHowTo();
     seed(keys::totalSecond, 100);
     enterGame();
     wait(2.5);
     EXPECT_EQ(intKey(keys::totalSecond), 102);
-    EXPECT_NEAR(playSecond.seconds(), 102.5, 0.05);
+    EXPECT_NEAR(launchInfo()->playSecond.seconds(), 102.5, 0.05);
 }
 
 TEST_F(GameShell, TapCountAndPlayTimeStopAtTheirLimitsAndReadDamagedValuesSafely) {
@@ -311,7 +330,7 @@ TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
 
     auto host = std::make_shared<RecordingHost>();
     BXNative::setHost(host);
-    Icon0Url = "https://example.com/other-game";
+    launchInfo()->iconUrls[0] = "https://example.com/other-game";
     useScreenHeight(1136);
     const auto tallScreen = furniture(enterGame());
     loom::Ref<loom::Node> banner = game().childByTag(bannerTag);
@@ -324,7 +343,7 @@ TEST_F(GameShell, BannerOnlyOnScreensTallerThan960AndItOpensTheStoreLink) {
     EXPECT_EQ(host->opened, std::vector<std::string>{"https://example.com/other-game"});
     EXPECT_EQ(intKey(keys::touchCnt), 1);
     BXNative::setHost(nullptr);
-    Icon0Url = nullptr;
+    launchInfo()->iconUrls[0] = nullptr;
 }
 
 TEST_F(GameShell, GearLaysTheSettingsLayerOverEverything) {

@@ -25,7 +25,7 @@ protected:
 
     // The escape has happened: the ending is the running scene, after one frame.
     void enterEnding() {
-        const loom::Ref<loom::Scene> ending = BXEnd::createScene();
+        const loom::Ref<loom::Scene> ending = BXEnd::createScene(saved(), launchInfo());
         if (loom::director().runningScene()) loom::director().replaceScene(ending);
         else loom::director().runWithScene(ending);
         runFrames(1);
@@ -135,7 +135,7 @@ TEST_F(Ending, TheRevealShowsAStepABeatAndOnlyTheAdAndIconsAnswerBeforeIt) {
     EXPECT_EQ(title->opacity(), 255);
 
     tap(share);
-    EXPECT_EQ(host->take(), std::vector<std::string>{"sendTweet|" + tweetTextCleared + "|twitterImg_s.jpg|_imgTitle_en.png"});
+    EXPECT_EQ(host->take(), std::vector<std::string>{"sendTweet|" + launchInfo()->tweetTextCleared + "|twitterImg_s.jpg|_imgTitle_en.png"});
     EXPECT_EQ(runningSceneName(), "end");
 }
 
@@ -268,7 +268,7 @@ TEST_F(Ending, EveryStateWrittenOutNodeByNode) {
               with({
                   congratulations,
                   shareButton,
-                  line(askReview, 32, 1334 * 0.5f, 21),
+                  line(launchInfo()->askReview, 32, 1334 * 0.5f, 21),
                   button("Review", 32, "300x90", "(470, 145)", 22),
                   button("NO", 32, "300x90", "(170, 145)", 23),
               }));
@@ -300,7 +300,7 @@ TEST_F(Ending, NextAsksForAReviewAndTheShareButtonStaysThroughEveryStep) {
     prepareAsLoadingSceneDoes();
     enterEnding();
     wait(allShownSeconds);
-    const std::string shared = "sendTweet|" + tweetTextCleared + "|twitterImg_s.jpg|_imgTitle_en.png";
+    const std::string shared = "sendTweet|" + launchInfo()->tweetTextCleared + "|twitterImg_s.jpg|_imgTitle_en.png";
 
     // A touch that only ends on Next does nothing; one that begins on it acts, dragged off or not.
     loom::director().touchBegan({320, 60});
@@ -406,7 +406,7 @@ TEST_F(Ending, HomeErasesEveryResetKeyAndTheNextStartIsANewGame) {
     EXPECT_EQ(runningGame()->room(), 0);
     EXPECT_EQ(runningGame()->direction(), 0);
     EXPECT_TRUE(runningGame()->childByName("howto"));
-    EXPECT_TRUE(BXData::shared().getPartsArray().empty());
+    EXPECT_TRUE(saved().getPartsArray().empty());
 }
 
 TEST_F(Ending, ResetAsksFirstThenStartsAFreshGameScene) {
@@ -444,7 +444,7 @@ TEST_F(Ending, ResetAsksFirstThenStartsAFreshGameScene) {
     EXPECT_TRUE(fresh->childByName("howto"));
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::k32Clear), 0);
-    EXPECT_TRUE(BXData::shared().getPartsArray().empty());
+    EXPECT_TRUE(saved().getPartsArray().empty());
 }
 
 TEST_F(Ending, AShortScreenHasNoAdPicture) {

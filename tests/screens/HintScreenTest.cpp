@@ -25,8 +25,8 @@ protected:
     }
 
     void openHintScreen() {
-        if (loom::director().runningScene()) loom::director().replaceScene(BXHelpView::createScene());
-        else loom::director().runWithScene(BXHelpView::createScene());
+        if (loom::director().runningScene()) loom::director().replaceScene(BXHelpView::createScene(saved(), launchInfo()));
+        else loom::director().runWithScene(BXHelpView::createScene(saved(), launchInfo()));
         runFrames(1);
     }
     // The hint text label, once it is shown.
@@ -149,7 +149,7 @@ TEST_F(Hint, TheFirstStageWhoseFlagIsUnsetIsTheHintAndThePage) {
         useLanguage(c.language);
         for (const char* flag : c.finished) seed(flag, c.value);
         openHintScreen();
-        EXPECT_EQ(hintTitle, c.webTitle);
+        EXPECT_EQ(launchInfo()->hintTitle, c.webTitle);
         wait(hintTextDelaySeconds);
         ASSERT_TRUE(hintLabel());
         EXPECT_EQ(hintLabel()->text(), c.hint);

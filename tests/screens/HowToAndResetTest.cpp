@@ -60,8 +60,8 @@ TEST_F(HowToReset, TheFirstPlayShowsTheHowToUntilItsCloseButtonAndNeverAgain) {
 
 TEST_F(HowToReset, TheBannerBandMovesEveryHowToElementDown) {
     auto elementPositions = [](int header) {
-        headerAdheight = header;
-        const loom::Ref<BXHowTo> howTo = BXHowTo::create();
+        launchInfo()->headerAdheight = header;
+        const loom::Ref<BXHowTo> howTo = BXHowTo::create(launchInfo());
         std::vector<loom::Vec2> positions;
         for (const loom::Ref<loom::Node>& cover : howTo->children())
             for (const loom::Ref<loom::Node>& element : cover->children()) positions.push_back(element->position());
@@ -121,9 +121,9 @@ TEST_F(HowToReset, TheHowToAndTheConfirmationInBothLanguages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         useLanguage(c.language);
-        headerAdheight = 100;  // 640 × 1136 with the banner band
+        launchInfo()->headerAdheight = 100;  // 640 × 1136 with the banner band
 
-        const loom::Ref<BXHowTo> howTo = BXHowTo::create();
+        const loom::Ref<BXHowTo> howTo = BXHowTo::create(launchInfo());
         ASSERT_TRUE(howTo);
         EXPECT_EQ(describeChildren(howTo), cover);
         ASSERT_FALSE(howTo->children().empty());
@@ -141,7 +141,7 @@ TEST_F(HowToReset, TheHowToAndTheConfirmationInBothLanguages) {
                       "sprite tapHand01x2.png at (448, 672.48) anchor (0.5, 0.5) z 0",
                   }));
 
-        const loom::Ref<BXConfirmReset> confirm = BXConfirmReset::create();
+        const loom::Ref<BXConfirmReset> confirm = BXConfirmReset::create(saved(), launchInfo());
         ASSERT_TRUE(confirm);
         EXPECT_EQ(describeChildren(confirm), cover);
         ASSERT_FALSE(confirm->children().empty());
@@ -182,7 +182,7 @@ TEST_F(HowToReset, AConfirmedResetFromTheMenuStartsAFreshGame) {
     EXPECT_EQ(intKey(keys::touchCnt), 0);
     EXPECT_EQ(intKey(keys::k00tapeCut), 0);
     EXPECT_EQ(intKey(keys::itemKnife), 0);
-    EXPECT_TRUE(BXData::shared().getPartsArray().empty());
+    EXPECT_TRUE(saved().getPartsArray().empty());
 }
 
 TEST_F(HowToReset, AnsweringNoTouchesNothingAndLeavesTheMenuUsable) {

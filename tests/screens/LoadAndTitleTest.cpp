@@ -23,22 +23,22 @@ TEST_F(LoadTitle, OnlyScreensTallerThan960GetTheBannerAndItsBand) {
     for (const Case c : {Case{.height = 960, .tall = false}, Case{.height = 961, .tall = true}, Case{.height = 1136, .tall = true}}) {
         SCOPED_TRACE(c.height);
         startOver(c.height);
-        headerAdheight = 55;  // neither answer, so both scenes must write it
+        launchInfo()->headerAdheight = 55;  // neither answer, so both scenes must write it
         host->take();
 
         launch();
-        EXPECT_EQ(winSize, (loom::Size{640, c.height}));
-        EXPECT_EQ(headerAdheight, c.tall ? 100 : 0);
+        EXPECT_EQ(launchInfo()->winSize, (loom::Size{640, c.height}));
+        EXPECT_EQ(launchInfo()->headerAdheight, c.tall ? 100 : 0);
         const std::vector<std::string> calls = host->take();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), std::string("unityAdsInitialize|") + config::unityAdsGameId + "|false");
         EXPECT_EQ(std::count(calls.begin(), calls.end(), bannerCall()), c.tall ? 1 : 0);
         EXPECT_EQ(findButton(screenLayer(), "ad01en.jpg") != nullptr, c.tall);
 
-        headerAdheight = 55;
+        launchInfo()->headerAdheight = 55;
         wait(loadingSeconds);
         ASSERT_EQ(runningSceneName(), "title");
-        EXPECT_EQ(headerAdheight, c.tall ? 100 : 0);
+        EXPECT_EQ(launchInfo()->headerAdheight, c.tall ? 100 : 0);
         EXPECT_EQ(screenLayer()->childByTag(title_tags::adPicture) != nullptr, c.tall);
         // The banner is made once per launch, by the loading scene only.
         EXPECT_TRUE(host->take().empty());
@@ -81,8 +81,8 @@ TEST_F(LoadTitle, LanguageTextsAndTheTitleShareText) {
         launch();
         EXPECT_EQ(stringKey(keys::tweetTextNomal), c.tweetTextNomal);
         EXPECT_EQ(stringKey(keys::tweetTitleImg), c.titleImage);
-        EXPECT_STREQ(subTitle, c.subTitle);
-        EXPECT_EQ(twTitle, c.twTitle);
+        EXPECT_STREQ(launchInfo()->subTitle, c.subTitle);
+        EXPECT_EQ(launchInfo()->twTitle, c.twTitle);
 
         wait(loadingSeconds);
         host->take();
@@ -112,9 +112,9 @@ TEST_F(LoadTitle, StoreLinksAreThoseOfTheRunningPlatform) {
         launch(c.platform);
         // Compared as texts: the same literal may have two addresses.
         auto text = [](const char* link) { return link ? std::string(link) : std::string("(unset)"); };
-        EXPECT_EQ(text(ThisAppUrl), text(c.thisApp));
-        EXPECT_EQ(text(DeveloperUrl), text(c.developer));
-        EXPECT_EQ(text(Icon3Url), text(c.icon3));
+        EXPECT_EQ(text(launchInfo()->ThisAppUrl), text(c.thisApp));
+        EXPECT_EQ(text(launchInfo()->DeveloperUrl), text(c.developer));
+        EXPECT_EQ(text(launchInfo()->iconUrls[3]), text(c.icon3));
     }
 }
 

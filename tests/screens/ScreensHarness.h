@@ -50,21 +50,16 @@ class ScreensHarness : public GameHarness {
 protected:
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
 
-    void SetUp() override {
-        GameHarness::SetUp();
+    // Every screen linked, as the launch does, and the recording host in place.
+    void linkProcess() override {
         registerSceneLinks();
         BXNative::setHost(host);
-    }
-    void TearDown() override {
-        BXNative::setHost(nullptr);
-        resetLaunchGlobals();
-        GameHarness::TearDown();
     }
 
     // The app starts: the loading scene runs on this platform, and one frame passes.
     void launch(loom::Platform platform = loom::Platform::android) {
         loom::director().device().platform = platform;
-        loom::director().runWithScene(BXLoad::createScene());
+        loom::director().runWithScene(BXLoad::createScene(saved(), launchInfo()));
         runFrames(1);
     }
     // From a launch to the game scene the way a player gets there: the title, then START.
@@ -78,7 +73,7 @@ protected:
     // The globals the loading scene writes, for the platform, without running it.
     void prepareAsLoadingSceneDoes(loom::Platform platform = loom::Platform::android) {
         loom::director().device().platform = platform;
-        BXLoad::create();
+        BXLoad::create(saved(), launchInfo());
         host->take();
     }
     // Enters the game scene (how-to seen) and opens the settings menu with the gear.

@@ -42,7 +42,7 @@ TEST_F(Settings, OpeningBringsThePlayTimeUpToDateForTheShareText) {
         tapNode(*runningGame()->childByTag(gearTag));  // counted: the fifth tap
         ASSERT_TRUE(runningGame()->childByName("set"));
         EXPECT_NE(stringKey(keys::playtime), "stale");
-        EXPECT_EQ(tweetTextPlaying, c.shareText);
+        EXPECT_EQ(launchInfo()->tweetTextPlaying, c.shareText);
 
         host->take();
         tap(share);
@@ -74,7 +74,7 @@ TEST_F(Settings, TheMenuInBothLanguagesOnTallAndShortScreens) {
         SCOPED_TRACE(c.title + std::string(" ") + c.topRow);
         startOver(c.height);
         useLanguage(c.language);
-        const loom::Ref<BXSet> menu = BXSet::create();
+        const loom::Ref<BXSet> menu = BXSet::create(saved(), launchInfo());
         ASSERT_TRUE(menu);
 
         std::vector<std::string> lines{"colorLayer 640x" + screen_layout::number(c.height) +
@@ -150,7 +150,7 @@ TEST_F(Settings, HomeReturnsToTheTitleAndKeepsTheGame) {
     EXPECT_EQ(runningGame()->room(), 1);
     EXPECT_EQ(runningGame()->direction(), 2);
     EXPECT_FALSE(runningGame()->childByName("howto"));
-    EXPECT_EQ(BXData::shared().getPartsArray(), std::vector<std::string>{"p_knife.png"});
+    EXPECT_EQ(saved().getPartsArray(), std::vector<std::string>{"p_knife.png"});
     EXPECT_EQ(intKey(keys::touchCnt), touches);
 }
 

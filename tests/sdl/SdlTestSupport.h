@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom_sdl/Fonts.h"
 #include "loom_sdl/Render.h"
@@ -54,7 +55,7 @@ protected:
         useFrame({640, 1136});
     }
     void TearDown() override {
-        loom::director().reset();
+        freshStart();
         loom::director().files().clear();
         fs::remove_all(assets_);
     }
@@ -62,7 +63,7 @@ protected:
     // A clean engine whose frame is that size, showing the 640 × 1136 design area.
     void useFrame(loom::Size frame) {
         loom::Director& director = loom::director();
-        director.reset();
+        freshStart();
         director.files().clear();
         director.files().addRoot(assets_.string());
         director.createView("test", frame);

@@ -17,7 +17,7 @@ namespace {
 
 using Parts = std::vector<std::string>;
 
-class BXDataTest : public ::testing::Test, protected StoreHelpers {
+class BXDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         loom::director().setSettings(std::make_unique<SqliteSettingsStore>(folder / "settings.sqlite3"));
@@ -29,7 +29,9 @@ protected:
         loom::director().device().language = loom::Language::english;
     }
     static loom::SettingsStore& store() { return loom::director().settings(); }
-    static BXData& data() { return BXData::shared(); }
+    static BXData data() { return BXData(store()); }
+    // The helpers a scene made on the store under test carries.
+    static StoreHelpers helpers() { return StoreHelpers(data()); }
     static bool present(const std::string& key) {
         bool found = false;
         store().forEach([&](const std::string& k, const loom::StoredValue&) { found = found || k == key; });
@@ -48,34 +50,34 @@ TEST_F(BXDataTest, YesReadsAnyNonZeroNumberAndNoIsItsOpposite) {
     // A stage value such as the cup's 2 is set; so is a flag a damaged save holds as -1.
     constexpr Case cases[]{
         {"absent", [] {}, false},
-        {"zero", [] { setIt("flag", 0); }, false},
-        {"one", [] { setIt("flag", 1); }, true},
-        {"two", [] { setIt("flag", 2); }, true},
-        {"minusOne", [] { setIt("flag", -1); }, true},
-        {"textOne", [] { setStr("flag", "1"); }, true},
-        {"textTwo", [] { setStr("flag", "2"); }, true},
-        {"textZero", [] { setStr("flag", "0"); }, false},
-        {"words", [] { setStr("flag", "yes"); }, false},
-        {"emptyText", [] { setStr("flag", ""); }, false},
+        {"zero", [] { helpers().setIt("flag", 0); }, false},
+        {"one", [] { helpers().setIt("flag", 1); }, true},
+        {"two", [] { helpers().setIt("flag", 2); }, true},
+        {"minusOne", [] { helpers().setIt("flag", -1); }, true},
+        {"textOne", [] { helpers().setStr("flag", "1"); }, true},
+        {"textTwo", [] { helpers().setStr("flag", "2"); }, true},
+        {"textZero", [] { helpers().setStr("flag", "0"); }, false},
+        {"words", [] { helpers().setStr("flag", "yes"); }, false},
+        {"emptyText", [] { helpers().setStr("flag", ""); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store().erase("flag");
         c.write();
-        EXPECT_EQ(Yes("flag"), c.yes);
-        EXPECT_EQ(Yes(std::string("flag")), c.yes);
-        EXPECT_EQ(No("flag"), !c.yes);
-        EXPECT_EQ(No(std::string("flag")), !c.yes);
+        EXPECT_EQ(helpers().Yes("flag"), c.yes);
+        EXPECT_EQ(helpers().Yes(std::string("flag")), c.yes);
+        EXPECT_EQ(helpers().No("flag"), !c.yes);
+        EXPECT_EQ(helpers().No(std::string("flag")), !c.yes);
     }
 }
 
 TEST_F(BXDataTest, HelpersAndAccessorShareTheStore) {
-    setStr(std::string(keys::newRoom), "r00.jpg");
-    setIt(keys::touchCnt, 4);
+    helpers().setStr(std::string(keys::newRoom), "r00.jpg");
+    helpers().setIt(keys::touchCnt, 4);
     EXPECT_EQ(data().strKey(keys::newRoom), "r00.jpg");
-    EXPECT_EQ(itKey(std::string(keys::touchCnt)), 4);
+    EXPECT_EQ(helpers().itKey(std::string(keys::touchCnt)), 4);
     data().setStr(keys::pastRoom, "r01.jpg");
-    EXPECT_EQ(strKey(keys::pastRoom), "r01.jpg");
+    EXPECT_EQ(helpers().strKey(keys::pastRoom), "r01.jpg");
     // A null key names nothing.
     data().setIt(nullptr, 5);
     EXPECT_EQ(data().itKey(nullptr), 0);
@@ -117,7 +119,7 @@ TEST_F(BXDataTest, InventoryOperations) {
         c.act();
         EXPECT_EQ(data().getPartsArray(), c.after);
         EXPECT_EQ(data().getPartsArrayCount(), static_cast<int>(c.after.size()));
-        EXPECT_EQ(itKey(keys::arrPartsSize), static_cast<int>(c.after.size()));
+        EXPECT_EQ(helpers().itKey(keys::arrPartsSize), static_cast<int>(c.after.size()));
     }
 }
 
@@ -125,10 +127,10 @@ TEST_F(BXDataTest, ShorterSaveLeavesStaleEntriesUnread) {
     data().savePartsArray({"p_a.png", "p_b.png", "p_c.png"});
     data().savePartsArray({"p_x.png"});
     EXPECT_EQ(data().getPartsArray(), Parts{"p_x.png"});
-    EXPECT_EQ(strKey("parts2"), "p_c.png");
+    EXPECT_EQ(helpers().strKey("parts2"), "p_c.png");
     data().removeAllArray();
     EXPECT_EQ(data().getPartsArray(), Parts{});
-    EXPECT_EQ(strKey("parts0"), "p_x.png");
+    EXPECT_EQ(helpers().strKey("parts0"), "p_x.png");
 }
 
 TEST_F(BXDataTest, DamagedCountReadsOnlyEntriesThatExist) {
@@ -144,15 +146,15 @@ TEST_F(BXDataTest, DamagedCountReadsOnlyEntriesThatExist) {
     };
     // clang-format on
     for (const auto& c : cases) {
-        setIt(keys::arrPartsSize, c.count);
+        helpers().setIt(keys::arrPartsSize, c.count);
         EXPECT_EQ(data().getPartsArray(), c.expected) << c.count;
     }
     // Even when every key exists, a huge count reads no more than the cap.
-    for (int i = 0; i < BXData::maxPartsEntries + 10; ++i) setStr(keys::partsKey(i), "p_x.png");
-    setIt(keys::arrPartsSize, 1000000);
+    for (int i = 0; i < BXData::maxPartsEntries + 10; ++i) helpers().setStr(keys::partsKey(i), "p_x.png");
+    helpers().setIt(keys::arrPartsSize, 1000000);
     EXPECT_EQ(data().getPartsArrayCount(), BXData::maxPartsEntries);
     // Adding then saves a sane array.
-    setIt(keys::arrPartsSize, -5);
+    helpers().setIt(keys::arrPartsSize, -5);
     data().addPartsToPartsArray("p_knife.png");
     EXPECT_EQ(data().getPartsArray(), Parts{"p_knife.png"});
 }
@@ -187,15 +189,12 @@ TEST_F(BXDataTest, CalculatePlayTimeFormatsByLanguage) {
     };
     for (const auto& c : cases) {
         loom::director().device().language = c.language;
-        setIt(keys::totalSecond, c.seconds);
-        playtime.clear();
-        data().CalculatePlayTime();
-        EXPECT_EQ(playtime, c.expected) << c.seconds;
-        EXPECT_EQ(strKey(keys::playtime), c.expected) << c.seconds;
+        helpers().setIt(keys::totalSecond, c.seconds);
+        EXPECT_EQ(data().CalculatePlayTime(), c.expected) << c.seconds;
+        EXPECT_EQ(helpers().strKey(keys::playtime), c.expected) << c.seconds;
     }
     store().erase(keys::totalSecond);
-    data().CalculatePlayTime();
-    EXPECT_EQ(playtime, "0s");
+    EXPECT_EQ(data().CalculatePlayTime(), "0s");
 }
 
 TEST_F(BXDataTest, ResetDataDeletesExactlyTheProgressKeys) {
@@ -238,19 +237,17 @@ TEST_F(BXDataTest, ResetDataDeletesExactlyTheProgressKeys) {
     loom::director().setSettings(std::move(recorder));
     data().addPartsToPartsArray("p_knife.png");
     data().addPartsToPartsArray("p_pot.png");
-    playtime = "1h 2min 5s";
     loom::director().sound().takeHistory();
 
     data().resetData();
 
     EXPECT_EQ(seen.erased, resetList);
     for (const auto& key : resetList) EXPECT_FALSE(present(key)) << key;
-    for (const auto& key : survivors) EXPECT_TRUE(Yes(key)) << key;
+    for (const auto& key : survivors) EXPECT_TRUE(helpers().Yes(key)) << key;
     EXPECT_TRUE(present(keys::arrPartsSize));
-    EXPECT_EQ(itKey(keys::arrPartsSize), 0);
+    EXPECT_EQ(helpers().itKey(keys::arrPartsSize), 0);
     EXPECT_EQ(data().getPartsArray(), Parts{});
-    EXPECT_EQ(strKey("parts1"), "p_pot.png");
-    EXPECT_EQ(playtime, "1h 2min 5s");
+    EXPECT_EQ(helpers().strKey("parts1"), "p_pot.png");
     EXPECT_EQ(loom::director().sound().history(), std::vector<std::string>{"stopall"});
     loom::director().setSettings(std::make_unique<loom::MemorySettingsStore>());
 }

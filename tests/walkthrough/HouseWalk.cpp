@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "ScriptDriver.h"
 #include "TempFolder.h"
+#include "app/FreshStart.h"
 #include "app/HeadlessEngine.h"
 #include "game/BXGame.h"
 #include "game/SceneLinks.h"
@@ -47,7 +48,7 @@ void runFrames(int count) {
 // Frames until no event runs and no close-up is open (or the longest event is surely over).
 void settle() {
     for (double waited = 0; waited < longestSettle; waited += frameSeconds) {
-        if (BXData::shared().itKey(keys::noTouch) == 0 && BXData::shared().itKey(keys::isModalPartsShow) == 0) return;
+        if (BXData(loom::director().settings()).itKey(keys::noTouch) == 0 && BXData(loom::director().settings()).itKey(keys::isModalPartsShow) == 0) return;
         runFrames(1);
     }
 }
@@ -92,19 +93,19 @@ void stepEveryElement(BXGame& game, const locks::LockRow& lock) {
 // The saved state of a world where every puzzle is solved and every item taken.
 void setEveryProgressFlag() {
     for (const keys::SavedKey& key : keys::declared)
-        if (keys::recordsPlay(key) && keys::resetByNewGame(key)) BXData::shared().setIt(key.name, 1);
+        if (keys::recordsPlay(key) && keys::resetByNewGame(key)) BXData(loom::director().settings()).setIt(key.name, 1);
 }
 
 void walkWorld(bool everythingSolved, HouseWalk& walk) {
     const QuietLog quiet;
     headlessEngine(loom::Language::english);
-    BXData::shared().setIt(keys::continuePlay, 1);
+    BXData(loom::director().settings()).setIt(keys::continuePlay, 1);
     if (everythingSolved) setEveryProgressFlag();
 
     loom::Ref<loom::Scene> scene;
     for (const int code : prove::mainViewsToReach()) {
-        BXData::shared().setIt(keys::lastRroomID, code / 10);
-        BXData::shared().setIt(keys::lastDirID, code % 10);
+        BXData(loom::director().settings()).setIt(keys::lastRroomID, code / 10);
+        BXData(loom::director().settings()).setIt(keys::lastDirID, code % 10);
         BXGame& game = enterGame(scene);
         recordHotspots(game, code, walk.hotspots);
         settle();
@@ -121,8 +122,7 @@ void walkWorld(bool everythingSolved, HouseWalk& walk) {
     }
     gatherPictures(walk.pictures);
     scene.reset();
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
 }
 
 }  // namespace
@@ -180,8 +180,7 @@ std::set<std::string> picturesOfScript(const fs::path& script, loom::Language la
     std::set<std::string> pictures;
     gatherPictures(pictures);
     scene.reset();
-    loom::director().reset();
-    sceneLinks() = {};
+    freshStart();
     return pictures;
 }
 

@@ -26,6 +26,7 @@
 #include "ProcessSupport.h"
 #include "StoveScene.h"
 #include "app/AppDelegate.h"
+#include "app/FreshStart.h"
 #include "loom/Director.h"
 #include "loom_sdl/Window.h"
 #include "state/Keys.h"
@@ -151,7 +152,7 @@ inline SDL_Event windowEvent(SDL_WindowEventID what) {
 // given at their times) and closes it.
 inline Shown show(Screen screen, Stretch stretch, std::vector<Given> given = {}) {
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     auto store = std::make_unique<loom::MemorySettingsStore>();
     // A game already begun: the room opens without how to play over it.
     if (screen == Screen::room) store->setInt(keys::continuePlay, 1);
@@ -194,7 +195,7 @@ inline Shown show(Screen screen, Stretch stretch, std::vector<Given> given = {})
     // window is closed from outside after a generous wait.
     runWindowUntilClosed(stretch.settle + stretch.measured + 30, std::move(given));
     shown.savedPlaySeconds = director.settings().getInt(keys::totalSecond);
-    director.reset();
+    freshStart();
     return shown;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ShownInWindow.h"
+#include "app/FreshStart.h"
 #include "loom/Touch.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(WindowFrames, StillRoomKeepsCountingAndSavingThePlayTime) {
 TEST_F(WindowFrames, ADelayStartedByAClickOnASleepingWindowLastsItsWholeTimeFromTheClick) {
     using Clock = std::chrono::steady_clock;
     loom::Director& director = loom::director();
-    director.reset();
+    freshStart();
     ASSERT_TRUE(loom::sdl::installBackends(false));
     director.createView("frames", {640, 1136});
     director.setDesignResolution({640, 1136}, loom::ResolutionPolicy::showAll);
@@ -102,7 +103,7 @@ TEST_F(WindowFrames, ADelayStartedByAClickOnASleepingWindowLastsItsWholeTimeFrom
     director.runWithScene(scene);
     // The window has slept for a while when the click comes, late in one of its sleeps.
     tg_window::runWindowUntilClosed(30, {{1.75, tg_window::leftButton(true, 320, 500)}, {1.8, tg_window::leftButton(false, 320, 500)}});
-    director.reset();
+    freshStart();
     ASSERT_NE(clicked, Clock::time_point{}) << "the click did not reach the scene";
     ASSERT_NE(delayed, Clock::time_point{}) << "the window did not wake for the end of the delay";
     const double waited = std::chrono::duration<double>(delayed - clicked).count();

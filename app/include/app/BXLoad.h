@@ -7,6 +7,7 @@
 
 #include "loom/Application.h"
 #include "loom/Node.h"
+#include "state/Globals.h"
 #include "state/StoreHelpers.h"
 #include "state/Text.h"
 
@@ -25,7 +26,7 @@ inline constexpr const char* tweetTextNomalFormat = "%s\nDL→ %s %s";
 struct StoreLinkTable {
     const char* developer;
     const char* thisApp;
-    std::array<const char*, 7> icons;
+    std::array<const char*, storeIconCount> icons;
 };
 
 // Every sound effect the game plays, loaded before the title appears.
@@ -48,10 +49,10 @@ inline constexpr double loadingSeconds = 0.2;
 
 class BXLoad : public loom::ColorLayer, public StoreHelpers {
 public:
-    // A new scene named "load" holding one BXLoad.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "load" holding one BXLoad on the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXLoad> create();
+    static loom::Ref<BXLoad> create(BXData data, LaunchRef launch);
     bool init();
     void initUnityAdsFunc();
 
@@ -59,5 +60,9 @@ public:
     static const StoreLinkTable* storeLinksFor(loom::Platform platform);
 
 protected:
-    BXLoad() = default;
+    BXLoad(BXData data, LaunchRef launch) : StoreHelpers(data), launch_(std::move(launch)) {}
+
+private:
+    // The launch this screen was made for (its texts, links and metrics).
+    LaunchRef launch_;
 };

@@ -5,6 +5,7 @@
 
 #include "loom/Button.h"
 #include "loom/Node.h"
+#include "state/Globals.h"
 #include "state/StoreHelpers.h"
 
 // Tags of the title layer's widgets.
@@ -17,10 +18,10 @@ inline constexpr int firstStoreIcon = 3;  // icon i has tag firstStoreIcon + i
 
 class BXTitle : public loom::ColorLayer, public StoreHelpers {
 public:
-    // A new scene named "title" holding one BXTitle.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "title" holding one BXTitle on the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXTitle> create();
+    static loom::Ref<BXTitle> create(BXData data, LaunchRef launch);
     bool init();
 
     // The ad picture, START and share; only the touch-began phase acts.
@@ -29,5 +30,9 @@ public:
     void PlaySE(const std::string& name);
 
 protected:
-    BXTitle() = default;
+    BXTitle(BXData data, LaunchRef launch) : StoreHelpers(data), launch_(std::move(launch)) {}
+
+private:
+    // The launch this screen was made for (its texts, links and metrics).
+    LaunchRef launch_;
 };

@@ -13,7 +13,7 @@
 #include "loom/Application.h"
 #include "loom/Log.h"
 
-// Resets the engine, makes a view of the game's frame showing the whole design, measures the
+// Starts the process afresh (freshStart), makes a view of the game's frame showing the whole design, measures the
 // screen as the loading scene does and links the how-to; the ending is not linked, nor a
 // store given (the engine's default store is in place).
 void prepareHeadlessEngine(std::string viewName, loom::Language language);

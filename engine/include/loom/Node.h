@@ -224,9 +224,9 @@ template <class T, class... Args> Ref<T> makeNode(Args&&... args) {
     return std::make_shared<Enabler>(std::forward<Args>(args)...);
 }
 
-// Makes a node of type T and builds it with its init(); nothing when init() fails.
-template <class T> Ref<T> makeInitialised() {
-    Ref<T> node = makeNode<T>();
+// Makes a node of type T from args and builds it with its init(); nothing when init() fails.
+template <class T, class... Args> Ref<T> makeInitialised(Args&&... args) {
+    Ref<T> node = makeNode<T>(std::forward<Args>(args)...);
     return node->init() ? node : nullptr;
 }
 

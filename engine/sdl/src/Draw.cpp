@@ -90,6 +90,7 @@ Viewport Viewport::of(Director& director) {
 }
 
 FrameDrawer& frameDrawer() {
+    // One GL drawer for the process, shared by the window and off-screen frames; never reset.
     static FrameDrawer drawer;
     return drawer;
 }

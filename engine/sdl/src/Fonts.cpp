@@ -22,6 +22,7 @@ struct FontRequest {
 };
 
 std::vector<FontFileStandIn>& fontFileStandIns() {
+    // Set once per process by the host (setFontFileStandIns), which replaces them whole.
     static std::vector<FontFileStandIn> standIns;
     return standIns;
 }
@@ -127,6 +128,7 @@ bool needsGlyph(char32_t codePoint) { return codePoint > U' ' && codePoint != 0x
 
 // The charset of a face file, read once.
 const FcCharSet* charsetOf(const FontFace& face) {
+    // A face file's characters never change while the process runs: never emptied.
     static std::map<std::string, CharSetPtr> charsets;
     const std::string key = face.path + '#' + std::to_string(face.index);
     if (const auto cached = charsets.find(key); cached != charsets.end()) return cached->second.get();
@@ -199,11 +201,13 @@ struct Primary {
 };
 
 std::map<std::string, Primary>& primaryFaces() {
+    // Found once per family for the process; emptied when the stand-ins change.
     static std::map<std::string, Primary> primaries;
     return primaries;
 }
 
 std::map<std::string, std::vector<FontFace>>& coveringFaces() {
+    // Found once per text's characters for the process; emptied when the stand-ins change.
     static std::map<std::string, std::vector<FontFace>> coverings;
     return coverings;
 }

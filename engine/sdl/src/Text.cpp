@@ -34,6 +34,7 @@ struct OpenFonts : std::list<OpenFont> {
 };
 
 OpenFonts& openFonts() {
+    // Fonts opened stay open for the process (a bounded list); never reset.
     static OpenFonts fonts;
     return fonts;
 }
@@ -152,6 +153,7 @@ TTF_Font* openFont(const FontFace& face, int pixelSize) {
     }
     TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!font) {
+        // For the life of the process: a face said once is not said again.
         static std::vector<std::string> reported;
         if (std::find(reported.begin(), reported.end(), face.path) == reported.end()) {
             reported.push_back(face.path);

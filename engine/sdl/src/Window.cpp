@@ -32,6 +32,7 @@ namespace loom::sdl {
 
 namespace {
 
+// The one window of the process shows hotspots as forced here; resetShowHotspots() forgets it.
 std::optional<bool> forcedHotspots;
 
 // Longest step of the game clock: after a stall the game does not jump ahead.
@@ -39,6 +40,8 @@ constexpr double maxFrameStep = 0.1;
 // Longest sleep of a still window: the director's clock never lags far behind, at no cost
 // worth measuring.
 constexpr double longestSleep = 1.0;
+// Frames the one window of the process drew, read by the tests that watch it; never reset,
+// as they compare counts taken before and after.
 std::uint64_t framesDrawn = 0;
 
 // The one table of keys that tap: the window's and the page's, both SDL.
@@ -53,7 +56,8 @@ constexpr KeyBinding keyBindings[] = {
     {.keycode = SDLK_BACKSPACE, .key = Key::back},
 };
 #if defined(__EMSCRIPTEN__)
-// Calls of the page's loop by the browser: none while a still scene sleeps.
+// Calls of the page's loop by the browser: none while a still scene sleeps. The page has one
+// loop for its life, so this is never reset.
 std::uint64_t browserFrames = 0;
 #endif
 constexpr float windowShareOfScreen = 0.9f;
@@ -521,6 +525,7 @@ bool startWindowInBrowser(const WindowOptions& options, const std::function<void
 #endif
 
 bool saveScreenshot(const std::string& pngPath) {
+    // Kept for the process so that repeated screenshots reuse one GL target; never reset.
     static OffscreenFrame frame;
     if (!frame.render()) {
         report("screenshot: " + frame.error());

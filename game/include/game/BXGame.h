@@ -30,6 +30,7 @@
 #include "loom/Label.h"
 #include "loom/Node.h"
 #include "loom/Sprite.h"
+#include "state/Globals.h"
 #include "state/Text.h"
 
 // Hotspot kinds: which handler a hotspot's touch-down goes to.
@@ -57,9 +58,9 @@ inline constexpr int unsavedNotice = 1012;
 // While the saved game cannot keep progress (a file the game may not write, a second game on
 // the same file, a disk that refuses saves) the game and title screens say so in a line at
 // their top, above everything. Does nothing while progress is saved.
-void addUnsavedNotice(loom::Node& screen);
+void addUnsavedNotice(loom::Node& screen, const BXData& saved);
 // Shows or hides the notice as the store saves now, adding it when first needed.
-void refreshUnsavedNotice(loom::Node& screen);
+void refreshUnsavedNotice(loom::Node& screen, const BXData& saved);
 inline constexpr const char* unsavedNoticeName = "unsavedNotice";
 
 // Tags of the bottom-bar buttons (btnTouched).
@@ -144,10 +145,14 @@ int hotspotKindOf(const loom::Node& node);
 class BXGame : public loom::Layer, public DetailToolkit {
 public:
     // ---- creation ----------------------------------------------------------------------
-    // A new engine scene named "game" holding a new layer named "base".
+    // A new engine scene named "game" holding a new layer named "base" that plays the saved
+    // game in data on the screen the launch measured.
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
+    // The same on the director's store and a launch measured from the director's screen, for
+    // the hosts that play the house without the application (the prover, the benchmarks).
     static loom::Ref<loom::Scene> createScene();
     // A new layer with its members set and its screen built; nullptr when init fails.
-    static loom::Ref<BXGame> create();
+    static loom::Ref<BXGame> create(BXData data, LaunchRef launch);
     bool init();
 
     // ---- scene shell -------------------------------------------------------------------
@@ -292,10 +297,12 @@ public:
     DriverView driverView() const;
 
 protected:
-    BXGame();
+    BXGame(BXData data, LaunchRef launch);
 
 private:
     // ---- state of the scene ------------------------------------------------------------
+    // The launch this scene was made for: its screen, the play clock, the banner's link.
+    LaunchRef launch_;
     int roomIndex_ = 0;
     int dirIndex_ = 0;
     ViewKind viewKind_ = ViewKind::main;

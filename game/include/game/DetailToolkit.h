@@ -39,7 +39,7 @@ public:
     virtual void playEvent(int id) = 0;
 
 protected:
-    DetailToolkit() = default;
+    explicit DetailToolkit(BXData data) : StoreHelpers(data) {}
     DetailToolkit(const DetailToolkit&) = default;
     DetailToolkit& operator=(const DetailToolkit&) = default;
     DetailToolkit(DetailToolkit&&) = default;

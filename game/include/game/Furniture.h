@@ -4,17 +4,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "loom/Button.h"
 #include "loom/Geometry.h"
 #include "loom/Node.h"
 
-// A new engine scene named sceneName holding a new Layer (Layer::create()), itself named
-// layerName when one is given; the scene stays empty when the layer cannot be built.
-template <class Layer> loom::Ref<loom::Scene> makeScene(std::string_view sceneName, std::string_view layerName = {}) {
+// A new engine scene named sceneName holding a new Layer (Layer::create(args...)), itself
+// named layerName when it is not empty; the scene stays empty when the layer cannot be built.
+template <class Layer, class... Args>
+loom::Ref<loom::Scene> makeScene(std::string_view sceneName, std::string_view layerName, Args&&... args) {
     loom::Ref<loom::Scene> scene = loom::Scene::create();
     scene->setName(std::string(sceneName));
-    if (loom::Ref<Layer> layer = Layer::create()) {
+    if (loom::Ref<Layer> layer = Layer::create(std::forward<Args>(args)...)) {
         if (layerName.empty()) scene->addChild(layer);
         else scene->addChild(layer, 0, std::string(layerName));
     }

@@ -14,7 +14,7 @@ struct SceneLinks {
     std::function<loom::Ref<loom::Scene>()> ending;  // BXEnd::createScene
     std::function<loom::Ref<loom::Scene>()> title;   // BXTitle::createScene
     std::function<loom::Ref<loom::Scene>()> hint;    // BXHelpView::createScene
-    // The address the game's banner opens; when empty it opens Icon0Url.
+    // The address the game's banner opens; when empty it opens the launch's first store link.
     std::function<std::string()> bannerLink;
 };
 

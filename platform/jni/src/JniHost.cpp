@@ -24,6 +24,7 @@ struct ThreadDetacher {
         if (vm) vm->DetachCurrentThread();
     }
 };
+// One for each thread, as attachments are: the thread's end resets it, nothing else.
 thread_local ThreadDetacher detacher;
 
 template <class T>

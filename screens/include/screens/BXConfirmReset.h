@@ -4,6 +4,8 @@
 #include "loom/Button.h"
 #include "loom/Node.h"
 #include "screens/ModalLayer.h"
+#include "state/BXData.h"
+#include "state/Globals.h"
 
 namespace confirm_tags {
 inline constexpr int no = 0;
@@ -12,12 +14,17 @@ inline constexpr int yes = 1;
 
 class BXConfirmReset : public screens::ModalLayer {
 public:
-    // A new layer named "confirm", built complete; nullptr when init fails.
-    static loom::Ref<BXConfirmReset> create();
+    // A new layer named "confirm" that would erase the saved game in data, built complete;
+    // nullptr when init fails.
+    static loom::Ref<BXConfirmReset> create(BXData data, LaunchRef launch);
     bool init();
     // Yes and No; only the touch-began phase acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
 protected:
-    BXConfirmReset() = default;
+    BXConfirmReset(BXData data, LaunchRef launch) : data_(data), launch_(std::move(launch)) {}
+
+private:
+    BXData data_;
+    LaunchRef launch_;  // handed to the fresh game scene
 };

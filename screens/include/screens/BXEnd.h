@@ -37,10 +37,10 @@ inline constexpr double endRevealBeatSeconds = 0.7;
 
 class BXEnd : public loom::Layer, public StoreHelpers {
 public:
-    // A new scene named "end" holding one BXEnd.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "end" holding one BXEnd that ends the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXEnd> create();
+    static loom::Ref<BXEnd> create(BXData data, LaunchRef launch);
     bool init();
 
     // One line of text, faded in: the thank-you, the result lines and the review question.
@@ -64,5 +64,9 @@ public:
     screens::Captions captions;
 
 protected:
-    BXEnd() = default;
+    BXEnd(BXData data, LaunchRef launch) : StoreHelpers(data), launch_(std::move(launch)) {}
+
+private:
+    // The launch this screen was made for (its texts, links and metrics).
+    LaunchRef launch_;
 };

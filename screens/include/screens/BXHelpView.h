@@ -20,15 +20,19 @@ inline constexpr double hintTextDelaySeconds = 2.0;
 
 class BXHelpView : public loom::Layer, public StoreHelpers {
 public:
-    // A new scene named "hint" holding one BXHelpView.
-    static loom::Ref<loom::Scene> createScene();
+    // A new scene named "hint" holding one BXHelpView on the saved game in data.
+    static loom::Ref<loom::Scene> createScene(BXData data, LaunchRef launch);
     // A new layer, built complete; nullptr when init fails.
-    static loom::Ref<BXHelpView> create();
+    static loom::Ref<BXHelpView> create(BXData data, LaunchRef launch);
     bool init();
 
     // Close and walkthrough. Every phase purges the engine's caches; only touch-began acts.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
 protected:
-    BXHelpView() = default;
+    BXHelpView(BXData data, LaunchRef launch) : StoreHelpers(data), launch_(std::move(launch)) {}
+
+private:
+    // The launch this screen was made for (its texts, links and metrics).
+    LaunchRef launch_;
 };

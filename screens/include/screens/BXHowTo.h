@@ -5,15 +5,20 @@
 #include "loom/Button.h"
 #include "loom/Node.h"
 #include "screens/ModalLayer.h"
+#include "state/Globals.h"
 
 class BXHowTo : public screens::ModalLayer {
 public:
-    // A new layer named "howto", built complete; nullptr when init fails.
-    static loom::Ref<BXHowTo> create();
+    // A new layer named "howto" laid out below the launch's banner band, built complete;
+    // nullptr when init fails.
+    static loom::Ref<BXHowTo> create(LaunchRef launch);
     bool init();
     // The close button: the first touch phase to arrive removes the layer.
     void touchEvent(loom::Node& sender, loom::TouchPhase type);
 
 protected:
-    BXHowTo() = default;
+    explicit BXHowTo(LaunchRef launch) : launch_(std::move(launch)) {}
+
+private:
+    LaunchRef launch_;
 };

@@ -11,6 +11,7 @@
 #include "loom/Sprite.h"
 #include "screens/CaptionedGrid.h"
 #include "screens/ModalLayer.h"
+#include "state/Globals.h"
 #include "state/StoreHelpers.h"
 
 // Tags of the menu's buttons.
@@ -29,8 +30,9 @@ inline constexpr int setMenuButtonCount = 4;
 
 class BXSet : public screens::ModalLayer, public StoreHelpers {
 public:
-    // A new layer named "set", built complete; nullptr when init fails.
-    static loom::Ref<BXSet> create();
+    // A new layer named "set" on the saved game in data, built complete; nullptr when init
+    // fails.
+    static loom::Ref<BXSet> create(BXData data, LaunchRef launch);
     bool init();
 
     // Every button of the menu; only the touch-began phase acts.
@@ -42,5 +44,9 @@ public:
     screens::Captions captions;
 
 protected:
-    BXSet() = default;
+    BXSet(BXData data, LaunchRef launch) : StoreHelpers(data), launch_(std::move(launch)) {}
+
+private:
+    // The launch this screen was made for (its texts, links and metrics).
+    LaunchRef launch_;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/Keys.h"
+#include "state/StoreHelpers.h"
 #include "state/Text.h"
 
 struct HintStage {
@@ -48,9 +49,9 @@ inline constexpr std::array hintStages = std::to_array<HintStage>({
 
 inline constexpr int hintStageCount = static_cast<int>(hintStages.size());
 
-// The number (1..hintStageCount) of the first stage whose flag reads 0, read from the store now;
-// 0 when every stage is finished.
-int currentHintStage();
+// The number (1..hintStageCount) of the first stage whose flag reads 0, read from the saved
+// game now; 0 when every stage is finished.
+int currentHintStage(const StoreHelpers& saved);
 
 // The stage (1..hintStageCount) a flag finishes; 0 when it finishes none (or is nullptr).
 int hintStageOf(const char* flag);
