@@ -193,6 +193,9 @@ Result Explorer::finish(Result& result) {
     result.states = states_.size();
     result.moves = moves_;
     result.views = views_;
+    result.runs = runs_.load();
+    for (const auto& [id, index] : index_) result.stateHashes.push_back(std::hash<std::string>{}(id));
+    std::sort(result.stateHashes.begin(), result.stateHashes.end());
     result.fault = fault_;
     chart(result);
     return result;
@@ -263,9 +266,9 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
         const Arrival arrival = views[v];
         const std::optional<Flat> over = arrival.writes.empty() ? std::nullopt : std::optional<Flat>(std::in_place, flat, arrival.writes);
         Start start{.flat = over ? &*over : &flat, .writes = &arrival.writes, .detailId = arrival.detailId};
-        const Entered* entered = &runner.entered(keys, start, v == 0);
+        const Entered* entered = options_.replayWays && arrival.step >= 0 ? nullptr : &runner.entered(keys, start, v == 0);
         std::vector<std::string> way;
-        if (arrival.step >= 0 && entered->signature != arrival.signature) {
+        if (arrival.step >= 0 && (!entered || entered->signature != arrival.signature)) {
             // Resumed there, the game shows something else than the moves did: they are played.
             way = found.linesOf(arrival.step);
             start = {.flat = &flat, .lines = &way, .way = ways_.of(way)};

@@ -58,6 +58,9 @@ struct Options {
     // Threads exploring at once; 0: one per processor this process may run on, at most
     // maxThreads. The result is the same whatever the number.
     unsigned threads = 0;
+    // Every view entered by playing the way there from the state's main view, none directly:
+    // slower, for checking that entering directly changes nothing.
+    bool replayWays = false;
 };
 
 struct Fault {
@@ -74,6 +77,10 @@ struct Dependency {
 
 struct Result {
     std::size_t states = 0, moves = 0, views = 0;
+    std::size_t runs = 0;  // times the game was played to learn what a view offers or a move does
+    // Every state found, as a hash of what identifies it (its progress keys and the items
+    // carried), in increasing order: two proofs found the same states when these are equal.
+    std::vector<std::size_t> stateHashes;
     std::optional<Fault> fault;
     std::set<std::string> milestones;   // chart nodes
     std::set<Dependency> dependencies;  // chart arrows, transitively reduced
