@@ -235,16 +235,6 @@ void Explorer::noteMainView(int code, std::size_t state, const std::vector<std::
     if (!firstMain_.contains(code)) firstMain_.emplace(code, std::pair{state, lines});
 }
 
-Writes writtenOver(const Writes& under, const Writes& over) {
-    Writes result = under;
-    for (const auto& [key, value] : over) {
-        const auto found = std::find_if(result.begin(), result.end(), [key = key](const auto& entry) { return entry.first == key; });
-        if (found != result.end()) found->second = value;
-        else result.emplace_back(key, value);
-    }
-    return result;
-}
-
 std::vector<std::string> Found::linesOf(int step) const {
     std::vector<const Played*> moves;
     for (int at = step; at >= 0; at = steps[static_cast<std::size_t>(at)].from) moves.push_back(steps[static_cast<std::size_t>(at)].move);
@@ -260,21 +250,13 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
     const StoreSnapshot keys = resumed(states_[index].keys);
     const std::string id = progressId(keys);
     const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
-    std::vector<Arrival> views(1);
+    const int noLines = ways_.of(std::vector<std::string>{});
+    std::vector<Arrival> views{{.step = -1, .lines = {}, .way = noLines}};
     std::vector<int> seen;
     for (std::size_t v = 0; v < views.size(); ++v) {
         const Arrival arrival = views[v];
-        const std::optional<Flat> over = arrival.writes.empty() ? std::nullopt : std::optional<Flat>(std::in_place, flat, arrival.writes);
-        Start start{.flat = over ? &*over : &flat, .writes = &arrival.writes, .detailId = arrival.detailId};
-        const Entered* entered = options_.replayWays && arrival.step >= 0 ? nullptr : &runner.entered(keys, start, v == 0);
-        std::vector<std::string> way;
-        if (arrival.step >= 0 && (!entered || entered->signature != arrival.signature)) {
-            // Resumed there, the game shows something else than the moves did: they are played.
-            way = found.linesOf(arrival.step);
-            start = {.flat = &flat, .lines = &way, .way = ways_.of(way)};
-            entered = &runner.entered(keys, start, v == 0);
-        }
-        const Entered& view = *entered;
+        const Start start{.flat = &flat, .lines = &arrival.lines, .way = arrival.way};
+        const Entered& view = runner.entered(keys, start, v == 0);
         if (!view.ok) continue;
         if (v == 0) seen.push_back(view.view);
         if (view.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = view.mainCode, .step = arrival.step});
@@ -299,7 +281,7 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                 case Played::Outcome::progress: {
                     ++found.moves;
                     StoreSnapshot after = keys;
-                    for (const auto& [key, value] : writtenOver(start.lines ? Writes{} : arrival.writes, result.writes)) {
+                    for (const auto& [key, value] : result.writes) {
                         const std::string& name = keyNumbers_.name(key);
                         if (value != absentValue) after.insert_or_assign(name, valueNumbers_.value(value));
                         else if (const auto written = after.find(name); written != after.end()) after.erase(written);
@@ -320,10 +302,9 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                     seen.push_back(result.view);
                     ++found.moves;
                     ++found.views;
-                    views.push_back({.step = step,
-                                     .detailId = result.detailId,
-                                     .signature = result.signature,
-                                     .writes = writtenOver(start.lines ? Writes{} : arrival.writes, result.writes)});
+                    std::vector<std::string> lines = joinedLines(arrival.lines, result.lines);
+                    const int way = ways_.of(lines);
+                    views.push_back({.step = step, .lines = std::move(lines), .way = way});
                     break;
                 }
             }

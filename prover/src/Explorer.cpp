@@ -65,33 +65,11 @@ BXGame* Runner::restore(const StoreSnapshot& keys) {
 
 BXGame* Runner::enter(const StoreSnapshot& keys, const Start& start) {
     const Hooks& hooks = explorer_.options_.hooks;
-    BXGame* game = nullptr;
-    if (start.lines || !start.writes || start.writes->empty()) {
-        game = restore(keys);
-    } else {
-        StoreSnapshot begun = keys;
-        for (const auto& [key, value] : *start.writes) {
-            const std::string& name = explorer_.keyNumbers_.name(key);
-            if (value == absentValue) {
-                if (const auto found = begun.find(name); found != begun.end()) begun.erase(found);
-            } else {
-                begun.insert_or_assign(name, explorer_.valueNumbers_.value(value));
-            }
-        }
-        game = restore(begun);
-    }
+    BXGame* game = restore(keys);
     if (game && hooks.afterView) hooks.afterView(*game);
-    if (!game) return game;
-    if (start.lines && !start.lines->empty()) {
-        Player player;
-        player.replay(*start.lines);
-    } else if (!start.lines && start.detailId != 0) {
-        game->makeDetailView(start.detailId);
-        Player player;
-        player.settle(true);
-    } else {
-        return game;
-    }
+    if (!game || start.lines->empty()) return game;
+    Player player;
+    player.replay(*start.lines);
     game = runningGame();
     if (game && hooks.afterView) hooks.afterView(*game);
     return game;
@@ -119,14 +97,12 @@ std::vector<int> Runner::takeReads() {
 }
 
 const Entered& Runner::entered(const StoreSnapshot& keys, const Start& start, bool closeUps) {
-    const bool played = start.lines != nullptr;
-    // A view entered directly is named by its detail id and where the player stands: runs
-    // there read mostly the same keys, and a memo holding few sets of them is found fast.
-    const std::uint64_t place =
-        played ? static_cast<std::uint64_t>(start.way)
-               : (static_cast<std::uint64_t>(start.detailId) << 40 | static_cast<std::uint64_t>(start.flat->at(explorer_.roomKey_)) << 20 |
-                  start.flat->at(explorer_.directionKey_));
-    Memo<Entered>& memo = explorer_.entered_.at((place * 2 + (closeUps ? 1 : 0)) * 2 + (played ? 1 : 0));
+    // Named by the lines and where the player stands as they begin: runs there read mostly
+    // the same keys, and a memo holding few sets of them is found fast.
+    const std::uint64_t place = static_cast<std::uint64_t>(start.way) << 40 |
+                                static_cast<std::uint64_t>(start.flat->at(explorer_.roomKey_)) << 20 |
+                                start.flat->at(explorer_.directionKey_);
+    Memo<Entered>& memo = explorer_.entered_.at(place * 2 + (closeUps ? 1 : 0));
     const Flat& flat = *start.flat;
     if (const Entered* hit = memo.find(flat)) return *hit;
     auto result = std::make_unique<Entered>();
@@ -134,10 +110,9 @@ const Entered& Runner::entered(const StoreSnapshot& keys, const Start& start, bo
         const GameView view(*game);
         result->ok = true;
         result->view = explorer_.viewNumbers_.of(viewId(view));
-        result->signature = explorer_.signatures_.of(signatureOf(view));
         result->mainCode = view.viewKind() == ViewKind::main ? view.mainViewCode() : -1;
         result->moves = movesIn(view, closeUps);
-        const std::string prefix = (played ? "w" : "d") + std::to_string(place) + ":";
+        const std::string prefix = std::to_string(place) + ":";
         for (const Move& move : result->moves) result->played.push_back(&explorer_.played_.at(prefix + moveKey(move)));
     }
     const std::vector<int> reads = takeReads();
@@ -186,8 +161,6 @@ const Played& Runner::played(const StoreSnapshot& keys, const Start& start, cons
                 if (options.hooks.afterView) options.hooks.afterView(*game);
                 const GameView shown(*game);
                 result->view = explorer_.viewNumbers_.of(viewId(shown));
-                result->signature = explorer_.signatures_.of(signatureOf(shown));
-                result->writes = writes();
                 result->outcome = Played::Outcome::view;
                 result->mainCode = shown.viewKind() == ViewKind::main ? shown.mainViewCode() : -1;
                 result->detailId = shown.viewKind() == ViewKind::main ? 0 : shown.detailId();

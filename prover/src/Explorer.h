@@ -36,8 +36,6 @@ struct State {
 
 // Keys written, by number, with what they held at the end (absentValue: erased).
 using Writes = std::vector<std::pair<int, ValueNumber>>;
-// `under` with `over` written over it.
-Writes writtenOver(const Writes& under, const Writes& over);
 
 // A move played from a view: what it did.
 struct Played {
@@ -50,11 +48,10 @@ struct Played {
     } outcome = Outcome::nothing;
     bool selectionRead = false;
     std::vector<std::string> lines;  // the move, then (progress) back to a main view
-    // view, progress: every key the run wrote, with what it left there; the keys of the view
-    // or of the next state are those it started from with these over them.
+    // progress: every key the run wrote, with what it left there; the keys of the next state
+    // are the state's with these over them.
     Writes writes;
-    int view = -1;       // view: what identifies the view it showed, numbered
-    int signature = -1;  // view: everything it shows, numbered
+    int view = -1;  // view: what identifies the view it showed, numbered
     int mainCode = -1;
     int detailId = 0;  // view: the detail view it showed, 0 for a main view
     std::vector<int> events;
@@ -63,21 +60,20 @@ struct Played {
 // A view entered: what it offers.
 struct Entered {
     bool ok = false;
-    int view = -1;       // what identifies the view shown, numbered
-    int signature = -1;  // everything it shows, numbered
-    int mainCode = -1;   // the main view's code; -1 for a detail view
+    int view = -1;      // what identifies the view shown, numbered
+    int mainCode = -1;  // the main view's code; -1 for a detail view
     std::vector<Move> moves;
     std::vector<Memo<Played>*> played;  // each move's memo
 };
 
-// How a view of a state is entered again: the game resumed from the state's keys with what
-// the way there wrote over them, and its detail view built; where that shows something else
-// than the moves did, by playing the way from the state's main view.
+// How a view of a state is entered again: the game resumed from the state's keys, then the
+// way there played from the state's main view. (Resuming nearer, at a view built directly,
+// would spare the way's frames, but a resumed game is not the game walked there: a turn saves
+// no facing, and a close-up built at once differs from one tapped to in what follows.)
 struct Arrival {
     int step = -1;  // the way there (Found::steps); -1: the state's main view
-    int detailId = 0;
-    int signature = -1;  // what the moves showed; -1: the state's main view
-    Writes writes;
+    std::vector<std::string> lines;
+    int way = 0;  // the lines, numbered
 };
 
 // What exploring one state found, in the order it found it.
@@ -175,7 +171,7 @@ private:
     mutable ValueNumbers valueNumbers_;
     mutable KeySets keySets_;
     const int roomKey_ = keyNumbers_.of(keys::lastRroomID), directionKey_ = keyNumbers_.of(keys::lastDirID);
-    mutable TextNumbers viewNumbers_, signatures_;
+    mutable TextNumbers viewNumbers_;
     mutable Ways ways_;
     // By how the view is entered (its detail id, or the way played there) and whether close-ups
     // are worked there; by that and the move.

@@ -114,23 +114,6 @@ std::string viewId(const GameView& game) {
     return id;
 }
 
-std::string signatureOf(const GameView& game) {
-    const DriverView view = game.shown();
-    std::string text = viewId(game);
-    text += view.leftVisible ? "<" : "-";
-    text += view.backVisible ? "v" : "-";
-    text += view.rightVisible ? ">" : "-";
-    for (const std::string& entry : view.inventory) text += " i" + entry;
-    text += " s" + std::to_string(view.selected) + " o" + std::to_string(view.showing);
-    if (view.closeup) text += " c" + *view.closeup;
-    for (const DriverHotspot& hotspot : view.hotspots)
-        text += " h" + std::to_string(hotspot.tag) + "," + std::to_string(hotspot.kind) + "," + number(hotspot.rect.origin.x) + "," +
-                number(hotspot.rect.origin.y) + "," + number(hotspot.rect.size.width) + "," + number(hotspot.rect.size.height);
-    for (const DriverLabel& label : view.labels) text += " l" + std::to_string(label.tag) + "=" + label.text;
-    for (const std::string& part : view.parts) text += " p" + part;
-    return text;
-}
-
 // Everything a player can do in the view shown.
 std::vector<Move> movesIn(const GameView& game, bool withCloseUps) {
     std::vector<Move> moves;

@@ -30,9 +30,6 @@ void playMove(Player& player, const GameView& game, const Move& move);
 
 // What identifies the view shown under one set of keys.
 std::string viewId(const GameView& game);
-// Everything the view shows that a move can meet (all but the message bar's passing text):
-// a view entered again directly must show the same as the one reached by the moves.
-std::string signatureOf(const GameView& game);
 
 // A screen point rounded to whole units, as the prover taps controls.
 loom::Vec2 wholeUnits(loom::Vec2 point);

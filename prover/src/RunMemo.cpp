@@ -79,14 +79,6 @@ Flat::Flat(const StoreSnapshot& keys, KeyNumbers& keyNumbers, ValueNumbers& valu
     }
 }
 
-Flat::Flat(const Flat& under, const std::vector<std::pair<int, ValueNumber>>& over) : values_(under.values_), sets_(under.sets_) {
-    for (const auto& [key, value] : over) {
-        const auto number = static_cast<std::size_t>(key);
-        if (number >= values_.size()) values_.resize(number + 1, absentValue);
-        values_[number] = value;
-    }
-}
-
 std::size_t Flat::hashOf(int set) const {
     const auto at = static_cast<std::size_t>(set);
     if (at >= hashed_.size()) {

@@ -68,8 +68,6 @@ private:
 class Flat {
 public:
     Flat(const StoreSnapshot& keys, KeyNumbers& keyNumbers, ValueNumbers& valueNumbers, const KeySets& sets);
-    // `under` with these values over it.
-    Flat(const Flat& under, const std::vector<std::pair<int, ValueNumber>>& over);
     ValueNumber at(int key) const {
         return static_cast<std::size_t>(key) < values_.size() ? values_[static_cast<std::size_t>(key)] : absentValue;
     }

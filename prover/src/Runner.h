@@ -12,16 +12,12 @@ class BXGame;
 
 namespace prove {
 
-// Where a run starts: the values it is looked up by, and how its view is entered.
+// Where a run starts: resumed from the state's keys (the values it is looked up by), then
+// `lines` played.
 struct Start {
-    const Flat* flat = nullptr;  // the state's values with what the way wrote over them
-    // Entered directly: resumed from the state's keys with these over them, then the detail
-    // view built (0: a main view, the one the keys say).
-    const Writes* writes = nullptr;
-    int detailId = 0;
-    // Entered by playing the way from the state's main view (not null), numbered.
+    const Flat* flat = nullptr;
     const std::vector<std::string>* lines = nullptr;
-    int way = -1;
+    int way = 0;  // the lines, numbered
 };
 
 class Runner {

@@ -12,13 +12,4 @@ TEST(HouseProof, EveryStateReachableFromANewGameCanStillEscape) {
     EXPECT_TRUE(result.milestones.contains("escape"));
 }
 
-TEST(HouseProof, EnteringViewsDirectlyFindsTheStatesPlayingTheWaysThereFinds) {
-    const prove::Result direct = prove::prove({.start = prove::newGame()});
-    const prove::Result played = prove::prove({.start = prove::newGame(), .replayWays = true});
-    EXPECT_FALSE(direct.fault);
-    EXPECT_FALSE(played.fault);
-    EXPECT_EQ(direct.stateHashes, played.stateHashes);
-    EXPECT_EQ(direct.milestones, played.milestones);
-}
-
 }  // namespace

@@ -203,26 +203,6 @@ TEST(ProveCommand, TheNumberOfThreadsChangesNothingItReports) {
     }
 }
 
-TEST(ProveCommand, EnteringViewsDirectlyFindsWhatPlayingTheWaysThereFinds) {
-    // A view is entered again by resuming the game with what the way there wrote and building
-    // it; playing the way instead must lead to the same verdict and the very same states.
-    TempFolder folder;
-    for (const int stage : {16, 20, 23}) {
-        const fs::path store = folder.path() / ("stage" + std::to_string(stage) + ".sqlite3");
-        cutAtStage(stage, store);
-        prove::Options options{.start = readStoreSnapshot(store), .fromNewGame = false};
-        const prove::Result direct = prove::prove(options);
-        options.replayWays = true;
-        const prove::Result played = prove::prove(options);
-        SCOPED_TRACE("stage " + std::to_string(stage));
-        EXPECT_FALSE(direct.fault);
-        EXPECT_FALSE(played.fault);
-        EXPECT_EQ(direct.stateHashes, played.stateHashes);
-        EXPECT_EQ(direct.moves, played.moves);
-        EXPECT_LE(direct.runs, played.runs);
-    }
-}
-
 struct BadInput {
     const char* name;
     std::vector<std::string> arguments;

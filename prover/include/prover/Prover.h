@@ -58,9 +58,6 @@ struct Options {
     // Threads exploring at once; 0: one per processor this process may run on, at most
     // maxThreads. The result is the same whatever the number.
     unsigned threads = 0;
-    // Every view entered by playing the way there from the state's main view, none directly:
-    // slower, for checking that entering directly changes nothing.
-    bool replayWays = false;
 };
 
 struct Fault {
