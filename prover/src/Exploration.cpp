@@ -117,8 +117,8 @@ StoreSnapshot resumed(StoreSnapshot keys) {
     return keys;
 }
 
-std::vector<std::string> joinedLines(const std::vector<std::string>& way, const std::vector<std::string>& more) {
-    std::vector<std::string> lines = way;
+Lines joinedLines(const Lines& way, const Lines& more) {
+    Lines lines = way;
     lines.insert(lines.end(), more.begin(), more.end());
     return lines;
 }
@@ -235,10 +235,24 @@ void Explorer::noteMainView(int code, std::size_t state, const std::vector<std::
     if (!firstMain_.contains(code)) firstMain_.emplace(code, std::pair{state, lines});
 }
 
-std::vector<std::string> Found::linesOf(int step) const {
+Lines Explorer::numbered(const std::vector<std::string>& lines) const {
+    Lines numbers;
+    numbers.reserve(lines.size());
+    for (const std::string& line : lines) numbers.push_back(lineNumbers_.of(line));
+    return numbers;
+}
+
+std::vector<std::string> Explorer::textOf(const Lines& lines) const {
+    std::vector<std::string> text;
+    text.reserve(lines.size());
+    for (const std::uint32_t line : lines) text.push_back(lineNumbers_.text(line));
+    return text;
+}
+
+Lines Found::linesOf(int step) const {
     std::vector<const Played*> moves;
     for (int at = step; at >= 0; at = steps[static_cast<std::size_t>(at)].from) moves.push_back(steps[static_cast<std::size_t>(at)].move);
-    std::vector<std::string> lines;
+    Lines lines;
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) lines.insert(lines.end(), (*move)->lines.begin(), (*move)->lines.end());
     return lines;
 }
@@ -250,7 +264,7 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
     const StoreSnapshot keys = resumed(states_[index].keys);
     const std::string id = progressId(keys);
     const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
-    const int noLines = ways_.of(std::vector<std::string>{});
+    const int noLines = ways_.of(Lines{});
     std::vector<Arrival> views{{.step = -1, .lines = {}, .way = noLines}};
     std::vector<int> seen;
     for (std::size_t v = 0; v < views.size(); ++v) {
@@ -302,7 +316,7 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                     seen.push_back(result.view);
                     ++found.moves;
                     ++found.views;
-                    std::vector<std::string> lines = joinedLines(arrival.lines, result.lines);
+                    Lines lines = joinedLines(arrival.lines, result.lines);
                     const int way = ways_.of(lines);
                     views.push_back({.step = step, .lines = std::move(lines), .way = way});
                     break;
@@ -320,7 +334,7 @@ void Explorer::take(std::size_t index, Found& found) {
     events_.insert(found.events.begin(), found.events.end());
     cluesSeen_.insert(found.cluesSeen.begin(), found.cluesSeen.end());
     if (found.escapes) states_[index].escapes = true;
-    auto linesOf = [&](const Found::Note& note) { return joinedLines(found.linesOf(note.step), note.more); };
+    auto linesOf = [&](const Found::Note& note) { return textOf(joinedLines(found.linesOf(note.step), note.more)); };
     for (Found::Note& note : found.notes) {
         switch (note.kind) {
             case Found::Note::Kind::mainView:

@@ -69,7 +69,7 @@ BXGame* Runner::enter(const StoreSnapshot& keys, const Start& start) {
     if (game && hooks.afterView) hooks.afterView(*game);
     if (!game || start.lines->empty()) return game;
     Player player;
-    player.replay(*start.lines);
+    player.replay(explorer_.textOf(*start.lines));
     game = runningGame();
     if (game && hooks.afterView) hooks.afterView(*game);
     return game;
@@ -135,7 +135,7 @@ const Played& Runner::played(const StoreSnapshot& keys, const Start& start, cons
         const bool released = player.settle(true);
         result->events = eventsSince(start, eventsBefore);
         BXGame* game = runningGame();
-        result->lines = player.take();
+        result->lines = explorer_.numbered(player.take());
         if (escaped()) {
             result->outcome = Played::Outcome::escape;
         } else if (!released) {
@@ -152,7 +152,7 @@ const Played& Runner::played(const StoreSnapshot& keys, const Start& start, cons
                     back.settle(true);
                     shown = runningView();
                 }
-                const std::vector<std::string> walked = back.take();
+                const Lines walked = explorer_.numbered(back.take());
                 result->lines.insert(result->lines.end(), walked.begin(), walked.end());
                 if (escaped()) result->outcome = Played::Outcome::escape;
                 else result->writes = writes();

@@ -47,7 +47,7 @@ struct Played {
         stuck
     } outcome = Outcome::nothing;
     bool selectionRead = false;
-    std::vector<std::string> lines;  // the move, then (progress) back to a main view
+    Lines lines;  // the move, then (progress) back to a main view
     // progress: every key the run wrote, with what it left there; the keys of the next state
     // are the state's with these over them.
     Writes writes;
@@ -72,7 +72,7 @@ struct Entered {
 // no facing, and a close-up built at once differs from one tapped to in what follows.)
 struct Arrival {
     int step = -1;  // the way there (Found::steps); -1: the state's main view
-    std::vector<std::string> lines;
+    Lines lines;
     int way = 0;  // the lines, numbered
 };
 
@@ -92,7 +92,7 @@ struct Found {
         } kind = Kind::mainView;
         int code = 0;                     // the main view's code or the detail id
         int step = -1;                    // the way there
-        std::vector<std::string> more{};  // lines after the way
+        Lines more{};  // lines after the way
         std::size_t child = 0;
     };
     struct Child {
@@ -108,7 +108,7 @@ struct Found {
     bool escapes = false;
 
     // The driver lines of a way, from the state's main view.
-    std::vector<std::string> linesOf(int step) const;
+    Lines linesOf(int step) const;
 };
 
 class Explorer {
@@ -173,6 +173,9 @@ private:
     const int roomKey_ = keyNumbers_.of(keys::lastRroomID), directionKey_ = keyNumbers_.of(keys::lastDirID);
     mutable TextNumbers viewNumbers_;
     mutable Ways ways_;
+    mutable LineNumbers lineNumbers_;
+    Lines numbered(const std::vector<std::string>& lines) const;
+    std::vector<std::string> textOf(const Lines& lines) const;
     // By how the view is entered (its detail id, or the way played there) and whether close-ups
     // are worked there; by that and the move.
     mutable MemoTable<Entered, std::uint64_t> entered_;

@@ -8,12 +8,6 @@ std::string codeOf(const loom::StoredValue& value) {
     return 's' + std::get<std::string>(value);
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 int KeyNumbers::of(std::string_view key) {
@@ -106,27 +100,30 @@ int TextNumbers::of(const std::string& text) {
     return numbers_.try_emplace(text, static_cast<int>(numbers_.size())).first->second;
 }
 
-int Ways::of(const std::vector<std::string>& lines) {
-    const std::string key = joined(lines);
+std::uint32_t LineNumbers::of(const std::string& line) {
+    {
+        const std::shared_lock lock(mutex_);
+        if (const auto found = numbers_.find(line); found != numbers_.end()) return found->second;
+    }
+    const std::unique_lock lock(mutex_);
+    const auto [at, added] = numbers_.try_emplace(line, static_cast<std::uint32_t>(texts_.size()));
+    if (added) texts_.push_back(line);
+    return at->second;
+}
+
+const std::string& LineNumbers::text(std::uint32_t number) const {
+    const std::shared_lock lock(mutex_);
+    return texts_.at(number);
+}
+
+int Ways::of(const Lines& lines) {
+    const std::string key(reinterpret_cast<const char*>(lines.data()), lines.size() * sizeof(std::uint32_t));
     {
         const std::shared_lock lock(mutex_);
         if (const auto found = numbers_.find(key); found != numbers_.end()) return found->second;
     }
     const std::unique_lock lock(mutex_);
-    const auto [at, added] = numbers_.try_emplace(key, static_cast<int>(lines_.size()));
-    if (added) lines_.push_back(lines);
-    return at->second;
-}
-
-int Ways::of(int from, const std::vector<std::string>& more) {
-    std::vector<std::string> lines = this->lines(from);
-    lines.insert(lines.end(), more.begin(), more.end());
-    return of(lines);
-}
-
-const std::vector<std::string>& Ways::lines(int number) const {
-    const std::shared_lock lock(mutex_);
-    return lines_.at(static_cast<std::size_t>(number));
+    return numbers_.try_emplace(key, static_cast<int>(numbers_.size())).first->second;
 }
 
 }  // namespace prove

@@ -179,19 +179,29 @@ private:
     std::unordered_map<std::string, int> numbers_;
 };
 
-// The ways to a view from a state's main view, as driver lines, numbered once: a memo is
-// named by the number, and the lines are kept once for the paths of faults and states.
-class Ways {
+// Driver lines numbered once: a few thousand distinct lines make up every way and move, so a
+// move keeps its lines as numbers.
+using Lines = std::vector<std::uint32_t>;
+
+class LineNumbers {
 public:
-    int of(const std::vector<std::string>& lines);
-    // The way one step further: `from` and then the lines.
-    int of(int from, const std::vector<std::string>& more);
-    const std::vector<std::string>& lines(int number) const;
+    std::uint32_t of(const std::string& line);
+    const std::string& text(std::uint32_t number) const;
 
 private:
     mutable std::shared_mutex mutex_;
-    std::unordered_map<std::string, int> numbers_;  // by the lines joined
-    std::deque<std::vector<std::string>> lines_;
+    std::unordered_map<std::string, std::uint32_t> numbers_;
+    std::deque<std::string> texts_;
+};
+
+// The ways to a view from a state's main view, numbered once: a memo is named by the number.
+class Ways {
+public:
+    int of(const Lines& lines);
+
+private:
+    mutable std::shared_mutex mutex_;
+    std::unordered_map<std::string, int> numbers_;  // by the line numbers' bytes
 };
 
 }  // namespace prove

@@ -16,7 +16,7 @@ namespace prove {
 // `lines` played.
 struct Start {
     const Flat* flat = nullptr;
-    const std::vector<std::string>* lines = nullptr;
+    const Lines* lines = nullptr;
     int way = 0;  // the lines, numbered
 };
 
