@@ -23,24 +23,29 @@ namespace {
 // the flag its event writes.
 const char* openedFlagOf(const locks::LockRow& row) { return row.opensFlag ? row.opensFlag : clues::stageFlagOf(row.id); }
 
-bool isOpen(const locks::LockRow& row, const StoreSnapshot& keys) {
+// Each of these reads a state's keys through `read(key)`, which gives a key's value as an int.
+bool isOpen(const locks::LockRow& row, const auto& read) {
     const char* flag = openedFlagOf(row);
-    return flag && intOf(keys, flag) != 0;
+    return flag && read(flag) != 0;
 }
 
 // A clue counts as seen only where its picture shows it and its lock is still closed.
-bool showsClueOf(const clues::Clue& clue, const StoreSnapshot& keys) {
+bool showsClueOf(const clues::Clue& clue, const auto& read) {
     const locks::LockRow* row = locks::rowOf(clue.lock);
-    if (row && isOpen(*row, keys)) return false;
+    if (row && isOpen(*row, read)) return false;
     return std::all_of(clue.showsWhile.begin(), clue.showsWhile.end(), [&](const locks::Condition& condition) {
-        return !condition.key || intOf(keys, condition.key) == condition.value;
+        return !condition.key || read(condition.key) == condition.value;
     });
 }
 
-int stageOf(const StoreSnapshot& keys) {
+int stageOf(const auto& read) {
     for (int stage = 1; stage <= hintStageCount; ++stage)
-        if (intOf(keys, hintStages[static_cast<std::size_t>(stage - 1)].flag) == 0) return stage;
+        if (read(hintStages[static_cast<std::size_t>(stage - 1)].flag) == 0) return stage;
     return 0;
+}
+
+auto readerOfKeys(const StoreSnapshot& keys) {
+    return [&keys](std::string_view key) { return intOf(keys, key); };
 }
 
 std::string stageText(int stage) {
@@ -75,11 +80,11 @@ std::vector<char> closure(std::vector<char> marked, const std::vector<std::vecto
 
 void Explorer::noteClue(int detailId, const StoreSnapshot& keys, std::set<int>& seen) const {
     for (const clues::Clue& clue : clues::all())
-        if (clue.view == detailId && showsClueOf(clue, keys)) seen.insert(clue.lock);
+        if (clue.view == detailId && showsClueOf(clue, readerOfKeys(keys))) seen.insert(clue.lock);
 }
 
 void Explorer::inspectState(std::size_t index) {
-    const StoreSnapshot& keys = states_[index].keys;
+    const StoreSnapshot keys = keysOf(index);
     if (intOf(keys, keys::noTouch) == 1) {
         fault_ = Fault{.check = 'b', .what = "\"NoTouch\" stays set: every tap is ignored from here on", .path = pathTo(index)};
         return;
@@ -106,10 +111,10 @@ void Explorer::checkGraph() {
     const std::vector<char> canEscape = closure(escapes, before);
     for (std::size_t s = 0; s < count; ++s) {
         if (canEscape[s]) continue;
-        const int stage = stageOf(states_[s].keys);
+        const int stage = stageOf(readerOf(s));
         std::string what = "dead end: the escape can no longer be reached from here";
         if (stage > 0) what += "; the hint screen names " + stageText(stage) + ", which can no longer be done";
-        what += "; carried: " + carriedText(states_[s].keys);
+        what += "; carried: " + carriedText(keysOf(s));
         fault_ = Fault{.check = 'a', .what = what, .path = pathTo(s)};
         return;
     }
@@ -139,10 +144,9 @@ void Explorer::checkCoverage() {
         }
     for (const locks::LockRow& row : locks::lockRows()) {
         // The keypad's flag is written by the move that leaves the house.
-        const bool opened = row.opensFlag ? std::any_of(states_.begin(), states_.end(), [&](const State& s) {
-            return intOf(s.keys, row.opensFlag) != 0 || (row.id == locks::doorKeypad && s.escapes);
-        })
-                                          : events_.contains(row.event);
+        bool opened = !row.opensFlag && events_.contains(row.event);
+        for (std::size_t s = 0; s < states_.size() && !opened; ++s)
+            opened = row.opensFlag && (valueAt(s, row.opensFlag) != 0 || (row.id == locks::doorKeypad && states_[s].escapes));
         if (!opened) {
             fault_ = Fault{.check = 'c', .what = "lock " + std::to_string(row.id) + " never opens", .path = {}};
             return;
@@ -154,9 +158,9 @@ void Explorer::checkCoverage() {
 void Explorer::checkClues() {
     for (const locks::LockRow& row : locks::lockRows()) {
         const clues::Clue* clue = clues::of(row.id);
-        if (isOpen(row, states_[0].keys)) continue;
-        const bool seen = clue && (clue->view != 0 ? cluesSeen_.contains(row.id)
-                                                   : std::any_of(states_.begin(), states_.end(), [&](const State& s) { return showsClueOf(*clue, s.keys); }));
+        if (isOpen(row, readerOf(0))) continue;
+        bool seen = clue && clue->view != 0 && cluesSeen_.contains(row.id);
+        for (std::size_t s = 0; clue && clue->view == 0 && s < states_.size() && !seen; ++s) seen = showsClueOf(*clue, readerOf(s));
         if (seen) continue;
         const std::string about = "the clue of lock " + std::to_string(row.id) + (clue ? std::string(" (") + clue->picture + ")" : std::string(" (none)")) + " is never shown while the lock is closed";
         if (clue && clue->view != 0 && !shownIds_.contains(clue->view)) {
@@ -174,7 +178,7 @@ void Explorer::checkHintStages(const std::vector<std::vector<std::size_t>>& befo
     const std::size_t count = states_.size();
     std::map<int, std::vector<char>> stageDone;
     for (std::size_t s = 0; s < count; ++s) {
-        const int stage = stageOf(states_[s].keys);
+        const int stage = stageOf(readerOf(s));
         if (stage == 0 && s == 0 && startEscapes_) continue;
         if (stage == 0) {
             fault_ = Fault{.check = 'd', .what = "every hint stage is done but the house is not left: the hint screen names nothing", .path = pathTo(s)};
@@ -184,7 +188,7 @@ void Explorer::checkHintStages(const std::vector<std::vector<std::size_t>>& befo
             std::vector<char> marked(count);
             const char* flag = hintStages[static_cast<std::size_t>(stage - 1)].flag;
             for (std::size_t t = 0; t < count; ++t)
-                marked[t] = (intOf(states_[t].keys, flag) != 0 || (stage == hintStageCount && states_[t].escapes)) ? 1 : 0;
+                marked[t] = (valueAt(t, flag) != 0 || (stage == hintStageCount && states_[t].escapes)) ? 1 : 0;
             stageDone.emplace(stage, closure(std::move(marked), before));
         }
         if (!stageDone[stage][s]) {

@@ -205,9 +205,13 @@ std::size_t Explorer::add(StoreSnapshot keys, std::size_t parent, std::vector<st
     const std::string id = progressId(keys);
     if (const auto found = index_.find(id); found != index_.end()) return found->second;
     State state;
-    state.keys = std::move(keys);
+    for (const auto& [key, value] : keys) {
+        const auto number = static_cast<std::size_t>(keyNumbers_.of(key));
+        if (number >= state.values.size()) state.values.resize(number + 1, absentValue);
+        state.values[number] = valueNumbers_.of(value);
+    }
     state.parent = parent;
-    state.lines = std::move(lines);
+    state.lines = numbered(lines);
     states_.push_back(std::move(state));
     index_.emplace(id, states_.size() - 1);
     return states_.size() - 1;
@@ -221,8 +225,22 @@ std::vector<std::string> Explorer::pathTo(std::size_t state) const {
     }
     std::vector<std::string> path;
     for (auto at = chain.rbegin(); at != chain.rend(); ++at)
-        path.insert(path.end(), states_[*at].lines.begin(), states_[*at].lines.end());
+        for (const std::uint32_t line : states_[*at].lines) path.push_back(lineNumbers_.text(line));
     return path;
+}
+
+StoreSnapshot Explorer::keysOf(std::size_t state) const {
+    StoreSnapshot keys;
+    const std::vector<ValueNumber>& values = states_[state].values;
+    for (std::size_t key = 0; key < values.size(); ++key)
+        if (values[key] != absentValue) keys.emplace(keyNumbers_.name(static_cast<int>(key)), valueNumbers_.value(values[key]));
+    return keys;
+}
+
+int Explorer::valueAt(std::size_t state, std::string_view key) const {
+    const auto number = static_cast<std::size_t>(keyNumbers_.of(key));
+    const std::vector<ValueNumber>& values = states_[state].values;
+    return number < values.size() && values[number] != absentValue ? loom::storedAsInt(valueNumbers_.value(values[number])) : 0;
 }
 
 std::vector<std::string> Explorer::pathThrough(std::size_t state, const std::vector<std::string>& more) const {
@@ -261,7 +279,7 @@ Lines Found::linesOf(int step) const {
 // Reads the states and the shared memos only: states are explored on several threads.
 Found Explorer::explore(Runner& runner, std::size_t index) const {
     Found found;
-    const StoreSnapshot keys = resumed(states_[index].keys);
+    const StoreSnapshot keys = resumed(keysOf(index));
     const std::string id = progressId(keys);
     const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
     const int noLines = ways_.of(Lines{});

@@ -27,9 +27,9 @@
 namespace prove {
 
 struct State {
-    StoreSnapshot keys;
-    std::size_t parent = 0;          // the state it was first reached from
-    std::vector<std::string> lines;  // from the parent's main view to this state's
+    std::vector<ValueNumber> values;  // its saved keys, by number
+    std::size_t parent = 0;           // the state it was first reached from
+    Lines lines;                      // from the parent's main view to this state's
     std::vector<std::size_t> next;
     bool escapes = false;  // one move from here is the escape
 };
@@ -133,6 +133,14 @@ private:
     std::vector<std::string> pathTo(std::size_t state) const;
     std::vector<std::string> pathThrough(std::size_t state, const std::vector<std::string>& more) const;
     Result finish(Result& result);
+
+    // ---- a state's keys (Exploration.cpp) -------------------------------------------------
+    StoreSnapshot keysOf(std::size_t state) const;
+    // A key's value as an int (0 when the state lacks it), and a reader of them for the checks.
+    int valueAt(std::size_t state, std::string_view key) const;
+    auto readerOf(std::size_t state) const {
+        return [this, state](std::string_view key) { return valueAt(state, key); };
+    }
 
     // ---- the checks (Checks.cpp) ---------------------------------------------------------
     // Checks (b) on a state just found, on a store holding its keys.

@@ -45,7 +45,7 @@ void Explorer::chart(Result& result) const {
     using Held = std::vector<int>;  // sorted
     std::vector<Held> done(states_.size());
     for (std::size_t s = 0; s < states_.size(); ++s) {
-        for (const std::string& name : milestonesOf(states_[s].keys)) done[s].push_back(numberOf(name));
+        for (const std::string& name : milestonesOf(keysOf(s))) done[s].push_back(numberOf(name));
         std::sort(done[s].begin(), done[s].end());
     }
     std::map<int, Held> needs;  // milestone -> what held every time it happened
