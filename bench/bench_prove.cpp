@@ -1,5 +1,7 @@
-// The whole proof from a new game: every reachable state explored and checked. Reports the
-// states and moves, states per second, and the peak resident size of the process.
+// The whole proof from a new game: every reachable state explored and checked, on as many
+// threads as the process may run on (at most prove::maxThreads). Reports the states, moves
+// and runs of the game, states per second, the threads and the peak resident size of the
+// process.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -30,6 +32,8 @@ void proofFromANewGame(benchmark::State& state) {
     }
     state.counters["states"] = static_cast<double>(result.states);
     state.counters["moves"] = static_cast<double>(result.moves);
+    state.counters["runs"] = static_cast<double>(result.runs);
+    state.counters["threads"] = static_cast<double>(result.threads);
     state.counters["seconds"] = seconds;
     state.counters["states_per_s"] = static_cast<double>(result.states) / seconds;
     state.counters["peak_MB"] = peakResidentMegabytes();

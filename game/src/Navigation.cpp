@@ -105,7 +105,7 @@ void BXGame::makeMainViewBtn() {
     }
 
     if (!onEntry || !std::all_of(onEntry->when.begin(), onEntry->when.end(),
-                                       [this](const SavedValue& condition) { return holds(*this, condition); })) return;
+                                 [this](const SavedValue& condition) { return holds(*this, condition); })) return;
     if (onEntry->event) playEvent(onEntry->event);
     if (const LyingItem& item = onEntry->item; item.key) {
         makeParts(item.key, item.key);

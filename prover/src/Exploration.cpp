@@ -1,16 +1,9 @@
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 #include <ostream>
 
+#include "Crew.h"
 #include "Runner.h"
 #include "game/SceneLinks.h"
 #include "game/ScreenPoints.h"
@@ -24,93 +17,6 @@ namespace {
 constexpr std::size_t stateLimit = 400000;
 // States explored at once, spread over the threads; what they find is then taken in order.
 constexpr std::size_t batchSize = 64;
-
-unsigned threadsFor(const Options& options) {
-    if (options.threads > 0) return options.threads;
-    unsigned processors = std::thread::hardware_concurrency();
-#ifdef __linux__
-    // The processors this process may run on: under taskset, fewer than the machine has.
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = static_cast<unsigned>(CPU_COUNT(&allowed));
-#endif
-    return std::clamp(processors, 1u, maxThreads);
-}
-
-// Threads that each hold a game of their own and take the states of a batch one by one;
-// the calling thread works with its own game too.
-class Crew {
-public:
-    using Work = std::function<void(Runner&, std::size_t)>;
-    Crew(const Explorer& explorer, unsigned helpers) {
-        for (unsigned i = 0; i < helpers; ++i)
-            threads_.emplace_back([this, &explorer] {
-                Runner runner(explorer);
-                serve(runner);
-            });
-    }
-    ~Crew() {
-        {
-            const std::scoped_lock lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_) thread.join();
-    }
-    Crew(const Crew&) = delete;
-    Crew& operator=(const Crew&) = delete;
-
-    // work(runner, i) for every i below count, returning once all are done.
-    void run(Runner& own, std::size_t count, const Work& work) {
-        {
-            const std::scoped_lock lock(mutex_);
-            work_ = &work;
-            count_ = count;
-            next_ = done_ = 0;
-            ++batch_;
-        }
-        wake_.notify_all();
-        takeAll(own);
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return done_ == count_; });
-        work_ = nullptr;
-    }
-
-private:
-    void serve(Runner& runner) {
-        std::size_t seen = 0;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || batch_ != seen; });
-                if (stopping_) return;
-                seen = batch_;
-            }
-            takeAll(runner);
-        }
-    }
-    void takeAll(Runner& runner) {
-        for (;;) {
-            const Work* work = nullptr;
-            std::size_t item = 0;
-            {
-                const std::scoped_lock lock(mutex_);
-                if (!work_ || next_ >= count_) return;
-                work = work_;
-                item = next_++;
-            }
-            (*work)(runner, item);
-            const std::scoped_lock lock(mutex_);
-            if (++done_ == count_) finished_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, finished_;
-    const Work* work_ = nullptr;
-    std::size_t count_ = 0, next_ = 0, done_ = 0, batch_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> threads_;
-};
 
 StoreSnapshot resumed(StoreSnapshot keys) {
     keys.insert_or_assign(keys::continuePlay, 1);
@@ -194,6 +100,7 @@ Result Explorer::finish(Result& result) {
     result.moves = moves_;
     result.views = views_;
     result.runs = runs_.load();
+    result.threads = threadsFor(options_);
     for (const auto& [id, index] : index_) result.stateHashes.push_back(std::hash<std::string>{}(id));
     std::sort(result.stateHashes.begin(), result.stateHashes.end());
     result.fault = fault_;

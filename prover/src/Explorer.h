@@ -90,9 +90,9 @@ struct Found {
             next,  // a move that changed progress: `child`
             stuck
         } kind = Kind::mainView;
-        int code = 0;                     // the main view's code or the detail id
-        int step = -1;                    // the way there
-        Lines more{};  // lines after the way
+        int code = 0;   // the main view's code or the detail id
+        int step = -1;  // the way there
+        Lines more{};   // lines after the way
         std::size_t child = 0;
     };
     struct Child {

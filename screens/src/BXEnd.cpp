@@ -47,7 +47,7 @@ constexpr screens::CaptionedCells setButtonLayouts{{
 // first result line stays empty.
 struct RevealLine {
     int beats;
-    std::string LaunchInfo::*text;  // written as the ending is built
+    std::string LaunchInfo::* text;  // written as the ending is built
     int fontSize;
     float y;
     int tag;
@@ -105,7 +105,7 @@ bool BXEnd::init() {
     launch_->chDetail2 = text::format(text::choose(endTexts.detail2), time.c_str());
     launch_->chDetail3 = text::choose(endTexts.detail3);
     launch_->tweetTextCleared = text::format(text::choose(endTexts.tweet), launch_->twTitle.c_str(), touches, hintsViewed, time.c_str(),
-                                    config::thisAppRedirectURL, launch_->hashTag_.c_str());
+                                             config::thisAppRedirectURL, launch_->hashTag_.c_str());
     launch_->askReview = text::choose(endTexts.askReview);
     launch_->yesReview = text::choose(endTexts.yesReview);
     launch_->noReview = text::choose(endTexts.noReview);

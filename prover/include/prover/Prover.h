@@ -75,6 +75,7 @@ struct Dependency {
 struct Result {
     std::size_t states = 0, moves = 0, views = 0;
     std::size_t runs = 0;  // times the game was played to learn what a view offers or a move does
+    unsigned threads = 0;  // the threads that explored
     // Every state found, as a hash of what identifies it (its progress keys and the items
     // carried), in increasing order: two proofs found the same states when these are equal.
     std::vector<std::size_t> stateHashes;
