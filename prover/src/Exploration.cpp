@@ -71,7 +71,7 @@ void Explorer::explore() {
     }
     StoreSnapshot first = readAll(loom::director().settings());
     runner.takeReads();
-    add(std::move(first), 0, std::move(prefix));
+    add(first, 0, prefix);
     inspectState(0);
     states_[0].escapes = startEscapes_;
     Crew crew(*this, threadsFor(options_) - 1);
@@ -108,7 +108,7 @@ Result Explorer::finish(Result& result) {
     return result;
 }
 
-std::size_t Explorer::add(StoreSnapshot keys, std::size_t parent, std::vector<std::string> lines) {
+std::size_t Explorer::add(const StoreSnapshot& keys, std::size_t parent, const std::vector<std::string>& lines) {
     const std::string id = progressId(keys);
     if (const auto found = index_.find(id); found != index_.end()) return found->second;
     State state;
@@ -274,7 +274,7 @@ void Explorer::take(std::size_t index, Found& found) {
             case Found::Note::Kind::next: {
                 Found::Child& child = found.children[note.child];
                 const std::size_t count = states_.size();
-                const std::size_t to = add(std::move(child.keys), index, linesOf(note));
+                const std::size_t to = add(child.keys, index, linesOf(note));
                 states_[index].next.push_back(to);
                 edges_.push_back({index, to, std::move(child.events)});
                 if (to == count) {

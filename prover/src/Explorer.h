@@ -128,7 +128,7 @@ private:
     void explore();
     Found explore(class Runner& runner, std::size_t index) const;
     void take(std::size_t index, Found& found);
-    std::size_t add(StoreSnapshot keys, std::size_t parent, std::vector<std::string> lines);
+    std::size_t add(const StoreSnapshot& keys, std::size_t parent, const std::vector<std::string>& lines);
     void noteMainView(int code, std::size_t state, const std::vector<std::string>& lines);
     std::vector<std::string> pathTo(std::size_t state) const;
     std::vector<std::string> pathThrough(std::size_t state, const std::vector<std::string>& more) const;
