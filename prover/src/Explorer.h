@@ -134,7 +134,9 @@ private:
     std::vector<std::string> pathThrough(std::size_t state, const std::vector<std::string>& more) const;
     Result finish(Result& result);
 
-    // ---- a state's keys (Exploration.cpp) -------------------------------------------------
+    // ---- a state's keys and driver lines, numbered (Exploration.cpp) ---------------------
+    Lines numbered(const std::vector<std::string>& lines) const;
+    std::vector<std::string> textOf(const Lines& lines) const;
     StoreSnapshot keysOf(std::size_t state) const;
     // A key's value as an int (0 when the state lacks it), and a reader of them for the checks.
     int valueAt(std::size_t state, std::string_view key) const;
@@ -182,10 +184,8 @@ private:
     mutable TextNumbers viewNumbers_;
     mutable Ways ways_;
     mutable LineNumbers lineNumbers_;
-    Lines numbered(const std::vector<std::string>& lines) const;
-    std::vector<std::string> textOf(const Lines& lines) const;
-    // By how the view is entered (its detail id, or the way played there) and whether close-ups
-    // are worked there; by that and the move.
+    // By the way played to the view and where the player stands as it begins, and whether
+    // close-ups are worked there; by that and the move.
     mutable MemoTable<Entered, std::uint64_t> entered_;
     mutable MemoTable<Played, std::string> played_;
     mutable std::atomic<std::size_t> runs_{0};
