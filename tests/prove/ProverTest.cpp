@@ -180,6 +180,11 @@ TEST(ProveCommand, TheInventoryOrderChangesNeitherTheVerdictNorTheStatesCounted)
 TEST(ProveCommand, TheNumberOfThreadsChangesNothingItReports) {
     // States are explored on several threads and taken in order: the numbering, the first
     // ways found and so every count, chart and path must be those of one thread.
+#if defined(__SANITIZE_ADDRESS__)
+    // Four proofs take many minutes under the sanitizers, where the other proofs here run
+    // on several threads all the same; the release build compares the counts.
+    GTEST_SKIP() << "compared in the release build";
+#endif
     TempFolder folder;
     for (const PlantedFault& planted : {PlantedFault{.name = "none", .stage = 20, .check = 0, .named = "", .atFault = {}}, plantedFaults[0]}) {
         const fs::path store = folder.path() / ("stage" + std::to_string(planted.stage) + ".sqlite3");
