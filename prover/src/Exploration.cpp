@@ -112,11 +112,7 @@ std::size_t Explorer::add(const StoreSnapshot& keys, std::size_t parent, const s
     const std::string id = progressId(keys);
     if (const auto found = index_.find(id); found != index_.end()) return found->second;
     State state;
-    for (const auto& [key, value] : keys) {
-        const auto number = static_cast<std::size_t>(keyNumbers_.of(key));
-        if (number >= state.values.size()) state.values.resize(number + 1, absentValue);
-        state.values[number] = valueNumbers_.of(value);
-    }
+    state.values = numberedValues(keys, keyNumbers_, valueNumbers_);
     state.parent = parent;
     state.lines = numbered(lines);
     states_.push_back(std::move(state));
@@ -132,7 +128,7 @@ std::vector<std::string> Explorer::pathTo(std::size_t state) const {
     }
     std::vector<std::string> path;
     for (auto at = chain.rbegin(); at != chain.rend(); ++at)
-        for (const std::uint32_t line : states_[*at].lines) path.push_back(lineNumbers_.text(line));
+        for (const std::uint32_t line : states_[*at].lines) path.push_back(lineNumbers_.at(line));
     return path;
 }
 
@@ -140,12 +136,12 @@ StoreSnapshot Explorer::keysOf(std::size_t state) const {
     StoreSnapshot keys;
     const std::vector<ValueNumber>& values = states_[state].values;
     for (std::size_t key = 0; key < values.size(); ++key)
-        if (values[key] != absentValue) keys.emplace(keyNumbers_.name(static_cast<int>(key)), valueNumbers_.value(values[key]));
+        if (values[key] != absentValue) keys.emplace(keyNumbers_.at(static_cast<int>(key)), valueNumbers_.value(values[key]));
     return keys;
 }
 
 int Explorer::valueAt(std::size_t state, std::string_view key) const {
-    const auto number = static_cast<std::size_t>(keyNumbers_.of(key));
+    const auto number = static_cast<std::size_t>(keyNumbers_.of(std::string(key)));
     const std::vector<ValueNumber>& values = states_[state].values;
     return number < values.size() && values[number] != absentValue ? loom::storedAsInt(valueNumbers_.value(values[number])) : 0;
 }
@@ -170,7 +166,7 @@ Lines Explorer::numbered(const std::vector<std::string>& lines) const {
 std::vector<std::string> Explorer::textOf(const Lines& lines) const {
     std::vector<std::string> text;
     text.reserve(lines.size());
-    for (const std::uint32_t line : lines) text.push_back(lineNumbers_.text(line));
+    for (const std::uint32_t line : lines) text.push_back(lineNumbers_.at(line));
     return text;
 }
 
@@ -221,7 +217,7 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                     ++found.moves;
                     StoreSnapshot after = keys;
                     for (const auto& [key, value] : result.writes) {
-                        const std::string& name = keyNumbers_.name(key);
+                        const std::string& name = keyNumbers_.at(key);
                         if (value != absentValue) after.insert_or_assign(name, valueNumbers_.value(value));
                         else if (const auto written = after.find(name); written != after.end()) after.erase(written);
                     }

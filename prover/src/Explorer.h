@@ -103,7 +103,7 @@ struct Found {
     std::vector<Step> steps;
     std::vector<Note> notes;
     std::vector<Child> children;
-    std::set<int> events, shown, cluesSeen;
+    std::set<int> events, cluesSeen;
     std::size_t moves = 0, views = 0;
     bool escapes = false;
 

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -22,46 +21,64 @@
 
 namespace prove {
 
-// Saved keys numbered once, in the order they are first met.
-class KeyNumbers {
+// Things numbered once, in the order they are first met, from any thread; a number handed out
+// keeps naming what it named.
+template <typename Thing, typename Number = int, typename Hash = std::hash<Thing>>
+class Numbering {
 public:
-    int of(std::string_view key);
-    const std::string& name(int number) const;
-    std::size_t size() const;
+    Number of(const Thing& thing) {
+        {
+            const std::shared_lock lock(mutex_);
+            if (const auto found = numbers_.find(thing); found != numbers_.end()) return found->second;
+        }
+        const std::unique_lock lock(mutex_);
+        const auto [at, added] = numbers_.try_emplace(thing, static_cast<Number>(things_.size()));
+        if (added) things_.push_back(thing);
+        return at->second;
+    }
+    const Thing& at(Number number) const {
+        const std::shared_lock lock(mutex_);
+        return things_.at(static_cast<std::size_t>(number));
+    }
 
 private:
     mutable std::shared_mutex mutex_;
-    std::unordered_map<std::string, int> numbers_;
-    std::deque<std::string> names_;  // a deque: names handed out stay where they are
+    std::unordered_map<Thing, Number, Hash> numbers_;
+    std::deque<Thing> things_;  // a deque: what was handed out stays where it is
 };
 
-// Saved values numbered once; 0 is a key the state lacks.
+// A row of numbers hashed, to number the rows themselves.
+struct RowHash {
+    template <typename Row>
+    std::size_t operator()(const Row& row) const {
+        std::uint64_t hash = 0x9e3779b97f4a7c15u;
+        for (const auto number : row) hash = (hash ^ static_cast<std::uint64_t>(number)) * 0x100000001b3u;
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+};
+
+// Saved keys, by name.
+using KeyNumbers = Numbering<std::string>;
+
+// Saved values; 0 is a key the state lacks.
 using ValueNumber = std::uint32_t;
 inline constexpr ValueNumber absentValue = 0;
 
 class ValueNumbers {
 public:
-    ValueNumber of(const loom::StoredValue& value);
-    const loom::StoredValue& value(ValueNumber number) const;
+    ValueNumber of(const loom::StoredValue& value) { return numbers_.of(value) + 1; }
+    const loom::StoredValue& value(ValueNumber number) const { return numbers_.at(number - 1); }
 
 private:
-    mutable std::shared_mutex mutex_;
-    std::unordered_map<std::string, ValueNumber> numbers_;  // by the value's code
-    std::deque<loom::StoredValue> values_{loom::StoredValue{}};
+    Numbering<loom::StoredValue, ValueNumber> numbers_;
 };
+
+// Saved keys by number with their values numbered, as a state and a run's start are kept.
+std::vector<ValueNumber> numberedValues(const StoreSnapshot& keys, KeyNumbers& keyNumbers, ValueNumbers& valueNumbers);
 
 // The sets of keys runs read, numbered once: runs read one of a few thousand sets of some
 // eighty keys, and a state hashes each set it is looked up by once.
-class KeySets {
-public:
-    int of(const std::vector<int>& keys);
-    const std::vector<int>& keys(int set) const;
-
-private:
-    mutable std::shared_mutex mutex_;
-    std::map<std::vector<int>, int> numbers_;
-    std::deque<std::vector<int>> sets_;
-};
+using KeySets = Numbering<std::vector<int>, int, RowHash>;
 
 // A state's values by key number, and the hash of its values of each key set, made when
 // first asked for. Used by one thread at a time.
@@ -169,39 +186,15 @@ private:
     std::unordered_map<Name, std::unique_ptr<Memo<Entry>>> memos_;
 };
 
-// Texts numbered once (what identifies a view).
-class TextNumbers {
-public:
-    int of(const std::string& text);
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<std::string, int> numbers_;
-};
+// What identifies a view, numbered.
+using TextNumbers = Numbering<std::string>;
 
 // Driver lines numbered once: a few thousand distinct lines make up every way and move, so a
 // move keeps its lines as numbers.
 using Lines = std::vector<std::uint32_t>;
-
-class LineNumbers {
-public:
-    std::uint32_t of(const std::string& line);
-    const std::string& text(std::uint32_t number) const;
-
-private:
-    mutable std::shared_mutex mutex_;
-    std::unordered_map<std::string, std::uint32_t> numbers_;
-    std::deque<std::string> texts_;
-};
+using LineNumbers = Numbering<std::string, std::uint32_t>;
 
 // The ways to a view from a state's main view, numbered once: a memo is named by the number.
-class Ways {
-public:
-    int of(const Lines& lines);
-
-private:
-    mutable std::shared_mutex mutex_;
-    std::unordered_map<std::string, int> numbers_;  // by the line numbers' bytes
-};
+using Ways = Numbering<Lines, int, RowHash>;
 
 }  // namespace prove
