@@ -33,7 +33,7 @@ Lines joinedLines(const Lines& way, const Lines& more) {
 
 StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
     Runner runner(*this);
-    runner.restore(options_.start);
+    runner.restore(Flat(options_.start, keyNumbers_, valueNumbers_, keySets_));
     Player player;
     for (const std::string& line : lines) {
         player.play(line);
@@ -57,7 +57,7 @@ void Explorer::explore() {
     std::vector<std::string> prefix;
     {
         const bool howTo = intOf(options_.start, keys::continuePlay) == 0;
-        runner.restore(options_.start);
+        runner.restore(Flat(options_.start, keyNumbers_, valueNumbers_, keySets_));
         Player player;
         if (howTo) {
             player.frames(30);
@@ -71,7 +71,7 @@ void Explorer::explore() {
     }
     StoreSnapshot first = readAll(loom::director().settings());
     runner.takeReads();
-    add(first, 0, prefix);
+    add(first, progressId(first), 0, prefix);
     inspectState(0);
     states_[0].escapes = startEscapes_;
     Crew crew(*this, threadsFor(options_) - 1);
@@ -108,8 +108,7 @@ Result Explorer::finish(Result& result) {
     return result;
 }
 
-std::size_t Explorer::add(const StoreSnapshot& keys, std::size_t parent, const std::vector<std::string>& lines) {
-    const std::string id = progressId(keys);
+std::size_t Explorer::add(const StoreSnapshot& keys, const std::string& id, std::size_t parent, const std::vector<std::string>& lines) {
     if (const auto found = index_.find(id); found != index_.end()) return found->second;
     State state;
     state.values = numberedValues(keys, keyNumbers_, valueNumbers_);
@@ -183,7 +182,6 @@ Lines Found::linesOf(int step) const {
 Found Explorer::explore(Runner& runner, std::size_t index) const {
     Found found;
     const StoreSnapshot keys = resumed(keysOf(index));
-    const std::string id = progressId(keys);
     const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
     const int noLines = ways_.of(Lines{});
     std::vector<Arrival> views{{.step = -1, .lines = {}, .way = noLines}};
@@ -191,7 +189,7 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
     for (std::size_t v = 0; v < views.size(); ++v) {
         const Arrival arrival = views[v];
         const Start start{.flat = &flat, .lines = &arrival.lines, .way = arrival.way};
-        const Entered& view = runner.entered(keys, start, v == 0);
+        const Entered& view = runner.entered(start, v == 0);
         if (!view.ok) continue;
         if (v == 0) seen.push_back(view.view);
         if (view.mainCode >= 0) found.notes.push_back({.kind = Found::Note::Kind::mainView, .code = view.mainCode, .step = arrival.step});
@@ -201,7 +199,7 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
             const Move& move = view.moves[m];
             if (move.kind == Move::Kind::useItem && std::find(blind.begin(), blind.end(), std::pair{move.point.x, move.point.y}) != blind.end())
                 continue;
-            const Played& result = runner.played(keys, start, view, m, id);
+            const Played& result = runner.played(start, view, m);
             if (move.kind == Move::Kind::tap && !result.selectionRead) blind.emplace_back(move.point.x, move.point.y);
             found.events.insert(result.events.begin(), result.events.end());
             switch (result.outcome) {
@@ -222,7 +220,8 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                         else if (const auto written = after.find(name); written != after.end()) after.erase(written);
                     }
                     found.notes.push_back({.kind = Found::Note::Kind::next, .step = arrival.step, .more = result.lines, .child = found.children.size()});
-                    found.children.push_back({.keys = std::move(after), .mainCode = result.mainCode, .events = result.events});
+                    std::string childId = progressId(after);
+                    found.children.push_back({.keys = std::move(after), .id = std::move(childId), .mainCode = result.mainCode, .events = result.events});
                     break;
                 }
                 case Played::Outcome::view: {
@@ -270,7 +269,7 @@ void Explorer::take(std::size_t index, Found& found) {
             case Found::Note::Kind::next: {
                 Found::Child& child = found.children[note.child];
                 const std::size_t count = states_.size();
-                const std::size_t to = add(child.keys, index, linesOf(note));
+                const std::size_t to = add(child.keys, child.id, index, linesOf(note));
                 states_[index].next.push_back(to);
                 edges_.push_back({index, to, std::move(child.events)});
                 if (to == count) {

@@ -38,7 +38,7 @@ void prepareEngine() {
 
 }  // namespace
 
-Runner::Runner(const Explorer& explorer) : explorer_(explorer) { prepareEngine(); }
+Runner::Runner(const Explorer& explorer) : explorer_(explorer), keys_(explorer.keyNumbers_) { prepareEngine(); }
 
 Runner::~Runner() {
     {
@@ -49,9 +49,11 @@ Runner::~Runner() {
     freshStart();
 }
 
-BXGame* Runner::restore(const StoreSnapshot& keys) {
+BXGame* Runner::restore(const Flat& keys) {
     watch_ = {};
-    auto store = std::make_unique<WatchingStore>(keys, watch_);
+    live_ = {};
+    auto store = std::make_unique<WatchingStore>(keys, keys_, watch_);
+    store_ = store.get();
     loom::Director& director = loom::director();
     director.setSettings(std::move(store));
     scene_ = BXGame::createScene();
@@ -63,9 +65,9 @@ BXGame* Runner::restore(const StoreSnapshot& keys) {
     return runningGame();
 }
 
-BXGame* Runner::enter(const StoreSnapshot& keys, const Start& start) {
+BXGame* Runner::enter(const Start& start) {
     const Hooks& hooks = explorer_.options_.hooks;
-    BXGame* game = restore(keys);
+    BXGame* game = restore(*start.flat);
     if (game && hooks.afterView) hooks.afterView(*game);
     if (!game || start.lines->empty()) return game;
     Player player;
@@ -76,27 +78,23 @@ BXGame* Runner::enter(const StoreSnapshot& keys, const Start& start) {
 }
 
 Writes Runner::writes() {
-    const loom::SettingsStore& store = loom::director().settings();
-    const auto& values = static_cast<const WatchingStore&>(store).values();
     Writes written;
     written.reserve(watch_.written.size());
-    for (const std::string& key : watch_.written) {
-        const auto found = values.find(key);
-        written.emplace_back(explorer_.keyNumbers_.of(key), found == values.end() ? absentValue : explorer_.valueNumbers_.of(found->second));
+    for (const int key : watch_.written) {
+        const loom::StoredValue* value = store_->at(key);
+        written.emplace_back(key, value ? explorer_.valueNumbers_.of(*value) : absentValue);
     }
     return written;
 }
 
 std::vector<int> Runner::takeReads() {
-    std::vector<int> reads;
-    reads.reserve(watch_.reads.size());
-    for (const auto& read : watch_.reads) reads.push_back(explorer_.keyNumbers_.of(read.first));
+    std::vector<int> reads = watch_.reads;
     std::sort(reads.begin(), reads.end());
     shown_.insert(watch_.shown.begin(), watch_.shown.end());
     return reads;
 }
 
-const Entered& Runner::entered(const StoreSnapshot& keys, const Start& start, bool closeUps) {
+const Entered& Runner::entered(const Start& start, bool closeUps) {
     // Named by the lines and where the player stands as they begin: runs there read mostly
     // the same keys, and a memo holding few sets of them is found fast.
     const std::uint64_t place = static_cast<std::uint64_t>(start.way) << 40 |
@@ -106,7 +104,8 @@ const Entered& Runner::entered(const StoreSnapshot& keys, const Start& start, bo
     const Flat& flat = *start.flat;
     if (const Entered* hit = memo.find(flat)) return *hit;
     auto result = std::make_unique<Entered>();
-    if (const BXGame* game = enter(keys, start)) {
+    if (const BXGame* game = enter(start)) {
+        live_ = {.flat = flat.serial(), .way = start.way, .reads = watch_.reads.size(), .selectionRead = watch_.selectionRead};
         const GameView view(*game);
         result->ok = true;
         result->view = explorer_.viewNumbers_.of(viewId(view));
@@ -119,21 +118,31 @@ const Entered& Runner::entered(const StoreSnapshot& keys, const Start& start, bo
     return memo.add(std::move(result), explorer_.keySets_.of(reads), reads, flat);
 }
 
-const Played& Runner::played(const StoreSnapshot& keys, const Start& start, const Entered& view, std::size_t move,
-                             const std::string& id) {
+const Played& Runner::played(const Start& start, const Entered& view, std::size_t move) {
     Memo<Played>& memo = *view.played[move];
     const Flat& flat = *start.flat;
     if (const Played* hit = memo.find(flat)) return *hit;
     const Options& options = explorer_.options_;
     auto result = std::make_unique<Played>();
-    if (const BXGame* entered = enter(keys, start)) {
+    BXGame* entered = nullptr;
+    if (untouchedAt(start)) {
+        // What the view was read for since is forgotten: the run reads what one entered anew would.
+        for (std::size_t read = live_.reads; read < watch_.reads.size(); ++read) watch_.seen[static_cast<std::size_t>(watch_.reads[read])] = 0;
+        watch_.reads.resize(live_.reads);
+        watch_.selectionRead = live_.selectionRead;
+        entered = runningGame();
+    } else {
+        entered = enter(start);
+    }
+    live_ = {};
+    if (entered) {
         // The scene is held until the next restore, also once the ending has replaced it.
-        const GameView start(*entered);
-        const std::size_t eventsBefore = start.raisedEvents().size();
+        const GameView shownFirst(*entered);
+        const std::size_t eventsBefore = shownFirst.raisedEvents().size();
         Player player;
-        playMove(player, start, view.moves[move]);
+        playMove(player, shownFirst, view.moves[move]);
         const bool released = player.settle(true);
-        result->events = eventsSince(start, eventsBefore);
+        result->events = eventsSince(shownFirst, eventsBefore);
         BXGame* game = runningGame();
         result->lines = explorer_.numbered(player.take());
         if (escaped()) {
@@ -142,7 +151,7 @@ const Played& Runner::played(const StoreSnapshot& keys, const Start& start, cons
             result->outcome = Played::Outcome::stuck;
         } else if (game) {
             if (options.hooks.afterMove) options.hooks.afterMove(loom::director().settings());
-            if (progressId(readAll(loom::director().settings())) != id) {
+            if (store_->progressedFrom(flat)) {
                 result->outcome = Played::Outcome::progress;
                 // Back to the main view, where the next state is entered again.
                 Player back;

@@ -97,6 +97,7 @@ struct Found {
     };
     struct Child {
         StoreSnapshot keys;
+        std::string id;  // progressId(keys), made on the exploring thread
         int mainCode = -1;
         std::vector<int> events;
     };
@@ -128,7 +129,7 @@ private:
     void explore();
     Found explore(class Runner& runner, std::size_t index) const;
     void take(std::size_t index, Found& found);
-    std::size_t add(const StoreSnapshot& keys, std::size_t parent, const std::vector<std::string>& lines);
+    std::size_t add(const StoreSnapshot& keys, const std::string& id, std::size_t parent, const std::vector<std::string>& lines);
     void noteMainView(int code, std::size_t state, const std::vector<std::string>& lines);
     std::vector<std::string> pathTo(std::size_t state) const;
     std::vector<std::string> pathThrough(std::size_t state, const std::vector<std::string>& more) const;

@@ -13,7 +13,12 @@ std::vector<ValueNumber> numberedValues(const StoreSnapshot& keys, KeyNumbers& k
 }
 
 Flat::Flat(const StoreSnapshot& keys, KeyNumbers& keyNumbers, ValueNumbers& valueNumbers, const KeySets& sets)
-    : values_(numberedValues(keys, keyNumbers, valueNumbers)), sets_(sets) {}
+    : values_(numberedValues(keys, keyNumbers, valueNumbers)), sets_(sets) {
+    static std::atomic<std::uint64_t> made{0};
+    serial_ = made.fetch_add(1, std::memory_order_relaxed);
+    stored_.reserve(values_.size());
+    for (const ValueNumber value : values_) stored_.push_back(value == absentValue ? nullptr : &valueNumbers.value(value));
+}
 
 std::size_t Flat::hashOf(int set) const {
     const auto at = static_cast<std::size_t>(set);

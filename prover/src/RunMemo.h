@@ -90,9 +90,19 @@ public:
     }
     std::size_t hashOf(int set) const;
     bool same(int set, const std::vector<ValueNumber>& values) const;
+    // The values themselves by key number, nullptr where the state lacks the key: a run's
+    // store starts as a copy of these.
+    const std::vector<const loom::StoredValue*>& stored() const { return stored_; }
+    const loom::StoredValue* storedAt(int key) const {
+        return static_cast<std::size_t>(key) < stored_.size() ? stored_[static_cast<std::size_t>(key)] : nullptr;
+    }
+    // Told apart from every other Flat made in this process, also one made where it was.
+    std::uint64_t serial() const { return serial_; }
 
 private:
     std::vector<ValueNumber> values_;
+    std::vector<const loom::StoredValue*> stored_;
+    std::uint64_t serial_;
     const KeySets& sets_;
     mutable std::vector<std::size_t> hashes_;
     mutable std::vector<char> hashed_;

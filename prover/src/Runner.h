@@ -1,11 +1,13 @@
 #pragma once
 // One thread's game: the engine it runs on, the store a run plays on, and the runs of the
 // exploration (a view entered, a move played), each looked up in the explorer's memos first.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Explorer.h"
+#include "WatchingStore.h"
 #include "loom/Node.h"
 
 class BXGame;
@@ -28,25 +30,35 @@ public:
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
-    // A fresh game scene resumed from keys, the way the game is entered again; from here
-    // on the store watches what the game reads.
-    BXGame* restore(const StoreSnapshot& keys);
+    // A fresh game scene resumed from a state's values, the way the game is entered again;
+    // from here on the store watches what the game reads.
+    BXGame* restore(const Flat& keys);
     // Restored as the start says, the content hooks after each view.
-    BXGame* enter(const StoreSnapshot& keys, const Start& start);
+    BXGame* enter(const Start& start);
     // The keys read since the last restore, by number in increasing order.
     std::vector<int> takeReads();
 
-    const Entered& entered(const StoreSnapshot& keys, const Start& start, bool closeUps);
-    const Played& played(const StoreSnapshot& keys, const Start& start, const Entered& view, std::size_t move,
-                         const std::string& id);
+    const Entered& entered(const Start& start, bool closeUps);
+    const Played& played(const Start& start, const Entered& view, std::size_t move);
 
 private:
     // Every key the run wrote, with what it left there.
     Writes writes();
+    // The game entered for a view and not touched since: the first move played there that no
+    // memo holds is played on it instead of on a game entered again, as it would be the same.
+    bool untouchedAt(const Start& start) const { return live_.flat == start.flat->serial() && live_.way == start.way; }
 
     const Explorer& explorer_;
+    KeyIndex keys_;
     loom::Ref<loom::Scene> scene_;
     WatchingStore::Watch watch_;
+    WatchingStore* store_ = nullptr;  // the director's, from the last restore
+    struct Live {
+        std::uint64_t flat = ~std::uint64_t{0};
+        int way = -1;
+        std::size_t reads = 0;  // what the game had read once entered
+        bool selectionRead = false;
+    } live_;
     std::set<int> shown_;
 };
 

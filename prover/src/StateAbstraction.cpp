@@ -31,6 +31,8 @@ bool isBookkeeping(std::string_view key) {
     return isEntryKey(key) || std::find(bookkeeping.begin(), bookkeeping.end(), key) != bookkeeping.end();
 }
 
+bool isInventoryKey(std::string_view key) { return key == keys::arrPartsSize || isEntryKey(key); }
+
 bool isUnread(std::string_view key) { return std::find(unreadKeys.begin(), unreadKeys.end(), key) != unreadKeys.end(); }
 
 int intOf(const StoreSnapshot& keys, std::string_view key) {
@@ -70,49 +72,6 @@ std::string progressId(const StoreSnapshot& keys) {
     id += "|";
     for (const std::string& entry : entries) id += entry + ",";
     return id;
-}
-
-int WatchingStore::getInt(std::string_view key) {
-    const loom::StoredValue* value = read(key);
-    return value ? loom::storedAsInt(*value) : 0;
-}
-
-std::string WatchingStore::getString(std::string_view key) {
-    if (key == keys::selectedParts) watch_.selectionRead = true;
-    const loom::StoredValue* value = read(key);
-    return value ? loom::storedAsString(*value) : std::string();
-}
-
-void WatchingStore::setInt(std::string_view key, int value) {
-    if (key == keys::lastTag) watch_.shown.insert(value);
-    noteWrite(key);
-    values_.insert_or_assign(std::string(key), value);
-}
-
-void WatchingStore::setString(std::string_view key, std::string_view value) {
-    noteWrite(key);
-    values_.insert_or_assign(std::string(key), std::string(value));
-}
-
-void WatchingStore::erase(std::string_view key) {
-    noteWrite(key);
-    if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
-}
-
-void WatchingStore::forEach(const std::function<void(const std::string&, const loom::StoredValue&)>& visit) {
-    for (const auto& [key, value] : values_) visit(key, value);
-}
-
-const loom::StoredValue* WatchingStore::read(std::string_view key) {
-    const auto found = values_.find(key);
-    const loom::StoredValue* value = found == values_.end() ? nullptr : &found->second;
-    if (!watch_.written.contains(key) && !watch_.reads.contains(key) && !isUnread(key))
-        watch_.reads.emplace(std::string(key), value ? std::optional(*value) : std::nullopt);
-    return value;
-}
-
-void WatchingStore::noteWrite(std::string_view key) {
-    if (!watch_.written.contains(key)) watch_.written.emplace(key);
 }
 
 }  // namespace prove
