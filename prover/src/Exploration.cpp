@@ -71,7 +71,7 @@ void Explorer::explore() {
     }
     StoreSnapshot first = readAll(loom::director().settings());
     runner.takeReads();
-    add(first, progressId(first), 0, prefix);
+    add(progressId(first), 0, prefix, [&] { return first; });
     inspectState(0);
     states_[0].escapes = startEscapes_;
     Crew crew(*this, threadsFor(options_) - 1);
@@ -108,10 +108,11 @@ Result Explorer::finish(Result& result) {
     return result;
 }
 
-std::size_t Explorer::add(const StoreSnapshot& keys, const std::string& id, std::size_t parent, const std::vector<std::string>& lines) {
+std::size_t Explorer::add(const std::string& id, std::size_t parent, const std::vector<std::string>& lines,
+                          const std::function<StoreSnapshot()>& keys) {
     if (const auto found = index_.find(id); found != index_.end()) return found->second;
     State state;
-    state.values = numberedValues(keys, keyNumbers_, valueNumbers_);
+    state.values = numberedValues(keys(), keyNumbers_, valueNumbers_);
     state.parent = parent;
     state.lines = numbered(lines);
     states_.push_back(std::move(state));
@@ -213,15 +214,14 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                     return found;
                 case Played::Outcome::progress: {
                     ++found.moves;
-                    StoreSnapshot after = keys;
-                    for (const auto& [key, value] : result.writes) {
-                        const std::string& name = keyNumbers_.at(key);
-                        if (value != absentValue) after.insert_or_assign(name, valueNumbers_.value(value));
-                        else if (const auto written = after.find(name); written != after.end()) after.erase(written);
-                    }
+                    Overlay over;
+                    over.reserve(result.writes.size());
+                    for (const auto& [key, value] : result.writes)
+                        over.emplace_back(keyNumbers_.at(key), value == absentValue ? nullptr : &valueNumbers_.value(value));
+                    std::sort(over.begin(), over.end());
                     found.notes.push_back({.kind = Found::Note::Kind::next, .step = arrival.step, .more = result.lines, .child = found.children.size()});
-                    std::string childId = progressId(after);
-                    found.children.push_back({.keys = std::move(after), .id = std::move(childId), .mainCode = result.mainCode, .events = result.events});
+                    std::string childId = progressId(keys, over);
+                    found.children.push_back({.over = std::move(over), .id = std::move(childId), .mainCode = result.mainCode, .events = result.events});
                     break;
                 }
                 case Played::Outcome::view: {
@@ -269,7 +269,7 @@ void Explorer::take(std::size_t index, Found& found) {
             case Found::Note::Kind::next: {
                 Found::Child& child = found.children[note.child];
                 const std::size_t count = states_.size();
-                const std::size_t to = add(child.keys, child.id, index, linesOf(note));
+                const std::size_t to = add(child.id, index, linesOf(note), [&] { return laidOver(resumed(keysOf(index)), child.over); });
                 states_[index].next.push_back(to);
                 edges_.push_back({index, to, std::move(child.events)});
                 if (to == count) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -96,8 +97,8 @@ struct Found {
         std::size_t child = 0;
     };
     struct Child {
-        StoreSnapshot keys;
-        std::string id;  // progressId(keys), made on the exploring thread
+        Overlay over;    // what the move wrote over the state's keys
+        std::string id;  // the identity of the keys it leaves, made on the exploring thread
         int mainCode = -1;
         std::vector<int> events;
     };
@@ -129,7 +130,9 @@ private:
     void explore();
     Found explore(class Runner& runner, std::size_t index) const;
     void take(std::size_t index, Found& found);
-    std::size_t add(const StoreSnapshot& keys, const std::string& id, std::size_t parent, const std::vector<std::string>& lines);
+    // The state of this identity, numbered when new with the keys made then.
+    std::size_t add(const std::string& id, std::size_t parent, const std::vector<std::string>& lines,
+                    const std::function<StoreSnapshot()>& keys);
     void noteMainView(int code, std::size_t state, const std::vector<std::string>& lines);
     std::vector<std::string> pathTo(std::size_t state) const;
     std::vector<std::string> pathThrough(std::size_t state, const std::vector<std::string>& more) const;

@@ -5,13 +5,14 @@
 // numbers only: it is done millions of times, the runs it saves are a hundred times dearer.
 // Every part here is safe to use from several exploring threads at once.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,29 +23,46 @@
 namespace prove {
 
 // Things numbered once, in the order they are first met, from any thread; a number handed out
-// keeps naming what it named.
+// keeps naming what it named. Finding a thing's number takes a shared lock; finding what a
+// number names takes none (it is done in every run's inner loops), as things are kept in
+// blocks that never move and a number is only known once its thing is in place.
 template <typename Thing, typename Number = int, typename Hash = std::hash<Thing>>
 class Numbering {
 public:
+    Numbering() : blocks_(std::make_unique<std::atomic<Thing*>[]>(maxBlocks)) {}
     Number of(const Thing& thing) {
         {
             const std::shared_lock lock(mutex_);
             if (const auto found = numbers_.find(thing); found != numbers_.end()) return found->second;
         }
         const std::unique_lock lock(mutex_);
-        const auto [at, added] = numbers_.try_emplace(thing, static_cast<Number>(things_.size()));
-        if (added) things_.push_back(thing);
+        const auto [at, added] = numbers_.try_emplace(thing, static_cast<Number>(size_));
+        if (added) {
+            if (size_ % blockSize == 0) {
+                if (size_ / blockSize == maxBlocks) throw std::length_error("more things numbered than a proof can hold");
+                owned_.push_back(std::make_unique<Thing[]>(blockSize));
+                blocks_[size_ / blockSize].store(owned_.back().get(), std::memory_order_release);
+            }
+            blocks_[size_ / blockSize].load(std::memory_order_relaxed)[size_ % blockSize] = thing;
+            ++size_;
+        }
         return at->second;
     }
     const Thing& at(Number number) const {
-        const std::shared_lock lock(mutex_);
-        return things_.at(static_cast<std::size_t>(number));
+        const auto index = static_cast<std::size_t>(number);
+        const Thing* block = index / blockSize < maxBlocks ? blocks_[index / blockSize].load(std::memory_order_acquire) : nullptr;
+        if (!block) throw std::out_of_range("no thing has this number");
+        return block[index % blockSize];
     }
 
 private:
+    static constexpr std::size_t blockSize = 1024, maxBlocks = std::size_t{1} << 16;
+
     mutable std::shared_mutex mutex_;
     std::unordered_map<Thing, Number, Hash> numbers_;
-    std::deque<Thing> things_;  // a deque: what was handed out stays where it is
+    std::size_t size_ = 0;
+    std::vector<std::unique_ptr<Thing[]>> owned_;
+    std::unique_ptr<std::atomic<Thing*>[]> blocks_;
 };
 
 // A row of numbers hashed, to number the rows themselves.
@@ -180,20 +198,27 @@ private:
     std::vector<std::unique_ptr<Kept>> kept_;
 };
 
-// Memos by a name made once per place (a view, a move in a view), each where it stays.
+// Memos by a name made once per place (a view, a move in a view), each where it stays. The
+// names are spread over shards, each with its own lock: every thread asks for a memo at
+// every view it walks.
 template <typename Entry, typename Name>
 class MemoTable {
 public:
     Memo<Entry>& at(const Name& name) {
-        const std::scoped_lock lock(mutex_);
-        std::unique_ptr<Memo<Entry>>& memo = memos_[name];
+        Shard& shard = shards_[(std::hash<Name>{}(name) * 0x9e3779b97f4a7c15u) >> 58];
+        const std::scoped_lock lock(shard.mutex);
+        std::unique_ptr<Memo<Entry>>& memo = shard.memos[name];
         if (!memo) memo = std::make_unique<Memo<Entry>>();
         return *memo;
     }
 
 private:
-    std::mutex mutex_;
-    std::unordered_map<Name, std::unique_ptr<Memo<Entry>>> memos_;
+    static constexpr std::size_t shardCount = 64;  // the top six bits of the mixed hash
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<Name, std::unique_ptr<Memo<Entry>>> memos;
+    };
+    std::array<Shard, shardCount> shards_;
 };
 
 // What identifies a view, numbered.

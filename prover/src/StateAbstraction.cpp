@@ -56,22 +56,56 @@ StoreSnapshot readAll(loom::SettingsStore& store) {
     return keys;
 }
 
-std::string progressId(const StoreSnapshot& keys) {
+std::string progressId(const StoreSnapshot& keys) { return progressId(keys, {}); }
+
+std::string progressId(const StoreSnapshot& keys, const Overlay& over) {
     std::string id;
-    for (const auto& [key, value] : keys) {
-        if (isBookkeeping(key)) continue;
+    auto note = [&id](std::string_view key, const loom::StoredValue& value) {
+        if (isBookkeeping(key)) return;
         const std::string text = textOf(value);
-        if (text.empty() || text == "0") continue;
+        if (text.empty() || text == "0") return;
         id += key;
         id += '=';
         id += text;
         id += ';';
+    };
+    // Both in key order: walked side by side, the overlay's value taking the place of the key's.
+    auto kept = keys.begin();
+    auto laid = over.begin();
+    while (kept != keys.end() || laid != over.end()) {
+        if (laid == over.end() || (kept != keys.end() && kept->first < laid->first)) {
+            note(kept->first, kept->second);
+            ++kept;
+            continue;
+        }
+        if (kept != keys.end() && kept->first == laid->first) ++kept;
+        if (laid->second) note(laid->first, *laid->second);
+        ++laid;
     }
-    std::vector<std::string> entries = inventoryOf(keys);
+    auto lookup = [&](std::string_view key) -> const loom::StoredValue* {
+        const auto laid = std::lower_bound(over.begin(), over.end(), key, [](const auto& entry, std::string_view name) { return entry.first < name; });
+        if (laid != over.end() && laid->first == key) return laid->second;
+        const auto found = keys.find(key);
+        return found == keys.end() ? nullptr : &found->second;
+    };
+    const loom::StoredValue* count = lookup(keys::arrPartsSize);
+    std::vector<std::string> entries;
+    for (int i = 0, size = count ? loom::storedAsInt(*count) : 0; i < size; ++i) {
+        const loom::StoredValue* entry = lookup(keys::partsKey(i));
+        entries.push_back(entry ? loom::storedAsString(*entry) : std::string());
+    }
     std::sort(entries.begin(), entries.end());
     id += "|";
     for (const std::string& entry : entries) id += entry + ",";
     return id;
+}
+
+StoreSnapshot laidOver(StoreSnapshot keys, const Overlay& over) {
+    for (const auto& [key, value] : over) {
+        if (value) keys.insert_or_assign(std::string(key), *value);
+        else if (const auto found = keys.find(key); found != keys.end()) keys.erase(found);
+    }
+    return keys;
 }
 
 }  // namespace prove

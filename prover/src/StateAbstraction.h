@@ -3,6 +3,7 @@
 // inventory as a sorted multiset.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "loom/Settings.h"
@@ -26,5 +27,11 @@ StoreSnapshot readAll(loom::SettingsStore& store);
 // The identity of a state: progress keys that read other than 0 or "", and the inventory
 // as a sorted multiset (its order and selection change nothing that can follow).
 std::string progressId(const StoreSnapshot& keys);
+// Keys written over others, in key order: a value, or nullptr where the key was erased. The
+// names and values are the prover's numbered ones, which stay where they are.
+using Overlay = std::vector<std::pair<std::string_view, const loom::StoredValue*>>;
+// The identity of the keys with the overlay laid over them, made without copying them.
+std::string progressId(const StoreSnapshot& keys, const Overlay& over);
+StoreSnapshot laidOver(StoreSnapshot keys, const Overlay& over);
 
 }  // namespace prove

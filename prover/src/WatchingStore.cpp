@@ -18,7 +18,7 @@ std::string progressText(const loom::StoredValue* value) {
 
 }  // namespace
 
-int KeyIndex::of(std::string_view key) {
+int KeyIndex::lookUp(std::string_view key) {
     if (const auto found = byName_.find(key); found != byName_.end()) return found->second;
     const int number = numbers_.of(std::string(key));
     byName_.emplace(std::string(key), number);

@@ -2,7 +2,9 @@
 // The store a run plays on: a state's values by key number, read without a lock or a string
 // compare, and every key the game read before writing it written down, so that runs reading
 // the same values can be reused.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <set>
 #include <string>
@@ -19,7 +21,15 @@ namespace prove {
 class KeyIndex {
 public:
     explicit KeyIndex(KeyNumbers& numbers) : numbers_(numbers) {}
-    int of(std::string_view key);
+    int of(std::string_view key) {
+        // The game names most keys by the same constant every time: the name's address finds
+        // its number without hashing it, the name itself compared to be sure.
+        Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3) % recent_.size()];
+        if (recent.data == key.data() && recent.name && *recent.name == key) return recent.key;
+        const int number = lookUp(key);
+        recent = {.data = key.data(), .name = &name(number), .key = number};
+        return number;
+    }
     const std::string& name(int key) { return *info(key).name; }
     bool unread(int key) { return info(key).unread; }
     bool bookkeeping(int key) { return info(key).bookkeeping; }
@@ -40,10 +50,17 @@ private:
         return info_[at];
     }
     void learn(int key);
+    int lookUp(std::string_view key);
+    struct Recent {
+        const char* data = nullptr;
+        const std::string* name = nullptr;
+        int key = 0;
+    };
 
     KeyNumbers& numbers_;
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName_;
     std::vector<Info> info_;  // by key number
+    std::array<Recent, 512> recent_{};
 };
 
 class WatchingStore final : public loom::SettingsStore {
