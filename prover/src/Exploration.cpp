@@ -23,12 +23,6 @@ StoreSnapshot resumed(StoreSnapshot keys) {
     return keys;
 }
 
-Lines joinedLines(const Lines& way, const Lines& more) {
-    Lines lines = way;
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-}
-
 }  // namespace
 
 StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
@@ -236,9 +230,8 @@ Found Explorer::explore(Runner& runner, std::size_t index) const {
                     seen.push_back(result.view);
                     ++found.moves;
                     ++found.views;
-                    Lines lines = joinedLines(arrival.lines, result.lines);
-                    const int way = ways_.of(lines);
-                    views.push_back({.step = step, .lines = std::move(lines), .way = way});
+                    views.push_back({.step = step, .lines = joinedLines(arrival.lines, result.lines), .way = result.nextWay});
+                    runner.lookAhead({.flat = &flat, .lines = &views.back().lines, .way = views.back().way});
                     break;
                 }
             }

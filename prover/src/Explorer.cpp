@@ -104,7 +104,7 @@ const Entered& Runner::entered(const Start& start, bool closeUps) {
     const Flat& flat = *start.flat;
     if (const Entered* hit = memo.find(flat)) return *hit;
     auto result = std::make_unique<Entered>();
-    if (const BXGame* game = enter(start)) {
+    if (const BXGame* game = untouchedAt(start) ? resumeUntouched() : enter(start)) {
         live_ = {.flat = flat.serial(), .way = start.way, .reads = watch_.reads.size(), .selectionRead = watch_.selectionRead};
         const GameView view(*game);
         result->ok = true;
@@ -118,22 +118,29 @@ const Entered& Runner::entered(const Start& start, bool closeUps) {
     return memo.add(std::move(result), explorer_.keySets_.of(reads), reads, flat);
 }
 
+BXGame* Runner::resumeUntouched() {
+    // What the view was read for since is forgotten: the run reads what one entered anew would.
+    for (std::size_t read = live_.reads; read < watch_.reads.size(); ++read) watch_.seen[static_cast<std::size_t>(watch_.reads[read])] = 0;
+    watch_.reads.resize(live_.reads);
+    watch_.selectionRead = live_.selectionRead;
+    return runningGame();
+}
+
+void Runner::lookAhead(const Start& start) {
+    if (!untouchedAt(start)) return;
+    const Entered& view = entered(start, false);
+    // Moves played with an item are left to the walk, which plays some of them only.
+    for (std::size_t move = 0; move < view.moves.size() && untouchedAt(start); ++move)
+        if (view.moves[move].kind != Move::Kind::useItem) played(start, view, move);
+}
+
 const Played& Runner::played(const Start& start, const Entered& view, std::size_t move) {
     Memo<Played>& memo = *view.played[move];
     const Flat& flat = *start.flat;
     if (const Played* hit = memo.find(flat)) return *hit;
     const Options& options = explorer_.options_;
     auto result = std::make_unique<Played>();
-    BXGame* entered = nullptr;
-    if (untouchedAt(start)) {
-        // What the view was read for since is forgotten: the run reads what one entered anew would.
-        for (std::size_t read = live_.reads; read < watch_.reads.size(); ++read) watch_.seen[static_cast<std::size_t>(watch_.reads[read])] = 0;
-        watch_.reads.resize(live_.reads);
-        watch_.selectionRead = live_.selectionRead;
-        entered = runningGame();
-    } else {
-        entered = enter(start);
-    }
+    BXGame* entered = untouchedAt(start) ? resumeUntouched() : enter(start);
     live_ = {};
     if (entered) {
         // The scene is held until the next restore, also once the ending has replaced it.
@@ -167,8 +174,16 @@ const Played& Runner::played(const Start& start, const Entered& view, std::size_
                 else result->writes = writes();
                 if (shown) result->mainCode = shown->mainViewCode();
             } else {
+                const Live there{.flat = flat.serial(), .way = -1, .reads = watch_.reads.size(), .selectionRead = watch_.selectionRead};
                 if (options.hooks.afterView) options.hooks.afterView(*game);
                 const GameView shown(*game);
+                result->nextWay = explorer_.ways_.of(joinedLines(*start.lines, result->lines));
+                // Played again, the way there would leave the game as it is now, unless a hook
+                // ran between the move and the view.
+                if (!options.hooks.afterMove && !options.hooks.afterView) {
+                    live_ = there;
+                    live_.way = result->nextWay;
+                }
                 result->view = explorer_.viewNumbers_.of(viewId(shown));
                 result->outcome = Played::Outcome::view;
                 result->mainCode = shown.viewKind() == ViewKind::main ? shown.mainViewCode() : -1;

@@ -52,7 +52,8 @@ struct Played {
     // progress: every key the run wrote, with what it left there; the keys of the next state
     // are the state's with these over them.
     Writes writes;
-    int view = -1;  // view: what identifies the view it showed, numbered
+    int view = -1;     // view: what identifies the view it showed, numbered
+    int nextWay = -1;  // view: the way there and these lines, numbered
     int mainCode = -1;
     int detailId = 0;  // view: the detail view it showed, 0 for a main view
     std::vector<int> events;

@@ -229,6 +229,12 @@ using TextNumbers = Numbering<std::string>;
 using Lines = std::vector<std::uint32_t>;
 using LineNumbers = Numbering<std::string, std::uint32_t>;
 
+inline Lines joinedLines(const Lines& way, const Lines& more) {
+    Lines lines = way;
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
 // The ways to a view from a state's main view, numbered once: a memo is named by the number.
 using Ways = Numbering<Lines, int, RowHash>;
 

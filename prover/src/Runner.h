@@ -40,6 +40,10 @@ public:
 
     const Entered& entered(const Start& start, bool closeUps);
     const Played& played(const Start& start, const Entered& view, std::size_t move);
+    // A view just shown by a move played here: entered on the game that shows it, and its
+    // first move no memo holds played there, before the game is entered anew for another.
+    // Their outcomes wait in the memos for the walk to reach the view.
+    void lookAhead(const Start& start);
 
 private:
     // Every key the run wrote, with what it left there.
@@ -47,6 +51,7 @@ private:
     // The game entered for a view and not touched since: the first move played there that no
     // memo holds is played on it instead of on a game entered again, as it would be the same.
     bool untouchedAt(const Start& start) const { return live_.flat == start.flat->serial() && live_.way == start.way; }
+    BXGame* resumeUntouched();
 
     const Explorer& explorer_;
     KeyIndex keys_;
