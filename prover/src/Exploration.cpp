@@ -2,6 +2,7 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "Crew.h"
 #include "Runner.h"
@@ -42,7 +43,9 @@ Result Explorer::run() {
     explore();
     shownIds_.insert(shownByRuns_.begin(), shownByRuns_.end());
     if (!fault_) checkGraph();
-    return finish(result);
+    finish(result);
+    dropMemos();
+    return result;
 }
 
 void Explorer::explore() {
@@ -88,6 +91,19 @@ void Explorer::explore() {
         next = end;
     }
 }  // every runner has ended here: the detail ids their runs built are all in shownByRuns_
+
+void Explorer::dropMemos() {
+    const unsigned parts = threadsFor(options_);
+    std::vector<std::thread> helpers;
+    for (unsigned part = 1; part < parts; ++part)
+        helpers.emplace_back([this, part, parts] {
+            entered_.clear(part, parts);
+            played_.clear(part, parts);
+        });
+    entered_.clear(0, parts);
+    played_.clear(0, parts);
+    for (std::thread& helper : helpers) helper.join();
+}
 
 Result Explorer::finish(Result& result) {
     result.states = states_.size();

@@ -70,11 +70,18 @@ BXGame* Runner::enter(const Start& start) {
     BXGame* game = restore(*start.flat);
     if (game && hooks.afterView) hooks.afterView(*game);
     if (!game || start.lines->empty()) return game;
-    Player player;
-    player.replay(explorer_.textOf(*start.lines));
+    for (const std::uint32_t line : *start.lines)
+        if (const ScriptCommand* command = parsed(line)) playInput(*command);
     game = runningGame();
     if (game && hooks.afterView) hooks.afterView(*game);
     return game;
+}
+
+const ScriptCommand* Runner::parsed(std::uint32_t line) {
+    if (line >= parsed_.size()) parsed_.resize(line + 1);
+    std::optional<ScriptLine>& kept = parsed_[line];
+    if (!kept) kept = parseScriptLine(explorer_.lineNumbers_.at(line));
+    return kept->command ? &*kept->command : nullptr;
 }
 
 Writes Runner::writes() {

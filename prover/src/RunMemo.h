@@ -135,12 +135,18 @@ class Memo {
 public:
     const Entry* find(const Flat& state) const {
         const std::scoped_lock lock(mutex_);
-        for (const Group& group : groups_) {
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            const Group& group = groups_[g];
             const std::size_t hash = state.hashOf(group.set);
             const std::size_t mask = group.slots.size() - 1;
             for (std::size_t at = hash & mask; group.slots[at].kept; at = (at + 1) & mask)
-                if (group.slots[at].hash == hash && state.same(group.set, group.slots[at].kept->values))
-                    return group.slots[at].kept->entry.get();
+                if (group.slots[at].hash == hash && state.same(group.set, group.slots[at].kept->values)) {
+                    const Entry* found = group.slots[at].kept->entry.get();
+                    // The group that answered is asked first next time: states explored one
+                    // after another mostly agree on what a run there reads.
+                    if (g > 0) std::swap(groups_[g], groups_[g - 1]);
+                    return found;
+                }
         }
         return nullptr;
     }
@@ -194,7 +200,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::vector<Group> groups_;
+    mutable std::vector<Group> groups_;  // the order is only the order they are asked in
     std::vector<std::unique_ptr<Kept>> kept_;
 };
 
@@ -210,6 +216,15 @@ public:
         std::unique_ptr<Memo<Entry>>& memo = shard.memos[name];
         if (!memo) memo = std::make_unique<Memo<Entry>>();
         return *memo;
+    }
+
+    // Drops the memos of every shard whose number leaves this part over when divided by
+    // parts: a whole table is millions of small blocks, dropped on several threads at once.
+    void clear(std::size_t part, std::size_t parts) {
+        for (std::size_t shard = part; shard < shardCount; shard += parts) {
+            const std::scoped_lock lock(shards_[shard].mutex);
+            shards_[shard].memos.clear();
+        }
     }
 
 private:

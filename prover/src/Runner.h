@@ -2,12 +2,14 @@
 // One thread's game: the engine it runs on, the store a run plays on, and the runs of the
 // exploration (a view entered, a move played), each looked up in the explorer's memos first.
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Explorer.h"
 #include "WatchingStore.h"
+#include "app/DriverLines.h"
 #include "loom/Node.h"
 
 class BXGame;
@@ -48,6 +50,8 @@ public:
 private:
     // Every key the run wrote, with what it left there.
     Writes writes();
+    // A driver line as the script driver reads it, read once; nullptr for one that plays nothing.
+    const ScriptCommand* parsed(std::uint32_t line);
     // The game entered for a view and not touched since: the first move played there that no
     // memo holds is played on it instead of on a game entered again, as it would be the same.
     bool untouchedAt(const Start& start) const { return live_.flat == start.flat->serial() && live_.way == start.way; }
@@ -65,6 +69,7 @@ private:
         bool selectionRead = false;
     } live_;
     std::set<int> shown_;
+    std::vector<std::optional<ScriptLine>> parsed_;  // by line number
 };
 
 }  // namespace prove
