@@ -52,16 +52,20 @@ public:
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
-    // work(runner, i) for every i below count, returning once all are done.
-    void run(Runner& own, std::size_t count, const Work& work) {
+    // work(runner, i) for every i below count, begun on the other threads: the calling
+    // thread may do something else first, then must finish().
+    void start(std::size_t count, Work work) {
         {
             const std::scoped_lock lock(mutex_);
-            work_ = &work;
+            work_ = std::move(work);
             count_ = count;
             next_ = done_ = 0;
             ++batch_;
         }
         wake_.notify_all();
+    }
+    // The calling thread works too, returning once all are done.
+    void finish(Runner& own) {
         takeAll(own);
         std::unique_lock lock(mutex_);
         finished_.wait(lock, [&] { return done_ == count_; });
@@ -88,7 +92,7 @@ private:
             {
                 const std::scoped_lock lock(mutex_);
                 if (!work_ || next_ >= count_) return;
-                work = work_;
+                work = &work_;
                 item = next_++;
             }
             (*work)(runner, item);
@@ -99,7 +103,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    const Work* work_ = nullptr;
+    Work work_;  // the batch's; replaced only once every item of the last one is done
     std::size_t count_ = 0, next_ = 0, done_ = 0, batch_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;

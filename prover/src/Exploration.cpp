@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -72,23 +73,48 @@ void Explorer::explore() {
     inspectState(0);
     states_[0].escapes = startEscapes_;
     Crew crew(*this, threadsFor(options_) - 1);
-    for (std::size_t next = startEscapes_ ? 1 : 0; next < states_.size() && !fault_;) {
-        const std::size_t end = std::min(states_.size(), next + batchSize);
-        std::vector<Found> found(end - next);
-        crew.run(runner, end - next, [&](Runner& own, std::size_t item) { found[item] = explore(own, next + item); });
-        for (std::size_t index = next; index < end && !fault_; ++index) {
+    // A batch's states are read out before it starts: taking the last batch adds states.
+    struct Batch {
+        std::size_t first = 0;
+        std::vector<StoreSnapshot> keys;
+        std::vector<Found> found;
+    };
+    auto launch = [&](std::size_t first) {
+        auto batch = std::make_unique<Batch>();
+        batch->first = first;
+        for (std::size_t index = first; index < std::min(states_.size(), first + batchSize); ++index)
+            batch->keys.push_back(resumed(keysOf(index)));
+        batch->found.resize(batch->keys.size());
+        crew.start(batch->keys.size(), [this, into = batch.get()](Runner& own, std::size_t item) {
+            into->found[item] = explore(own, into->keys[item]);
+        });
+        return batch;
+    };
+    const std::size_t firstExplored = startEscapes_ ? 1 : 0;
+    std::unique_ptr<Batch> running = firstExplored < states_.size() ? launch(firstExplored) : nullptr;
+    while (running) {
+        crew.finish(runner);
+        const std::unique_ptr<Batch> done = std::move(running);
+        const std::size_t end = done->first + done->found.size();
+        // The states known now are explored while this batch is taken.
+        if (end < states_.size()) running = launch(end);
+        for (std::size_t index = done->first; index < end && !fault_; ++index) {
             if (states_.size() > stateLimit) {
                 fault_ = Fault{.check = 'x', .what = "more than " + std::to_string(stateLimit) + " states: a counter is saved as progress?", .path = pathTo(index)};
                 break;
             }
-            take(index, found[index - next]);
+            take(index, done->found[index - done->first]);
             if (options_.progress && index % 200 == 199)
                 *options_.progress << "prove: " << index + 1 << " of " << states_.size() << " states explored, "
                                    << moves_ << " moves, " << runs_.load() << " runs of the game, "
                                    << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
                                    << " s\n";
         }
-        next = end;
+        if (fault_) {
+            if (running) crew.finish(runner);
+            break;
+        }
+        if (!running && end < states_.size()) running = launch(end);
     }
 }  // every runner has ended here: the detail ids their runs built are all in shownByRuns_
 
@@ -189,10 +215,10 @@ Lines Found::linesOf(int step) const {
 }
 
 // Every view under the state's keys walked from its main view, every move played there.
-// Reads the states and the shared memos only: states are explored on several threads.
-Found Explorer::explore(Runner& runner, std::size_t index) const {
+// Reads the shared memos and numberings only: states are explored on several threads, while
+// the states found are taken.
+Found Explorer::explore(Runner& runner, const StoreSnapshot& keys) const {
     Found found;
-    const StoreSnapshot keys = resumed(keysOf(index));
     const Flat flat(keys, keyNumbers_, valueNumbers_, keySets_);
     const int noLines = ways_.of(Lines{});
     std::vector<Arrival> views{{.step = -1, .lines = {}, .way = noLines}};

@@ -4,8 +4,9 @@
 // The states and the moves between them are kept; the checks run over them at the end.
 //
 // States are explored a batch at a time, each batch on every thread, and what each state
-// found is then taken in state order: the states, their numbers and paths, and every check
-// come out as one thread exploring them in order would leave them.
+// found is then taken in state order, while the next batch is explored: the states, their
+// numbers and paths, and every check come out as one thread exploring them in order would
+// leave them.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -129,7 +130,8 @@ private:
     // ---- the states (Exploration.cpp) ---------------------------------------------------
     // Every state from the start explored, a batch at a time on every thread.
     void explore();
-    Found explore(class Runner& runner, std::size_t index) const;
+    // One state, from its keys resumed; reads nothing of the states, which grow meanwhile.
+    Found explore(class Runner& runner, const StoreSnapshot& keys) const;
     void take(std::size_t index, Found& found);
     // The state of this identity, numbered when new with the keys made then.
     std::size_t add(const std::string& id, std::size_t parent, const std::vector<std::string>& lines,
