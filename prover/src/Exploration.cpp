@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t stateLimit = 400000;
 // States explored at once, spread over the threads; what they find is then taken in order.
 constexpr std::size_t batchSize = 64;
+constexpr std::size_t shardCount = MemoTable<Played, std::string>::shardCount;
 
 StoreSnapshot resumed(StoreSnapshot keys) {
     keys.insert_or_assign(keys::continuePlay, 1);
@@ -42,10 +43,19 @@ StoreSnapshot Explorer::replay(const std::vector<std::string>& lines) {
 Result Explorer::run() {
     Result result;
     explore();
+    // The memos are of no more use: dropped on the other threads while the checks run.
+    std::atomic<std::size_t> shard{0};
+    auto drop = [&] {
+        for (std::size_t at; (at = shard.fetch_add(1)) < 2 * shardCount;)
+            at < shardCount ? entered_.clear(at) : played_.clear(at - shardCount);
+    };
+    std::vector<std::thread> droppers;
+    for (unsigned helper = 1; helper < threadsFor(options_); ++helper) droppers.emplace_back(drop);
     shownIds_.insert(shownByRuns_.begin(), shownByRuns_.end());
     if (!fault_) checkGraph();
     finish(result);
-    dropMemos();
+    drop();
+    for (std::thread& dropper : droppers) dropper.join();
     return result;
 }
 
@@ -117,19 +127,6 @@ void Explorer::explore() {
         if (!running && end < states_.size()) running = launch(end);
     }
 }  // every runner has ended here: the detail ids their runs built are all in shownByRuns_
-
-void Explorer::dropMemos() {
-    const unsigned parts = threadsFor(options_);
-    std::vector<std::thread> helpers;
-    for (unsigned part = 1; part < parts; ++part)
-        helpers.emplace_back([this, part, parts] {
-            entered_.clear(part, parts);
-            played_.clear(part, parts);
-        });
-    entered_.clear(0, parts);
-    played_.clear(0, parts);
-    for (std::thread& helper : helpers) helper.join();
-}
 
 Result Explorer::finish(Result& result) {
     result.states = states_.size();

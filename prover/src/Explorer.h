@@ -140,8 +140,6 @@ private:
     std::vector<std::string> pathTo(std::size_t state) const;
     std::vector<std::string> pathThrough(std::size_t state, const std::vector<std::string>& more) const;
     Result finish(Result& result);
-    // The memos dropped on every thread the proof explored on, once the result is made.
-    void dropMemos();
 
     // ---- a state's keys and driver lines, numbered (Exploration.cpp) ---------------------
     Lines numbered(const std::vector<std::string>& lines) const;

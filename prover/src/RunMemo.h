@@ -211,6 +211,7 @@ template <typename Entry, typename Name>
 class MemoTable {
 public:
     Memo<Entry>& at(const Name& name) {
+        // The top six bits of the mixed hash.
         Shard& shard = shards_[(std::hash<Name>{}(name) * 0x9e3779b97f4a7c15u) >> 58];
         const std::scoped_lock lock(shard.mutex);
         std::unique_ptr<Memo<Entry>>& memo = shard.memos[name];
@@ -218,17 +219,15 @@ public:
         return *memo;
     }
 
-    // Drops the memos of every shard whose number leaves this part over when divided by
-    // parts: a whole table is millions of small blocks, dropped on several threads at once.
-    void clear(std::size_t part, std::size_t parts) {
-        for (std::size_t shard = part; shard < shardCount; shard += parts) {
-            const std::scoped_lock lock(shards_[shard].mutex);
-            shards_[shard].memos.clear();
-        }
+    // A whole table is millions of small blocks: it is dropped a shard at a time, on several
+    // threads at once.
+    static constexpr std::size_t shardCount = 64;
+    void clear(std::size_t shard) {
+        const std::scoped_lock lock(shards_[shard].mutex);
+        shards_[shard].memos.clear();
     }
 
 private:
-    static constexpr std::size_t shardCount = 64;  // the top six bits of the mixed hash
     struct Shard {
         std::mutex mutex;
         std::unordered_map<Name, std::unique_ptr<Memo<Entry>>> memos;
