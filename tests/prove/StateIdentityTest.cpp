@@ -89,6 +89,7 @@ TEST(StateIdentity, TheStoreRemembersWhatWasReadBeforeItWasWritten) {
     EXPECT_EQ(store.getString(keys::selectedParts), "p_knife.png");
     EXPECT_TRUE(watch.selectionRead);
     std::vector<std::string> read;
+    read.reserve(watch.reads.size());
     for (const int key : watch.reads) read.push_back(index.name(key));
     EXPECT_EQ(read, (std::vector<std::string>{"01pictureUnlock", keys::selectedParts}));
 }
