@@ -181,16 +181,13 @@ const Played& Runner::played(const Start& start, const Entered& view, std::size_
                 else result->writes = writes();
                 if (shown) result->mainCode = shown->mainViewCode();
             } else {
-                const Live there{.flat = flat.serial(), .way = -1, .reads = watch_.reads.size(), .selectionRead = watch_.selectionRead};
-                if (options.hooks.afterView) options.hooks.afterView(*game);
-                const GameView shown(*game);
                 result->nextWay = explorer_.ways_.of(joinedLines(*start.lines, result->lines));
                 // Played again, the way there would leave the game as it is now, unless a hook
                 // ran between the move and the view.
-                if (!options.hooks.afterMove && !options.hooks.afterView) {
-                    live_ = there;
-                    live_.way = result->nextWay;
-                }
+                if (!options.hooks.afterMove && !options.hooks.afterView)
+                    live_ = {.flat = flat.serial(), .way = result->nextWay, .reads = watch_.reads.size(), .selectionRead = watch_.selectionRead};
+                if (options.hooks.afterView) options.hooks.afterView(*game);
+                const GameView shown(*game);
                 result->view = explorer_.viewNumbers_.of(viewId(shown));
                 result->outcome = Played::Outcome::view;
                 result->mainCode = shown.viewKind() == ViewKind::main ? shown.mainViewCode() : -1;

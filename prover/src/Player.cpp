@@ -83,10 +83,6 @@ void Player::play(const std::string& line) {
     lines_.push_back(line);
 }
 
-void Player::replay(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) play(line);
-}
-
 std::vector<std::string> Player::take() {
     flushWait();
     return std::exchange(lines_, {});

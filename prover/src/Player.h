@@ -31,7 +31,6 @@ public:
     // stays locked.
     bool settle(bool closing);
     void play(const std::string& line);
-    void replay(const std::vector<std::string>& lines);
     // The lines played so far, waits included; the record starts afresh.
     std::vector<std::string> take();
 

@@ -20,11 +20,6 @@ bool isEntryKey(std::string_view key) {
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string textOf(const loom::StoredValue& value) {
-    if (const int* integer = std::get_if<int>(&value)) return std::to_string(*integer);
-    return std::get<std::string>(value);
-}
-
 }  // namespace
 
 bool isBookkeeping(std::string_view key) {
@@ -56,14 +51,32 @@ StoreSnapshot readAll(loom::SettingsStore& store) {
     return keys;
 }
 
+std::string identityText(const loom::StoredValue* value) {
+    if (!value) return {};
+    if (const int* integer = std::get_if<int>(value)) return *integer == 0 ? std::string() : std::to_string(*integer);
+    const std::string& text = std::get<std::string>(*value);
+    return text == "0" ? std::string() : text;
+}
+
+std::vector<std::string> carriedOf(const std::function<const loom::StoredValue*(std::string_view key)>& valueOf) {
+    const loom::StoredValue* count = valueOf(keys::arrPartsSize);
+    std::vector<std::string> entries;
+    for (int i = 0, size = count ? loom::storedAsInt(*count) : 0; i < size; ++i) {
+        const loom::StoredValue* entry = valueOf(keys::partsKey(i));
+        entries.push_back(entry ? loom::storedAsString(*entry) : std::string());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 std::string progressId(const StoreSnapshot& keys) { return progressId(keys, {}); }
 
 std::string progressId(const StoreSnapshot& keys, const Overlay& over) {
     std::string id;
     auto note = [&id](std::string_view key, const loom::StoredValue& value) {
         if (isBookkeeping(key)) return;
-        const std::string text = textOf(value);
-        if (text.empty() || text == "0") return;
+        const std::string text = identityText(&value);
+        if (text.empty()) return;
         id += key;
         id += '=';
         id += text;
@@ -82,21 +95,14 @@ std::string progressId(const StoreSnapshot& keys, const Overlay& over) {
         if (laid->second) note(laid->first, *laid->second);
         ++laid;
     }
-    auto lookup = [&](std::string_view key) -> const loom::StoredValue* {
-        const auto laid = std::lower_bound(over.begin(), over.end(), key, [](const auto& entry, std::string_view name) { return entry.first < name; });
-        if (laid != over.end() && laid->first == key) return laid->second;
-        const auto found = keys.find(key);
-        return found == keys.end() ? nullptr : &found->second;
-    };
-    const loom::StoredValue* count = lookup(keys::arrPartsSize);
-    std::vector<std::string> entries;
-    for (int i = 0, size = count ? loom::storedAsInt(*count) : 0; i < size; ++i) {
-        const loom::StoredValue* entry = lookup(keys::partsKey(i));
-        entries.push_back(entry ? loom::storedAsString(*entry) : std::string());
-    }
-    std::sort(entries.begin(), entries.end());
     id += "|";
-    for (const std::string& entry : entries) id += entry + ",";
+    for (const std::string& entry : carriedOf([&](std::string_view key) -> const loom::StoredValue* {
+             const auto laid = std::lower_bound(over.begin(), over.end(), key, [](const auto& entry, std::string_view name) { return entry.first < name; });
+             if (laid != over.end() && laid->first == key) return laid->second;
+             const auto found = keys.find(key);
+             return found == keys.end() ? nullptr : &found->second;
+         }))
+        id += entry + ",";
     return id;
 }
 

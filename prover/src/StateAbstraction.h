@@ -1,6 +1,7 @@
 #pragma once
 // What a state of the house is to the prover: the saved keys minus bookkeeping, with the
 // inventory as a sorted multiset.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,11 @@ bool isInventoryKey(std::string_view key);
 int intOf(const StoreSnapshot& keys, std::string_view key);
 std::vector<std::string> inventoryOf(const StoreSnapshot& keys);
 StoreSnapshot readAll(loom::SettingsStore& store);
+
+// A value as a state's identity reads it: 0, "" and absent (nullptr) all read "".
+std::string identityText(const loom::StoredValue* value);
+// The entries carried, sorted, each key read through `valueOf` (nullptr: absent).
+std::vector<std::string> carriedOf(const std::function<const loom::StoredValue*(std::string_view key)>& valueOf);
 
 // The identity of a state: progress keys that read other than 0 or "", and the inventory
 // as a sorted multiset (its order and selection change nothing that can follow).

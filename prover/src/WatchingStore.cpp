@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "StateAbstraction.h"
 #include "state/Keys.h"
 
 namespace prove {
-namespace {
-
-// A value as a state's identity compares it: 0, "" and absent alike.
-std::string progressText(const loom::StoredValue* value) {
-    if (!value) return {};
-    if (const int* integer = std::get_if<int>(value)) return *integer == 0 ? std::string() : std::to_string(*integer);
-    const std::string& text = std::get<std::string>(*value);
-    return text == "0" ? std::string() : text;
-}
-
-}  // namespace
 
 int KeyIndex::lookUp(std::string_view key) {
     if (const auto found = byName_.find(key); found != byName_.end()) return found->second;
@@ -36,7 +26,6 @@ void KeyIndex::learn(int key) {
 WatchingStore::WatchingStore(const Flat& start, KeyIndex& keys, Watch& watch)
     : keys_(keys), watch_(watch), values_(start.stored()) {
     lastTag_ = keys_.of(keys::lastTag);
-    count_ = keys_.of(keys::arrPartsSize);
 }
 
 int WatchingStore::getInt(std::string_view key) {
@@ -75,10 +64,11 @@ bool WatchingStore::progressedFrom(const Flat& start) const {
     bool carried = false;
     for (const int key : watch_.written) {
         if (keys_.inventory(key)) carried = true;
-        else if (!keys_.bookkeeping(key) && progressText(at(key)) != progressText(start.storedAt(key))) return true;
+        else if (!keys_.bookkeeping(key) && identityText(at(key)) != identityText(start.storedAt(key))) return true;
     }
     if (!carried) return false;
-    return inventory([&](int key) { return start.storedAt(key); }) != inventory([&](int key) { return at(key); });
+    return carriedOf([&](std::string_view key) { return start.storedAt(keys_.of(key)); }) !=
+           carriedOf([&](std::string_view key) { return at(keys_.of(key)); });
 }
 
 const loom::StoredValue* WatchingStore::read(std::string_view key) {
@@ -107,19 +97,6 @@ void WatchingStore::put(int key, loom::StoredValue value) {
     const auto at = static_cast<std::size_t>(key);
     if (at >= values_.size()) values_.resize(at + 1, nullptr);
     values_[at] = &written_.emplace_back(std::move(value));
-}
-
-// The entries carried, sorted: their order and the selection change nothing that can follow.
-std::vector<std::string> WatchingStore::inventory(const auto& valueOf) const {
-    const loom::StoredValue* count = valueOf(count_);
-    std::vector<std::string> entries;
-    const int size = count ? loom::storedAsInt(*count) : 0;
-    for (int i = 0; i < size; ++i) {
-        const loom::StoredValue* entry = valueOf(keys_.of(keys::partsKey(i)));
-        entries.push_back(entry ? loom::storedAsString(*entry) : std::string());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
 }
 
 }  // namespace prove

@@ -94,13 +94,12 @@ private:
     const loom::StoredValue* read(std::string_view key);
     int noteWrite(std::string_view key);
     void put(int key, loom::StoredValue value);
-    std::vector<std::string> inventory(const auto& valueOf) const;
 
     KeyIndex& keys_;
     Watch& watch_;
     std::vector<const loom::StoredValue*> values_;  // by key number: the start's, or one written here
     std::deque<loom::StoredValue> written_;         // what values_ points at once written
-    int lastTag_ = 0, count_ = 0;                   // keys the store watches for themselves
+    int lastTag_ = 0;                               // the key whose writes name the detail views built
 };
 
 }  // namespace prove
